@@ -1,0 +1,34 @@
+#pragma once
+// Line writer: lines accumulate in memory, joined by CR LF, and are written
+// out in one piece.
+
+#include <string>
+#include <string_view>
+
+namespace esd {
+
+enum class Creation {
+    Remplace,   // an existing file of that name is replaced
+    Exclusive,  // fails when any file of that name exists, atomically
+};
+
+class EcrivainLignes {
+public:
+    void ecris(std::string_view ligne);
+    bool fermeEcrit(const std::string& nomFichier, Creation creation = Creation::Remplace);
+
+private:
+    std::string tampon_;
+    bool vide_ = true;
+};
+
+// The process-wide writer that the rest of the application uses.
+void Ecris1(std::string_view ligne);
+bool FermeEcrit1(const std::string& nomFichier, Creation creation = Creation::Remplace);
+
+// Writes the bytes to a new or emptied file in as many calls as the system
+// needs; true when the file was created and every byte written.
+bool EcritFichier(const std::string& nomFichier, std::string_view octets,
+                  Creation creation = Creation::Remplace);
+
+} // namespace esd

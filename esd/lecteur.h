@@ -1,0 +1,53 @@
+#pragma once
+// Line reader: one file at a time, read in 16384-byte blocks. A line ends at
+// each CR; LF and byte 26 are dropped wherever they stand.
+
+#include <cstdint>
+#include <string>
+
+#include "esd/plateforme.h"
+
+namespace esd {
+
+inline constexpr int TailleMax = 16384;
+inline constexpr char CR = 13;
+inline constexpr char LF = 10;
+
+enum class FinsDeLigne {
+    // The application's own files: only CR ends a line.
+    Texte,
+    // Stored messages: a LF that does not follow a CR ends a line too, since
+    // most mail stores on this platform end lines with LF alone.
+    Message,
+};
+
+class LecteurLignes {
+public:
+    LecteurLignes() = default;
+    LecteurLignes(const LecteurLignes&) = delete;
+    LecteurLignes& operator=(const LecteurLignes&) = delete;
+    ~LecteurLignes();
+
+    bool ouvre(const std::string& chemin, FinsDeLigne fins = FinsDeLigne::Texte);
+    bool lis(std::string& s);
+    bool ferme();
+
+private:
+    void litBloc();
+    bool finDeLigne(char octet) const;
+
+    char buff_[TailleMax];
+    int niv_ = 0;      // bytes of the block read last, -1 after a failed read
+    int pt_ = 1;       // 1-based position of the byte examined last
+    Fichier fichier_;
+    bool erreur_ = false;
+    bool precedentCR_ = false;
+    FinsDeLigne fins_ = FinsDeLigne::Texte;
+};
+
+// The process-wide reader that the rest of the application uses.
+bool OuvreLect(const std::string& n, FinsDeLigne fins = FinsDeLigne::Texte);
+bool LisStr(std::string& s);
+bool FermeLect();
+
+} // namespace esd

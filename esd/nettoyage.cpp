@@ -1,0 +1,41 @@
+#include "esd/nettoyage.h"
+
+namespace esd {
+
+std::string OteCaractIllegaux(const std::string& s)
+{
+    std::string resultat;
+    resultat.reserve(s.size());
+    for (const char c : s) {
+        switch (c) {
+        case '<': resultat.push_back('('); break;
+        case '>': resultat.push_back(')'); break;
+        case '"': case ':': case '/': case '\\': case '?': case '*': case '|': break;
+        default: resultat.push_back(c);
+        }
+    }
+    return resultat;
+}
+
+bool EstBlanc(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string OteBlancsDebut(const std::string& s)
+{
+    std::size_t debut = 0;
+    while (debut < s.size() && EstBlanc(s[debut]))
+        ++debut;
+    return s.substr(debut);
+}
+
+std::string OteBlancs(const std::string& s)
+{
+    std::size_t debut = 0;
+    std::size_t fin = s.size();
+    while (debut < fin && EstBlanc(s[debut]))
+        ++debut;
+    while (fin > debut && EstBlanc(s[fin - 1]))
+        --fin;
+    return s.substr(debut, fin - debut);
+}
+
+} // namespace esd

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever the build and the tests need
+# and this machine lacks.
+set -euo pipefail
+
+paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
+         libgtest-dev libgmock-dev libbenchmark-dev)
+manquants=()
+for paquet in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \
+    || manquants+=("$paquet")
+done
+if ((${#manquants[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+fi

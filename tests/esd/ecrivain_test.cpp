@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "esd/ecrivain.h"
+#include "support/dossier_temporaire.h"
+
+using esd::Ecris1;
+using esd::FermeEcrit1;
+
+namespace {
+
+TEST(Ecrivain, JoinsLinesWithCrLfAndNothingAfterTheLast)
+{
+    test::DossierTemporaire dossier;
+    Ecris1("");
+    Ecris1("X");
+    ASSERT_TRUE(FermeEcrit1(dossier / "a.txt"));
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "\r\nX");
+}
+
+TEST(Ecrivain, NoLineGivesAnEmptyFile)
+{
+    test::DossierTemporaire dossier;
+    ASSERT_TRUE(FermeEcrit1(dossier / "vide.txt"));
+    EXPECT_EQ(test::LitOctets(dossier / "vide.txt"), "");
+}
+
+TEST(Ecrivain, ReplacesALongerFile)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "un texte bien plus long");
+    Ecris1("court");
+    ASSERT_TRUE(FermeEcrit1(dossier / "a.txt"));
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "court");
+}
+
+TEST(Ecrivain, FailedWriteOutDoesNotLeakIntoTheNextFile)
+{
+    test::DossierTemporaire dossier;
+    Ecris1("perdu");
+    EXPECT_FALSE(FermeEcrit1(dossier / "absent/a.txt"));
+    Ecris1("seul");
+    ASSERT_TRUE(FermeEcrit1(dossier / "b.txt"));
+    EXPECT_EQ(test::LitOctets(dossier / "b.txt"), "seul");
+}
+
+TEST(Ecrivain, PathWithNulIsRefusedWhole)
+{
+    test::DossierTemporaire dossier;
+    Ecris1("x");
+    EXPECT_FALSE(FermeEcrit1(dossier / std::string("a.txt\0/../b", 11)));
+    EXPECT_FALSE(std::filesystem::exists(dossier / "a.txt"));
+}
+
+TEST(Ecrivain, ExclusiveCreationNeverReplaces)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "corrigé");
+    Ecris1("nouveau");
+    EXPECT_FALSE(FermeEcrit1(dossier / "a.txt", esd::Creation::Exclusive));
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "corrigé");
+    Ecris1("neuf");
+    EXPECT_TRUE(FermeEcrit1(dossier / "b.txt", esd::Creation::Exclusive));
+    EXPECT_EQ(test::LitOctets(dossier / "b.txt"), "neuf");
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "esd/lecteur.h"
+#include "support/dossier_temporaire.h"
+
+using esd::FermeLect;
+using esd::LisStr;
+using esd::OuvreLect;
+
+namespace {
+
+struct Lecture {
+    bool ouvert;
+    std::vector<std::string> lignes;
+};
+
+// Every line the reader delivers, then checks that it stays exhausted.
+Lecture LisTout(const std::string& chemin, esd::FinsDeLigne fins = esd::FinsDeLigne::Texte)
+{
+    Lecture lecture{OuvreLect(chemin, fins), {}};
+    std::string s;
+    while (LisStr(s))
+        lecture.lignes.push_back(s);
+    EXPECT_EQ(s, "");
+    EXPECT_FALSE(LisStr(s));
+    EXPECT_EQ(s, "");
+    EXPECT_TRUE(FermeLect());
+    return lecture;
+}
+
+Lecture LisOctets(const std::string& octets, esd::FinsDeLigne fins = esd::FinsDeLigne::Texte)
+{
+    test::DossierTemporaire dossier;
+    const std::string chemin = dossier / "f.txt";
+    test::EcritOctets(chemin, octets);
+    return LisTout(chemin, fins);
+}
+
+using Lignes = std::vector<std::string>;
+
+struct CasLecture {
+    const char* nom;
+    std::string octets;
+    Lignes attendu;
+};
+
+class LecteurCas : public testing::TestWithParam<CasLecture> {};
+
+TEST_P(LecteurCas, DeliversTheLinesOfTheFile)
+{
+    const auto lecture = LisOctets(GetParam().octets);
+    EXPECT_TRUE(lecture.ouvert);
+    EXPECT_EQ(lecture.lignes, GetParam().attendu);
+}
+
+const std::string Bloc(esd::TailleMax, 'a');
+
+INSTANTIATE_TEST_SUITE_P(Esd, LecteurCas, testing::Values(
+    CasLecture{"EmptyFile", "", {""}},
+    CasLecture{"CrLf", "A\r\nB", {"A", "B"}},
+    CasLecture{"FinalCrLf", "A\r\nB\r\n", {"A", "B", ""}},
+    CasLecture{"LoneCr", "A\rB\r", {"A", "B", ""}},
+    CasLecture{"LfOnlyIsOneLine", "A\nB\nC\n", {"ABC"}},
+    CasLecture{"KCrsGiveKPlusOneLines", "\r\r\r", {"", "", "", ""}},
+    CasLecture{"Byte26Dropped", std::string("a\x1a" "b\r\x1a"), {"ab", ""}},
+    CasLecture{"NulAndHighBytesKept", std::string("a\0b\xe9\xff", 5), {std::string("a\0b\xe9\xff", 5)}},
+    CasLecture{"ExactlyOneBlock", Bloc, {Bloc}},
+    CasLecture{"CrLfSplitAcrossBlocks", std::string(esd::TailleMax - 1, 'a') + "\r\nb",
+               {std::string(esd::TailleMax - 1, 'a'), "b"}},
+    CasLecture{"CrEndsBlockLfStartsNext", Bloc + "\r\n", {Bloc, ""}},
+    CasLecture{"LongLineAcrossThreeBlocks", std::string(40000, 'x') + "\rfin",
+               {std::string(40000, 'x'), "fin"}}),
+    [](const testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
+
+TEST(Lecteur, MissingFileReadsNothing)
+{
+    test::DossierTemporaire dossier;
+    EXPECT_FALSE(OuvreLect(dossier / "absent.txt"));
+    std::string s = "avant";
+    EXPECT_FALSE(LisStr(s));
+    EXPECT_EQ(s, "");
+    EXPECT_TRUE(FermeLect());
+}
+
+TEST(Lecteur, FolderAndPathWithNulDoNotOpen)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a", "x");
+    EXPECT_FALSE(OuvreLect(dossier.chemin().string()));
+    EXPECT_FALSE(OuvreLect(dossier / std::string("a\0b", 3)));
+    EXPECT_FALSE(OuvreLect(""));
+}
+
+TEST(Lecteur, MessageModeEndsLinesAtLoneLineFeeds)
+{
+    const auto lecture = LisOctets("From: a\nB\r\nC\rD\n\nE", esd::FinsDeLigne::Message);
+    EXPECT_EQ(lecture.lignes, (Lignes{"From: a", "B", "C", "D", "", "E"}));
+}
+
+TEST(Lecteur, MessageModeKeepsCrLfPairSplitAcrossBlocks)
+{
+    const std::string debut(esd::TailleMax - 1, 'a');
+    const auto lecture = LisOctets(debut + "\r\nb\n", esd::FinsDeLigne::Message);
+    EXPECT_EQ(lecture.lignes, (Lignes{debut, "b", ""}));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "esd/plateforme.h"
+#include "support/dossier_temporaire.h"
+
+namespace {
+
+TEST(Plateforme, JoinsPaths)
+{
+    EXPECT_EQ(esd::JoinsChemin("/a", "b"), "/a/b");
+    EXPECT_EQ(esd::JoinsChemin("/a/", "b"), "/a/b");
+    EXPECT_EQ(esd::JoinsChemin("", "b"), "b");
+}
+
+TEST(Plateforme, ConvertsToWindows1252)
+{
+    EXPECT_EQ(esd::Utf8VersWindows1252("abc"), "abc");
+    EXPECT_EQ(esd::Utf8VersWindows1252("Expéditeur"), "Exp\xe9" "diteur");
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x82\xac \xc5\x93"), "\x80 \x9c");  // euro, oe
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x88\x9e"), "?");                 // infinity
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3"), "");                          // cut short
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3\x41"), "");                      // bad continuation
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xf0\x9f\x98\x80"), "");               // four bytes
+}
+
+class DossierConfigurationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* nom : {"XDG_DATA_HOME", "HOME"})
+            if (const char* valeur = std::getenv(nom))
+                sauve_.emplace_back(nom, valeur);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("XDG_DATA_HOME");
+        for (const auto& [nom, valeur] : sauve_)
+            ::setenv(nom.c_str(), valeur.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::string>> sauve_;
+};
+
+TEST_F(DossierConfigurationTest, FollowsTheDataFolderThenTheExecutableName)
+{
+    ::setenv("XDG_DATA_HOME", "/donnees", 1);
+    EXPECT_EQ(esd::DossierConfiguration("/usr/bin/talvorin"), "/donnees/talvorin/");
+    EXPECT_EQ(esd::DossierConfiguration("/opt/Copie.bin"), "/donnees/Copie/");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "/home/zorvel", 1);
+    EXPECT_EQ(esd::DossierConfiguration("/usr/bin/talvorin"), "/home/zorvel/.local/share/talvorin/");
+    ::unsetenv("HOME");
+    EXPECT_EQ(esd::DossierConfiguration("/opt/talvorin/talvorin"), "/opt/talvorin/");
+}
+
+TEST(Plateforme, ListsRegularFilesAndLinksToThem)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "a");
+    test::EcritOctets(dossier / ".txt", "");
+    std::filesystem::create_directory(dossier / "sous.txt");
+    std::filesystem::create_symlink(dossier / "a.txt", dossier / "lien.txt");
+    std::filesystem::create_directory_symlink(dossier / "sous.txt", dossier / "liendossier.txt");
+    ASSERT_EQ(::mkfifo((dossier / "fifo.txt").c_str(), 0600), 0);
+    auto noms = esd::FichiersDuDossier(dossier.chemin().string());
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (std::vector<std::string>{".txt", "a.txt", "lien.txt"}));
+    EXPECT_TRUE(esd::FichiersDuDossier(dossier / "absent").empty());
+}
+
+TEST(Plateforme, RenamingNeverReplaces)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a", "A");
+    test::EcritOctets(dossier / "b", "B");
+    EXPECT_FALSE(esd::RenommeSansEcraser(dossier / "a", dossier / "b"));
+    EXPECT_EQ(test::LitOctets(dossier / "b"), "B");
+    EXPECT_TRUE(esd::RenommeSansEcraser(dossier / "a", dossier / "A"));
+    EXPECT_EQ(test::LitOctets(dossier / "A"), "A");
+    EXPECT_FALSE(std::filesystem::exists(dossier / "a"));
+}
+
+TEST(Plateforme, ReplacingAFileIsAllOrNothing)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "ancien");
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "nouveau"), esd::ResultatEcriture::Ecrit);
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "nouveau");
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "absent/a.txt", "x"),
+              esd::ResultatEcriture::CreationImpossible);
+    std::filesystem::create_directory(dossier / "d.txt");
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "d.txt", "x"), esd::ResultatEcriture::CreationImpossible);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 2);
+}
+
+TEST(Plateforme, PathsWithNulNeverReachTheFileSystem)
+{
+    test::DossierTemporaire dossier;
+    const std::string coupe = dossier / std::string("x\0y", 3);
+    EXPECT_FALSE(esd::CreeDossier(coupe));
+    EXPECT_FALSE(esd::DossierExiste(dossier.chemin().string() + std::string("\0", 1)));
+    EXPECT_FALSE(std::filesystem::exists(dossier / "x"));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "workflow/tableau.h"
+
+#include <algorithm>
+
+namespace workflow {
+
+TableauDepouillement::TableauDepouillement() : lignes_(1) {}
+
+void TableauDepouillement::fixeNbColonnes(int nombre)
+{
+    nombre = std::max(nombre, 0);
+    if (nombre < nbColonnes_) {
+        for (auto& ligne : lignes_) {
+            if (static_cast<int>(ligne.fins.size()) > nombre) {
+                ligne.fins.resize(static_cast<std::size_t>(nombre));
+                ligne.octets.resize(ligne.fins.empty() ? 0 : ligne.fins.back());
+            }
+        }
+    }
+    nbColonnes_ = nombre;
+}
+
+void TableauDepouillement::fixeNbLignes(int nombre)
+{
+    lignes_.resize(static_cast<std::size_t>(std::max(nombre, 0)));
+}
+
+std::string_view TableauDepouillement::cellule(int colonne, int ligne) const
+{
+    if (ligne < 0 || ligne >= nbLignes() || colonne < 0)
+        return {};
+    const Ligne& l = lignes_[static_cast<std::size_t>(ligne)];
+    if (colonne >= static_cast<int>(l.fins.size()))
+        return {};
+    const std::uint32_t debut = colonne == 0 ? 0 : l.fins[static_cast<std::size_t>(colonne) - 1];
+    return std::string_view(l.octets).substr(debut, l.fins[static_cast<std::size_t>(colonne)] - debut);
+}
+
+std::vector<std::string_view> TableauDepouillement::Cellules(const Ligne& ligne)
+{
+    std::vector<std::string_view> cellules;
+    cellules.reserve(ligne.fins.size());
+    std::uint32_t debut = 0;
+    for (const std::uint32_t fin : ligne.fins) {
+        cellules.push_back(std::string_view(ligne.octets).substr(debut, fin - debut));
+        debut = fin;
+    }
+    return cellules;
+}
+
+void TableauDepouillement::fixeCellule(int colonne, int ligne, std::string_view texte)
+{
+    if (ligne < 0 || ligne >= nbLignes() || colonne < 0 || colonne >= nbColonnes_)
+        return;
+    // Copies: the row that the views would point into is rebuilt.
+    const auto actuelles = Cellules(lignes_[static_cast<std::size_t>(ligne)]);
+    std::vector<std::string> copies(actuelles.begin(), actuelles.end());
+    if (static_cast<int>(copies.size()) <= colonne)
+        copies.resize(static_cast<std::size_t>(colonne) + 1);
+    copies[static_cast<std::size_t>(colonne)] = texte;
+    fixeLigne(ligne, std::vector<std::string_view>(copies.begin(), copies.end()));
+}
+
+void TableauDepouillement::fixeLigne(int ligne, const std::vector<std::string_view>& cellules)
+{
+    if (ligne < 0 || ligne >= nbLignes())
+        return;
+    std::size_t stockees = std::min(cellules.size(), static_cast<std::size_t>(nbColonnes_));
+    while (stockees > 0 && cellules[stockees - 1].empty())
+        --stockees;
+    Ligne nouvelle;
+    std::size_t taille = 0;
+    for (std::size_t i = 0; i < stockees; ++i)
+        taille += cellules[i].size();
+    nouvelle.octets.reserve(taille);
+    nouvelle.fins.reserve(stockees);
+    for (std::size_t i = 0; i < stockees; ++i) {
+        nouvelle.octets.append(cellules[i]);
+        nouvelle.fins.push_back(static_cast<std::uint32_t>(nouvelle.octets.size()));
+    }
+    lignes_[static_cast<std::size_t>(ligne)] = std::move(nouvelle);
+}
+
+} // namespace workflow
