@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "support/dossier_temporaire.h"
+#include "workflow/depouillement.h"
+#include "workflow/exportation.h"
+
+namespace {
+
+struct Sortie {
+    int statut;
+    std::string sortie;
+    std::string erreurs;
+};
+
+std::string Guillemets(const std::string& argument)
+{
+    std::string resultat = "'";
+    for (const char c : argument)
+        resultat += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return resultat + "'";
+}
+
+Sortie Lance(const std::vector<std::string>& arguments)
+{
+    test::DossierTemporaire sorties;
+    std::string commande = Guillemets(TALVORIN_CLI);
+    for (const auto& argument : arguments)
+        commande += " " + Guillemets(argument);
+    commande += " >" + Guillemets(sorties / "out") + " 2>" + Guillemets(sorties / "err") + " </dev/null";
+    const int statut = std::system(commande.c_str());
+    return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, test::LitOctets(sorties / "out"),
+            test::LitOctets(sorties / "err")};
+}
+
+const std::string Courrier = test::Fixture("cli/courrier");
+
+TEST(Cli, CollectsPrintsTheLinesAndFilesTheAnswers)
+{
+    test::DossierTemporaire corrigible;
+    const Sortie sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 0);
+    EXPECT_EQ(sortie.sortie, "Dossier créé: \"" + (corrigible / "Toulouse 02") + "\".\n2 courriel(s) collecté(s).\n");
+    EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/Alice Martin (alice@exemple.fr).txt"));
+    EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/bob@exemple.fr.txt"));
+}
+
+class CliExport : public testing::TestWithParam<int> {};
+
+TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
+{
+    test::DossierTemporaire corrigible;
+    ASSERT_EQ(Lance({"collecter", Courrier, corrigible.chemin().string()}).statut, 0);
+    const std::string reference = corrigible / "Toulouse 02";
+    const Sortie sortie = Lance({"depouiller", reference, std::to_string(GetParam()), corrigible / "cli.out"});
+    EXPECT_EQ(sortie.statut, 0);
+    EXPECT_EQ(sortie.sortie + sortie.erreurs, "");
+
+    workflow::TableauDepouillement tableau;
+    workflow::Depouille(tableau, reference);
+    workflow::ExporteTableau(tableau, GetParam(), corrigible / "fenetre.out");
+    EXPECT_EQ(test::LitOctets(corrigible / "cli.out"), test::LitOctets(corrigible / "fenetre.out"));
+    EXPECT_GT(tableau.nbLignes(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliExport, testing::Values(0, 1, 2, 3));
+
+TEST(Cli, ReportsWhatCannotBeDone)
+{
+    test::DossierTemporaire dossier;
+    const std::string absent = dossier / "absent";
+    Sortie sortie = Lance({"collecter", absent, dossier.chemin().string()});
+    EXPECT_EQ(sortie.statut, 1);
+    EXPECT_EQ(sortie.erreurs, "Le dossier \"" + absent + "\" n'existe pas.\n");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+
+    sortie = Lance({"depouiller", absent, "0", dossier / "t.csv"});
+    EXPECT_EQ(sortie.statut, 1);
+    EXPECT_EQ(sortie.erreurs, "Le dossier \"" + absent + "\" n'existe pas.\n");
+    EXPECT_FALSE(std::filesystem::exists(dossier / "t.csv"));
+
+    const std::string cible = dossier / "manquant/t.xml";
+    sortie = Lance({"depouiller", dossier.chemin().string(), "2", cible});
+    EXPECT_EQ(sortie.statut, 1);
+    EXPECT_NE(sortie.erreurs.find("\"" + cible + "\""), std::string::npos) << sortie.erreurs;
+    EXPECT_EQ(sortie.erreurs.find('\n'), sortie.erreurs.size() - 1);
+}
+
+TEST(Cli, WrongArgumentsShowTheUsage)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {}, {"collecter", "a"}, {"depouiller", "a", "4", "f"}, {"depouiller", "a", "x", "f"},
+             {"trier", "a", "b"}, {"--help", "en trop"}}) {
+        const Sortie sortie = Lance(arguments);
+        EXPECT_EQ(sortie.statut, 2);
+        EXPECT_EQ(sortie.sortie, "");
+        EXPECT_EQ(sortie.erreurs.rfind("Usage :", 0), 0u);
+    }
+    const Sortie aide = Lance({"--help"});
+    EXPECT_EQ(aide.statut, 0);
+    EXPECT_EQ(aide.sortie.rfind("Usage :", 0), 0u);
+    EXPECT_EQ(aide.erreurs, "");
+}
+
+} // namespace
