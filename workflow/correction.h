@@ -36,6 +36,7 @@ public:
 private:
     struct Ouverte {
         std::string fichier;
+        std::string dossier;
         int ligne;
         std::uint64_t generation;
     };

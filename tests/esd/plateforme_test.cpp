@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 
 #include "esd/plateforme.h"
 #include "support/dossier_temporaire.h"
+#include "support/limite_taille.h"
 
 namespace {
 
@@ -94,6 +96,20 @@ TEST(Plateforme, ReplacingAFileIsAllOrNothing)
     EXPECT_EQ(esd::RemplaceFichier(dossier / "d.txt", "x"), esd::ResultatEcriture::CreationImpossible);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
                             std::filesystem::directory_iterator()), 2);
+}
+
+TEST(Plateforme, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "ancien");
+    {
+        test::LimiteTailleFichiers limite(4);
+        EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "bien trop long"),
+                  esd::ResultatEcriture::EcritureIncomplete);
+    }
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Plateforme, PathsWithNulNeverReachTheFileSystem)
