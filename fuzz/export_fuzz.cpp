@@ -1,0 +1,97 @@
+// The table writers on arbitrary tables: the XML document parses back to the
+// table's non-empty cells, and the CSV has one line per row.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#include "esd/plateforme.h"
+#include "lecteur_xml.h"
+#include "workflow/exportation.h"
+#include "workflow/tableau.h"
+
+namespace {
+
+using Cellules = std::map<std::pair<int, int>, std::string>;  // (column, row)
+
+const std::string* Attribut(const fuzz::Element& e, const std::string& nom)
+{
+    for (const auto& [cle, valeur] : e.attributs)
+        if (cle == nom)
+            return &valeur;
+    return nullptr;
+}
+
+Cellules CellulesDuDocument(const std::string& document)
+{
+    auto racine = fuzz::LecteurXml(document).document();
+    if (!racine || racine->nom != "CONFIG" || racine->enfants.size() != 1)
+        std::abort();
+    const fuzz::Element& grille = racine->enfants[0];
+    Cellules cellules;
+    if (grille.enfants.size() == 1)
+        return cellules;
+    if (grille.enfants.size() != 2 || grille.enfants[1].enfants.size() != 1)
+        std::abort();
+    const fuzz::Element& liste = grille.enfants[1].enfants[0];
+    int numero = 0;
+    for (const fuzz::Element& cellule : liste.enfants) {
+        const auto* ligne = Attribut(cellule, "row");
+        const auto* colonne = Attribut(cellule, "column");
+        const auto* texte = Attribut(cellule, "text");
+        if (cellule.nom != "cell" + std::to_string(++numero) || !ligne || !colonne || !texte || texte->empty())
+            std::abort();
+        cellules[{std::stoi(*colonne), std::stoi(*ligne)}] = *texte;
+    }
+    const auto* nombre = Attribut(liste, "cellcount");
+    if (!nombre || *nombre != std::to_string(numero))
+        std::abort();
+    return cellules;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider entree(data, size);
+    workflow::TableauDepouillement tableau;
+    tableau.fixeNbColonnes(entree.ConsumeIntegralInRange(3, 12));
+    tableau.fixeNbLignes(entree.ConsumeIntegralInRange(1, 12));
+    Cellules attendues;
+    while (entree.remaining_bytes() > 0) {
+        const int colonne = entree.ConsumeIntegralInRange(0, tableau.nbColonnes() - 1);
+        const int ligne = entree.ConsumeIntegralInRange(0, tableau.nbLignes() - 1);
+        const std::string texte = entree.ConsumeRandomLengthString(64);
+        tableau.fixeCellule(colonne, ligne, texte);
+        if (texte.empty())
+            attendues.erase({colonne, ligne});
+        else
+            attendues[{colonne, ligne}] = texte;
+    }
+    if (CellulesDuDocument(workflow::DocumentXML(tableau)) != attendues)
+        std::abort();
+
+    char modele[] = "/tmp/talvorin-fuzz-XXXXXX";
+    const int handle = ::mkstemp(modele);
+    ::close(handle);
+    workflow::EnregistreTableauCSV(tableau, modele, ';');
+    const auto csv = esd::LisFichier(modele);
+    ::unlink(modele);
+    if (!csv)
+        std::abort();
+    std::size_t sauts = 0;
+    for (std::size_t p = csv->find("\r\n"); p != std::string::npos; p = csv->find("\r\n", p + 2))
+        ++sauts;
+    bool celluleAvecSaut = false;
+    for (const auto& [position, texte] : attendues)
+        celluleAvecSaut |= texte.find_first_of("\r\n") != std::string::npos;
+    if (!celluleAvecSaut && sauts != static_cast<std::size_t>(tableau.nbLignes() - 1))
+        std::abort();
+    return 0;
+}

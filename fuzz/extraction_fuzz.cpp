@@ -1,0 +1,19 @@
+// Field extraction on arbitrary files: the record always keeps its shape.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "esd/nettoyage.h"
+#include "fichier_fuzz.h"
+#include "parsing/extraction.h"
+#include "verifie_reponse.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const fuzz::FichierFuzz fichier(std::string(reinterpret_cast<const char*>(data), size));
+    fuzz::VerifieReponse(parsing::ExtraisLesChampsEml(fichier.chemin()));
+    fuzz::VerifieReponse(parsing::ExtraisLesChampsTxt(fichier.chemin()));
+    return 0;
+}

@@ -1,0 +1,53 @@
+// The line reader against the plain rule it must follow, whatever the bytes
+// and wherever they fall relative to the 16384-byte blocks.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "esd/lecteur.h"
+#include "fichier_fuzz.h"
+
+namespace {
+
+std::vector<std::string> LignesAttendues(const std::string& octets, esd::FinsDeLigne fins)
+{
+    std::vector<std::string> lignes(1);
+    bool precedentCR = false;
+    for (const char c : octets) {
+        const bool finLigne = c == esd::CR || (fins == esd::FinsDeLigne::Message && c == esd::LF && !precedentCR);
+        precedentCR = c == esd::CR;
+        if (finLigne)
+            lignes.emplace_back();
+        else if (c != esd::LF && c != 26)
+            lignes.back().push_back(c);
+    }
+    return lignes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 3)
+        return 0;
+    // The first two bytes shift the rest across the block boundaries.
+    const std::size_t decalage = (data[0] | (data[1] << 8)) % esd::TailleMax;
+    const auto fins = data[2] & 1 ? esd::FinsDeLigne::Message : esd::FinsDeLigne::Texte;
+    const std::string octets = std::string(decalage, 'a') + std::string(reinterpret_cast<const char*>(data + 3), size - 3);
+    const fuzz::FichierFuzz fichier(octets);
+
+    std::vector<std::string> lignes;
+    std::string s;
+    if (!esd::OuvreLect(fichier.chemin(), fins))
+        std::abort();
+    while (esd::LisStr(s))
+        lignes.push_back(s);
+    if (!s.empty() || esd::LisStr(s) || !esd::FermeLect())
+        std::abort();
+    if (lignes != LignesAttendues(octets, fins))
+        std::abort();
+    return 0;
+}

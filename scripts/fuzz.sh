@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs one of them.
+#   scripts/fuzz.sh TARGET [SECONDS]
+# TARGET: lecteur, extraction, conversion or export. Each starts from its
+# seed corpus in fuzz/corpus/TARGET; new inputs go to build-fuzz/corpus/TARGET,
+# crashes to build-fuzz/crashes/.
+set -euo pipefail
+racine="$(cd "$(dirname "$0")/.." && pwd)"
+cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export [secondes]}"
+secondes="${2:-60}"
+build="$racine/build-fuzz"
+"$racine/scripts/installe-dependances.sh"
+command -v clang++ >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev; }
+CC=clang CXX=clang++ "$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTALVORIN_BUILD_FUZZ=ON -DTALVORIN_BUILD_APP=OFF -DTALVORIN_BUILD_TESTS=OFF
+mkdir -p "$build/corpus/$cible" "$build/crashes"
+exec "$build/fuzz/${cible}_fuzz" -max_total_time="$secondes" -rss_limit_mb=4096 -max_len=262144 \
+  -artifact_prefix="$build/crashes/$cible-" "$build/corpus/$cible" "$racine/fuzz/corpus/$cible"
