@@ -1,0 +1,169 @@
+#include "workflow/listing.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <string_view>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "esd/plateforme.h"
+
+namespace workflow {
+
+namespace {
+
+// Only the letters a-z fold: accented letters and every other byte must be
+// written exactly as they stand in the name.
+char Replie(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool MemesOctets(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return Replie(x) == Replie(y); });
+}
+
+std::size_t Trouve(std::string_view texte, std::string_view motif)
+{
+    const auto trouve = std::search(texte.begin(), texte.end(), motif.begin(), motif.end(),
+                                    [](char x, char y) { return Replie(x) == Replie(y); });
+    return trouve == texte.end() && !motif.empty()
+        ? std::string_view::npos : static_cast<std::size_t>(trouve - texte.begin());
+}
+
+} // namespace
+
+// The pieces between the stars are placed leftmost, one after the other:
+// with "*" as the only wildcard, the first place a piece fits is always as
+// good as any later one, so no backtracking is ever needed.
+bool CorrespondAuMasque(const std::string& nom, const std::string& masque)
+{
+    std::string_view reste(nom);
+    std::string_view motif(masque);
+    const std::size_t premiere = motif.find('*');
+    if (premiere == std::string_view::npos)
+        return MemesOctets(reste, motif);
+
+    const std::string_view debut = motif.substr(0, premiere);
+    const std::string_view fin = motif.substr(motif.rfind('*') + 1);
+    if (reste.size() < debut.size() + fin.size()
+        || !MemesOctets(reste.substr(0, debut.size()), debut)
+        || !MemesOctets(reste.substr(reste.size() - fin.size()), fin))
+        return false;
+    reste = reste.substr(debut.size(), reste.size() - debut.size() - fin.size());
+
+    motif = motif.substr(premiere + 1, motif.size() - premiere - 1 - fin.size());
+    while (!motif.empty()) {
+        const std::size_t etoile = std::min(motif.find('*'), motif.size());
+        const std::string_view piece = motif.substr(0, etoile);
+        const std::size_t place = Trouve(reste, piece);
+        if (place == std::string_view::npos)
+            return false;
+        reste.remove_prefix(place + piece.size());
+        motif.remove_prefix(std::min(etoile + 1, motif.size()));
+    }
+    return true;
+}
+
+namespace {
+
+std::unique_ptr<icu::Collator> Collateur(const std::string& locale)
+{
+    UErrorCode statut = U_ZERO_ERROR;
+    const icu::Locale lieu = locale.empty() ? icu::Locale::getDefault()
+                                            : icu::Locale(locale.c_str());
+    std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(lieu, statut));
+    if (U_FAILURE(statut) || !collateur)
+        return nullptr;
+    // Secondary strength: accents still order the names, letter case does not.
+    collateur->setStrength(icu::Collator::SECONDARY);
+    return collateur;
+}
+
+// One sort key per name, all in one buffer: comparing keys is a plain byte
+// comparison, far cheaper than a collator call per pair of names.
+class ClesDeTri {
+public:
+    ClesDeTri(const icu::Collator& collateur, const std::vector<std::string>& noms)
+    {
+        debuts_.reserve(noms.size() + 1);
+        for (const std::string& nom : noms) {
+            debuts_.push_back(octets_.size());
+            // Names that are not UTF-8 get replacement characters here, for
+            // ordering only; the name itself keeps its bytes.
+            const icu::UnicodeString texte = icu::UnicodeString::fromUTF8(nom);
+            const std::size_t debut = octets_.size();
+            octets_.resize(debut + 64);
+            int32_t taille = collateur.getSortKey(texte, octets_.data() + debut, 64);
+            if (taille > 64) {
+                octets_.resize(debut + static_cast<std::size_t>(taille));
+                taille = collateur.getSortKey(texte, octets_.data() + debut, taille);
+            }
+            octets_.resize(debut + static_cast<std::size_t>(taille));
+        }
+        debuts_.push_back(octets_.size());
+    }
+
+    // Negative, zero or positive, like memcmp.
+    int compare(std::size_t a, std::size_t b) const
+    {
+        const std::size_t tailleA = debuts_[a + 1] - debuts_[a];
+        const std::size_t tailleB = debuts_[b + 1] - debuts_[b];
+        const int ordre = std::memcmp(octets_.data() + debuts_[a], octets_.data() + debuts_[b],
+                                      std::min(tailleA, tailleB));
+        if (ordre != 0)
+            return ordre;
+        return tailleA < tailleB ? -1 : tailleA > tailleB ? 1 : 0;
+    }
+
+private:
+    std::vector<uint8_t> octets_;
+    std::vector<std::size_t> debuts_;
+};
+
+void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
+{
+    const auto collateur = Collateur(locale);
+    if (!collateur) {
+        std::sort(noms.begin(), noms.end());
+        return;
+    }
+    const ClesDeTri cles(*collateur, noms);
+    std::vector<std::size_t> ordre(noms.size());
+    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+    // Names equal to the collator fall back on their bytes, so that the order
+    // never depends on the order in which the folder gave them.
+    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        const int parCle = cles.compare(a, b);
+        return parCle != 0 ? parCle < 0 : noms[a] < noms[b];
+    });
+    std::vector<std::string> tries;
+    tries.reserve(noms.size());
+    for (const std::size_t i : ordre)
+        tries.push_back(std::move(noms[i]));
+    noms = std::move(tries);
+}
+
+} // namespace
+
+std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque,
+                                      const std::string& locale)
+{
+    // An empty folder text names no folder: never the current one.
+    if (dossier.empty())
+        return {};
+    std::vector<std::string> noms = esd::FichiersDuDossier(dossier);
+    std::erase_if(noms, [&](const std::string& nom) { return !CorrespondAuMasque(nom, masque); });
+    TrieNoms(noms, locale);
+    return noms;
+}
+
+} // namespace workflow
