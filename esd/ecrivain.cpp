@@ -1,7 +1,5 @@
 #include "esd/ecrivain.h"
 
-#include "esd/plateforme.h"
-
 namespace esd {
 
 void EcrivainLignes::ecris(std::string_view ligne)
@@ -12,9 +10,9 @@ void EcrivainLignes::ecris(std::string_view ligne)
     vide_ = false;
 }
 
-bool EcrivainLignes::fermeEcrit(const std::string& nomFichier, Creation creation)
+ResultatEcriture EcrivainLignes::fermeEcrit(const std::string& nomFichier, Creation creation)
 {
-    const bool ecrit = EcritFichier(nomFichier, tampon_, creation);
+    const auto ecrit = EcritFichierDetaille(nomFichier, tampon_, creation);
     // A failed write-out's text must never reach a later file.
     tampon_.clear();
     tampon_.shrink_to_fit();
@@ -24,8 +22,16 @@ bool EcrivainLignes::fermeEcrit(const std::string& nomFichier, Creation creation
 
 bool EcritFichier(const std::string& nomFichier, std::string_view octets, Creation creation)
 {
+    return EcritFichierDetaille(nomFichier, octets, creation) == ResultatEcriture::Ecrit;
+}
+
+ResultatEcriture EcritFichierDetaille(const std::string& nomFichier, std::string_view octets,
+                                      Creation creation)
+{
     Fichier fichier = Fichier::cree(nomFichier, creation == Creation::Exclusive);
-    return fichier.ouvert() && fichier.ecrisTout(octets);
+    if (!fichier.ouvert())
+        return ResultatEcriture::CreationImpossible;
+    return fichier.ecrisTout(octets) ? ResultatEcriture::Ecrit : ResultatEcriture::EcritureIncomplete;
 }
 
 namespace {
@@ -38,6 +44,11 @@ EcrivainLignes& Ecrivain()
 
 void Ecris1(std::string_view ligne) { Ecrivain().ecris(ligne); }
 bool FermeEcrit1(const std::string& nomFichier, Creation creation)
+{
+    return FermeEcrit1Detaille(nomFichier, creation) == ResultatEcriture::Ecrit;
+}
+
+ResultatEcriture FermeEcrit1Detaille(const std::string& nomFichier, Creation creation)
 {
     return Ecrivain().fermeEcrit(nomFichier, creation);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "esd/plateforme.h"
+
 namespace esd {
 
 enum class Creation {
@@ -15,7 +17,7 @@ enum class Creation {
 class EcrivainLignes {
 public:
     void ecris(std::string_view ligne);
-    bool fermeEcrit(const std::string& nomFichier, Creation creation = Creation::Remplace);
+    ResultatEcriture fermeEcrit(const std::string& nomFichier, Creation creation = Creation::Remplace);
 
 private:
     std::string tampon_;
@@ -25,10 +27,16 @@ private:
 // The process-wide writer that the rest of the application uses.
 void Ecris1(std::string_view ligne);
 bool FermeEcrit1(const std::string& nomFichier, Creation creation = Creation::Remplace);
+// The same write-out, telling a file that could not be created (with
+// Creation::Exclusive: because one of that name exists) from one written in part.
+ResultatEcriture FermeEcrit1Detaille(const std::string& nomFichier,
+                                     Creation creation = Creation::Remplace);
 
 // Writes the bytes to a new or emptied file in as many calls as the system
 // needs; true when the file was created and every byte written.
 bool EcritFichier(const std::string& nomFichier, std::string_view octets,
                   Creation creation = Creation::Remplace);
+ResultatEcriture EcritFichierDetaille(const std::string& nomFichier, std::string_view octets,
+                                      Creation creation = Creation::Remplace);
 
 } // namespace esd

@@ -1,0 +1,92 @@
+#include "parsing/conversion.h"
+
+#include <string_view>
+
+#include "esd/ecrivain.h"
+#include "esd/lecteur.h"
+#include "esd/nettoyage.h"
+#include "esd/plateforme.h"
+#include "parsing/decodage.h"
+#include "parsing/motcle.h"
+
+namespace parsing {
+
+namespace {
+
+std::string_view SansBlancsDebut(std::string_view texte)
+{
+    std::size_t debut = 0;
+    while (debut < texte.size() && esd::EstBlanc(texte[debut]))
+        ++debut;
+    return texte.substr(debut);
+}
+
+bool EstBlanche(std::string_view ligne) { return SansBlancsDebut(ligne).empty(); }
+
+// The part header of an HTML version of the body, whatever its first line
+// looks like (webmail HTML parts often begin with a <div>).
+bool EstEnTetePartieHtml(std::string_view ligne)
+{
+    constexpr std::string_view Entete = "CONTENT-TYPE:";
+    const auto texte = SansBlancsDebut(ligne);
+    return CommenceParMotCle(texte, Entete)
+        && CommenceParMotCle(SansBlancsDebut(texte.substr(Entete.size())), "TEXT/HTML");
+}
+
+// Finds the first line that no longer belongs to the plain-text copy: an
+// HTML line, or the header of an HTML part once the message's own header
+// block (up to its first blank line) is behind.
+class FinDuTexte {
+public:
+    bool atteinte(const std::string& ligne)
+    {
+        if (CommenceParMotCle(ligne, "<HTML"))
+            return true;
+        if (dansEnTete_) {
+            dansEnTete_ = !EstBlanche(ligne);
+            return false;
+        }
+        return EstEnTetePartieHtml(ligne);
+    }
+
+private:
+    bool dansEnTete_ = true;
+};
+
+// Decoded, with a soft line break (or an encoded "=") at its end turned into
+// a space.
+std::string LigneDeReponse(const std::string& ligne)
+{
+    std::string reponse = QPToUTF8(esd::OteBlancsDebut(ligne));
+    if (!reponse.empty() && reponse.back() == '=')
+        reponse.back() = ' ';
+    return reponse;
+}
+
+} // namespace
+
+bool EmlToTxt(const std::string& EmlFile, const std::string& TxtFile)
+{
+    // Never overwrite: the file may hold the user's corrections.
+    if (esd::FichierExiste(TxtFile))
+        return true;
+    if (!esd::OuvreLect(EmlFile, esd::FinsDeLigne::Message))
+        return false;
+    FinDuTexte fin;
+    std::string ligne;
+    while (esd::LisStr(ligne) && !fin.atteinte(ligne))
+        esd::Ecris1(LigneDeReponse(ligne));
+    const bool lu = esd::FermeLect();
+    switch (esd::FermeEcrit1Detaille(TxtFile, esd::Creation::Exclusive)) {
+    case esd::ResultatEcriture::Ecrit:
+        return lu;
+    case esd::ResultatEcriture::CreationImpossible:
+        // Written meanwhile by someone else: it counts as already there.
+        return esd::FichierExiste(TxtFile);
+    case esd::ResultatEcriture::EcritureIncomplete:
+        return false;
+    }
+    return false;
+}
+
+} // namespace parsing
