@@ -75,12 +75,21 @@ bool CorrespondAuMasque(const std::string& nom, const std::string& masque)
 
 namespace {
 
+// ICU reads the C and POSIX locales as en_US_POSIX, whose collation puts
+// every capital before every small letter: the neutral root collation is what
+// a user without a language setting expects from a case-blind order.
+icu::Locale LieuDuTri(const std::string& locale)
+{
+    const icu::Locale lieu = locale.empty() ? icu::Locale::getDefault()
+                                            : icu::Locale(locale.c_str());
+    return std::string_view(lieu.getVariant()) == "POSIX" ? icu::Locale::getRoot() : lieu;
+}
+
 std::unique_ptr<icu::Collator> Collateur(const std::string& locale)
 {
     UErrorCode statut = U_ZERO_ERROR;
-    const icu::Locale lieu = locale.empty() ? icu::Locale::getDefault()
-                                            : icu::Locale(locale.c_str());
-    std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(lieu, statut));
+    std::unique_ptr<icu::Collator> collateur(
+        icu::Collator::createInstance(LieuDuTri(locale), statut));
     if (U_FAILURE(statut) || !collateur)
         return nullptr;
     // Secondary strength: accents still order the names, letter case does not.

@@ -72,10 +72,11 @@ void Cree(const test::DossierTemporaire& dossier, const Noms& noms)
 TEST(Listing, SortsWithoutRegardToCaseInTheGivenLocale)
 {
     test::DossierTemporaire dossier;
-    Cree(dossier, {"b.txt", "A.TXT", "c.Txt"});
-    for (const char* locale : {"fr_FR", "en_US", "de_DE"})
+    Cree(dossier, {"b.txt", "A.TXT", "c.Txt", "B2.txt"});
+    // en_US_POSIX is what ICU makes of the C locale.
+    for (const char* locale : {"fr_FR", "en_US", "de_DE", "en_US_POSIX"})
         EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*.txt", locale),
-                  (Noms{"A.TXT", "b.txt", "c.Txt"})) << locale;
+                  (Noms{"A.TXT", "b.txt", "B2.txt", "c.Txt"})) << locale;
 }
 
 TEST(Listing, PlacesAccentedNamesAmongTheirLetters)
