@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "support/dossier_temporaire.h"
+#include "workflow/depouillement.h"
+#include "workflow/tableau.h"
+
+namespace {
+
+using workflow::TableauDepouillement;
+using Cellules = std::vector<std::string>;
+
+std::string Cas(const std::string& nom)
+{
+    return test::Fixture("workflow/depouillement/" + nom);
+}
+
+Cellules Ligne(const TableauDepouillement& tableau, int ligne)
+{
+    Cellules cellules;
+    for (int c = 0; c < tableau.nbColonnes(); ++c)
+        cellules.emplace_back(tableau.cellule(c, ligne));
+    return cellules;
+}
+
+const Cellules EnTetesFixes{"Expéditeur", "Nombre de champs", "Référence"};
+
+TEST(Depouillement, RowsFollowTheCaseBlindOrderOfTheNames)
+{
+    TableauDepouillement tableau;
+    workflow::Depouille(tableau, Cas("ordre"));
+    ASSERT_EQ(tableau.nbLignes(), 5);
+    EXPECT_EQ(Ligne(tableau, 0), (Cellules{"Expéditeur", "Nombre de champs", "Référence", "Champ 2"}));
+    // ".txt" is a name like any other here: a dot does not hide a file.
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Point (p@exemple.fr)", "2", "Ref 1", "sans nom"}));
+    EXPECT_EQ(Ligne(tableau, 2), (Cellules{"Alice (a@exemple.fr)", "2", "Ref 1", "non"}));
+    EXPECT_EQ(Ligne(tableau, 3), (Cellules{"Bernard (b@exemple.fr)", "2", "Ref 1", "oui"}));
+    EXPECT_EQ(Ligne(tableau, 4), (Cellules{"Chloé (c@exemple.fr)", "2", "Ref 1", "peut-être"}));
+    EXPECT_EQ(tableau.dossier(), Cas("ordre"));
+}
+
+TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
+{
+    // sub-folder y.txt, z.txt.bak, reponse.eml, a file without sender line,
+    // one with a sender and no field, and a FIFO named like an answer.
+    test::DossierTemporaire dossier;
+    std::filesystem::copy(Cas("ignores"), dossier.chemin(), std::filesystem::copy_options::recursive);
+    ASSERT_EQ(::mkfifo((dossier / "tube.txt").c_str(), 0600), 0);
+    TableauDepouillement tableau;
+    workflow::Depouille(tableau, dossier.chemin().string());
+    ASSERT_EQ(tableau.nbLignes(), 2);
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Xavier (x@exemple.fr)", "2", "Ref 2", "retenu"}));
+}
+
+TEST(Depouillement, ColumnsGrowToTheLongestAnswer)
+{
+    TableauDepouillement tableau;
+    workflow::Depouille(tableau, Cas("croissance"));
+    ASSERT_EQ(tableau.nbColonnes(), 7);
+    EXPECT_EQ(Ligne(tableau, 0), (Cellules{"Expéditeur", "Nombre de champs", "Référence",
+                                            "Champ 2", "Champ 3", "Champ 4", "Champ 5"}));
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Deux (2@exemple.fr)", "2", "Ref 3", "b", "", "", ""}));
+    EXPECT_EQ(Ligne(tableau, 2), (Cellules{"Cinq (5@exemple.fr)", "5", "Ref 3", "b", "c", "d", "e"}));
+    EXPECT_EQ(Ligne(tableau, 3), (Cellules{"Trois (3@exemple.fr)", "3", "Ref 3", "b", "c", "", ""}));
+}
+
+TEST(Depouillement, EachTallyStartsFromAnEmptyTable)
+{
+    TableauDepouillement tableau;
+    workflow::Depouille(tableau, Cas("croissance"));
+    const auto generation = tableau.generation();
+    workflow::Depouille(tableau, Cas("un-champ"));
+    EXPECT_NE(tableau.generation(), generation);
+    ASSERT_EQ(tableau.nbLignes(), 2);
+    ASSERT_EQ(tableau.nbColonnes(), 3);
+    EXPECT_EQ(Ligne(tableau, 0), EnTetesFixes);
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Seul (s@exemple.fr)", "1", "Ref 4"}));
+    // Cells of the first tally must not come back when the table grows again.
+    tableau.fixeNbColonnes(7);
+    tableau.fixeNbLignes(4);
+    EXPECT_EQ(Ligne(tableau, 0), (Cellules{"Expéditeur", "Nombre de champs", "Référence", "", "", "", ""}));
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Seul (s@exemple.fr)", "1", "Ref 4", "", "", "", ""}));
+    EXPECT_EQ(Ligne(tableau, 3), Cellules(7));
+}
+
+TEST(Depouillement, HundredAndTwentyEightFieldsGiveHundredAndThirtyColumns)
+{
+    test::DossierTemporaire dossier;
+    std::string reponse = "From: plein@exemple.fr\r\n\r\n";
+    for (int k = 1; k <= 128; ++k)
+        reponse += "-|" + std::to_string(k) + "|-\r\n";
+    test::EcritOctets(dossier / "plein.txt", reponse);
+    TableauDepouillement tableau;
+    workflow::Depouille(tableau, dossier.chemin().string());
+    ASSERT_EQ(tableau.nbColonnes(), 130);
+    EXPECT_EQ(tableau.cellule(1, 1), "128");
+    EXPECT_EQ(tableau.cellule(2, 1), "1");
+    EXPECT_EQ(tableau.cellule(129, 1), "128");
+    EXPECT_EQ(tableau.cellule(3, 0), "Champ 2");
+    EXPECT_EQ(tableau.cellule(129, 0), "Champ 128");
+}
+
+TEST(Depouillement, NoFolderGivesTheHeaderRowOnly)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "From: a@exemple.fr\r\n-|Ref|-\r\n");
+    const auto courant = std::filesystem::current_path();
+    for (const std::string& texte : {std::string(), dossier / "absent", dossier / "a.txt"}) {
+        TableauDepouillement tableau;
+        workflow::Depouille(tableau, Cas("croissance"));
+        // An empty text must not tally the current folder either.
+        std::filesystem::current_path(dossier.chemin());
+        workflow::Depouille(tableau, texte);
+        std::filesystem::current_path(courant);
+        EXPECT_EQ(tableau.nbLignes(), 1) << texte;
+        EXPECT_EQ(Ligne(tableau, 0), EnTetesFixes) << texte;
+        EXPECT_EQ(tableau.dossier(), texte);
+    }
+}
+
+TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
+{
+    TableauDepouillement tableau;
+    std::vector<std::pair<std::size_t, std::size_t>> etapes;
+    workflow::Depouille(tableau, Cas("croissance"), [&](std::size_t faits, std::size_t total) {
+        etapes.emplace_back(faits, total);
+        return faits < 2;
+    });
+    EXPECT_EQ(etapes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
+    ASSERT_EQ(tableau.nbLignes(), 3);
+    EXPECT_EQ(Ligne(tableau, 0), (Cellules{"Expéditeur", "Nombre de champs", "Référence",
+                                            "Champ 2", "Champ 3", "Champ 4", "Champ 5"}));
+    EXPECT_EQ(tableau.cellule(0, 2), "Cinq (5@exemple.fr)");
+}
+
+TEST(Depouillement, FilesAddedOrRemovedShowAtTheNextTally)
+{
+    test::DossierTemporaire dossier;
+    std::filesystem::copy(Cas("croissance"), dossier.chemin());
+    TableauDepouillement tableau;
+    workflow::Depouille(tableau, dossier.chemin().string() + "/");
+    std::filesystem::remove(dossier / "b.txt");
+    std::filesystem::copy(Cas("un-champ/seul.txt"), dossier / "d.txt");
+    workflow::Depouille(tableau, dossier.chemin().string() + "/");
+    ASSERT_EQ(tableau.nbLignes(), 4);
+    EXPECT_EQ(tableau.nbColonnes(), 5);
+    EXPECT_EQ(tableau.cellule(0, 1), "Deux (2@exemple.fr)");
+    EXPECT_EQ(tableau.cellule(0, 2), "Trois (3@exemple.fr)");
+    EXPECT_EQ(tableau.cellule(0, 3), "Seul (s@exemple.fr)");
+}
+
+} // namespace
