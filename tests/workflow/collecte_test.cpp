@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parsing/extraction.h"
+#include "support/dossier_temporaire.h"
+#include "workflow/collecte.h"
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lignes = std::vector<std::string>;
+
+std::string LigneCompte(int compteur) { return std::to_string(compteur) + " courriel(s) collecté(s)."; }
+
+std::string LigneDossier(const std::string& dossier) { return "Dossier créé: \"" + dossier + "\"."; }
+
+std::string Reponse(const std::string& expediteur, const std::string& reference,
+                    const std::string& suite = "-| 2 |-")
+{
+    return "Subject: Re: Excursion\r\nFrom: " + expediteur + "\r\n\r\nNotre référencee -|" + reference
+        + "|- (ne pas modifier)\r\n14-17 mai : " + suite + "\r\n";
+}
+
+// A mail folder and a working folder side by side in a fresh folder.
+class Collecte : public testing::Test {
+protected:
+    Collecte()
+    {
+        fs::create_directory(courrier);
+        fs::create_directory(corrigible);
+    }
+
+    void EcritMessage(const std::string& nom, const std::string& octets)
+    {
+        test::EcritOctets(courrier + "/" + nom, octets);
+    }
+
+    Lignes Collecter() { return workflow::Collecte(courrier, corrigible); }
+
+    // Every entry below the fresh folder, relative to it.
+    std::set<std::string> Entrees() const
+    {
+        std::set<std::string> entrees;
+        for (const auto& entree : fs::recursive_directory_iterator(racine.chemin()))
+            entrees.insert(fs::relative(entree.path(), racine.chemin()).string());
+        return entrees;
+    }
+
+    // Everything the collection created: the entries outside the mail folder.
+    std::set<std::string> Crees() const
+    {
+        std::set<std::string> crees;
+        for (const auto& entree : Entrees())
+            if (entree != "courrier" && !entree.starts_with("courrier/") && entree != "Corrigible")
+                crees.insert(entree);
+        return crees;
+    }
+
+    test::DossierTemporaire racine;
+    const std::string courrier = racine / "courrier";
+    const std::string corrigible = racine / "Corrigible";
+};
+
+TEST_F(Collecte, ThreeAnswersFillOneReferenceFolder)
+{
+    const auto lignes = workflow::Collecte(test::Fixture("workflow/collecte/toulouse-02"), corrigible);
+    EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible + "/Toulouse 02"), LigneCompte(3)}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{
+                           "Corrigible/Toulouse 02",
+                           "Corrigible/Toulouse 02/'Chloé' (chloe@example.com).txt",
+                           "Corrigible/Toulouse 02/Alice Martin (alice@example.org).txt",
+                           "Corrigible/Toulouse 02/bob@example.net.txt",
+                       }));
+    const auto bob = parsing::ExtraisLesChampsTxt(corrigible + "/Toulouse 02/bob@example.net.txt");
+    EXPECT_EQ(bob.NbreChamps, 2);
+    EXPECT_EQ(bob.Champ[1], "Toulouse 02");
+}
+
+TEST_F(Collecte, SecondCollectionRewritesNothing)
+{
+    const std::string dossier = test::Fixture("workflow/collecte/toulouse-02");
+    workflow::Collecte(dossier, corrigible);
+    const std::string alice = corrigible + "/Toulouse 02/Alice Martin (alice@example.org).txt";
+    test::EcritOctets(alice, "From: Alice corrigée\r\n-|Toulouse 02|- -|3|-");
+    const std::string bob = corrigible + "/Toulouse 02/bob@example.net.txt";
+    const std::string contenuBob = test::LitOctets(bob);
+    const auto dateBob = fs::last_write_time(bob);
+
+    EXPECT_EQ(workflow::Collecte(dossier, corrigible), (Lignes{LigneCompte(3)}));
+    EXPECT_EQ(test::LitOctets(alice), "From: Alice corrigée\r\n-|Toulouse 02|- -|3|-");
+    EXPECT_EQ(test::LitOctets(bob), contenuBob);
+    EXPECT_EQ(fs::last_write_time(bob), dateBob);
+}
+
+struct CasReference {
+    const char* nom;
+    std::string reference;
+    std::string fichier;  // relative to the working folder; empty: skipped
+};
+
+class References : public Collecte, public testing::WithParamInterface<CasReference> {};
+
+TEST_P(References, NameOneFolderOfTheWorkingFolder)
+{
+    EcritMessage("m.eml", Reponse("a@example.org", GetParam().reference));
+    const auto lignes = Collecter();
+    if (GetParam().fichier.empty()) {
+        EXPECT_EQ(lignes, (Lignes{LigneCompte(0)}));
+        EXPECT_EQ(Crees(), std::set<std::string>{});
+        return;
+    }
+    EXPECT_EQ(lignes.back(), LigneCompte(1));
+    EXPECT_TRUE(fs::is_regular_file(corrigible + "/" + GetParam().fichier));
+    for (const auto& cree : Crees())
+        EXPECT_TRUE(cree.starts_with("Corrigible/")) << cree;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workflow, References, testing::Values(
+    CasReference{"Cleaned", "Sortie 2/3?", "Sortie 23/a@example.org.txt"},
+    CasReference{"Trimmed", "  Toulouse 02 \t", "Toulouse 02/a@example.org.txt"},
+    CasReference{"AngleBrackets", "<Chorale>", "(Chorale)/a@example.org.txt"},
+    CasReference{"Empty", "", "a@example.org.txt"},
+    CasReference{"Dot", ".", "a@example.org.txt"},
+    CasReference{"ThreeDots", "...", ".../a@example.org.txt"},
+    CasReference{"DotsAndSlash", "../x", "..x/a@example.org.txt"},
+    CasReference{"Parent", "..", ""},
+    CasReference{"ParentOnceCleaned", "..\\", ""},
+    CasReference{"ParentBeforeNul", "..\0x"s, ""},
+    CasReference{"Nul", "Toulouse\0 02"s, ""}),
+    [](const testing::TestParamInfo<CasReference>& info) { return std::string(info.param.nom); });
+
+TEST_F(Collecte, EmptyReferenceFilesInTheWorkingFolderWithoutFolderLine)
+{
+    EcritMessage("m.eml", Reponse("a@example.org", " "));
+    EXPECT_EQ(Collecter(), (Lignes{LigneCompte(1)}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/a@example.org.txt"}));
+}
+
+TEST_F(Collecte, SendersGiveTheFileNames)
+{
+    EcritMessage("1.eml", Reponse("", "R"));
+    EcritMessage("2.eml", Reponse("..", "R"));
+    EcritMessage("3.eml", Reponse("a/b\\c", "R"));
+    EcritMessage("4.eml", Reponse("x\0y"s, "R"));
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(3)}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/.txt", "Corrigible/R/...txt",
+                                              "Corrigible/R/abc.txt"}));
+}
+
+TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedTwice)
+{
+    EcritMessage("b.eml", Reponse("a@example.org", "R", "-| second |-"));
+    EcritMessage("A.eml", Reponse("a@example.org", "R", "-| premier |-"));
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
+    const auto reponse = parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt");
+    EXPECT_EQ(reponse.Champ[2], "premier");
+}
+
+TEST_F(Collecte, MessagesWithoutAnswerAreSkipped)
+{
+    EcritMessage("sans-champ.eml", "From: a@example.org\r\n\r\nJe ne viendrai pas.");
+    EcritMessage("sans-expediteur.eml", "Subject: x\r\n\r\n-|R|-");
+    EcritMessage("vide.eml", "");
+    EXPECT_EQ(Collecter(), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Crees(), std::set<std::string>{});
+}
+
+TEST_F(Collecte, MissingOrEmptyMailFolder)
+{
+    EXPECT_EQ(Collecter(), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(workflow::Collecte("", corrigible), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Crees(), std::set<std::string>{});
+}
+
+TEST_F(Collecte, MissingWorkingFolderCreatesNothing)
+{
+    EcritMessage("m.eml", Reponse("a@example.org", "Toulouse 02"));
+    EXPECT_EQ(workflow::Collecte(courrier, racine / "absent"), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Crees(), std::set<std::string>{});
+}
+
+TEST_F(Collecte, EmptyWorkingFolderTextWritesNothingInTheCurrentFolder)
+{
+    EcritMessage("m.eml", Reponse("a@example.org", "Toulouse 02"));
+    EcritMessage("n.eml", Reponse("b@example.org", ""));
+    const fs::path ancien = fs::current_path();
+    fs::current_path(corrigible);
+    const auto lignes = workflow::Collecte(courrier, "");
+    fs::current_path(ancien);
+    EXPECT_EQ(lignes, (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Crees(), std::set<std::string>{});
+}
+
+TEST_F(Collecte, ReferenceFolderThatCannotBeCreated)
+{
+    test::EcritOctets(corrigible + "/Toulouse 02", "un fichier");
+    EcritMessage("1.eml", Reponse("a@example.org", "Toulouse 02"));
+    EcritMessage("2.eml", Reponse("a@example.org", "Autre"));
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/Autre"), LigneCompte(1)}));
+    EXPECT_EQ(test::LitOctets(corrigible + "/Toulouse 02"), "un fichier");
+}
+
+TEST_F(Collecte, SubFolderIsNeitherListedNorSearched)
+{
+    fs::create_directory(courrier + "/sous.eml");
+    EcritMessage("sous.eml/m.eml", Reponse("a@example.org", "R"));
+    EXPECT_EQ(Collecter(), (Lignes{LigneCompte(0)}));
+}
+
+TEST_F(Collecte, ProgressionIsToldAndCanStop)
+{
+    EcritMessage("1.eml", Reponse("a@example.org", "R"));
+    EcritMessage("2.eml", "pas une réponse");
+    EcritMessage("3.eml", Reponse("c@example.org", "R"));
+    std::vector<std::pair<std::size_t, std::size_t>> appels;
+    const auto lignes = workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t total) {
+        appels.emplace_back(faits, total);
+        return faits < 2;
+    });
+    EXPECT_EQ(appels, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/a@example.org.txt"}));
+}
+
+TEST_F(Collecte, BadInputNeitherStopsNorHidesGoodMessages)
+{
+    EcritMessage("01 bon.eml", Reponse("un@example.org", "R"));
+    std::string binaire;
+    for (int i = 0; i < 100000; ++i)
+        binaire.push_back(static_cast<char>((i * 7919 + i / 256) % 256));
+    EcritMessage("02 binaire", binaire);
+    EcritMessage("03 gros", "From: gros@example.org -|R|- "s + std::string(60'000'000, 'x'));
+    std::string champs = "From: champs@example.org\n";
+    for (int i = 0; i < 10000; ++i)
+        champs += "-|R|-\n";
+    EcritMessage("04 champs", champs);
+    EcritMessage("05 latin1 \xE9t\xE9.eml", Reponse("Andr\xE9 <andre@example.org>", "R\xE9sum\xE9"));
+    EcritMessage("06 vide", "");
+    ASSERT_EQ(::mkfifo((courrier + "/07 fifo").c_str(), 0600), 0);
+    fs::create_symlink(courrier + "/01 bon.eml", courrier + "/08 lien");
+    fs::create_symlink(courrier + "/absent", courrier + "/09 lien mort");
+    fs::create_directory(courrier + "/10 dossier");
+    EcritMessage("11 bon.eml", Reponse("deux@example.org", "R"));
+
+    // The link reads the first message again: its file is in place.
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/R\xE9sum\xE9"),
+                                   LigneCompte(5)}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{
+                           "Corrigible/R", "Corrigible/R/un@example.org.txt", "Corrigible/R/deux@example.org.txt",
+                           "Corrigible/R/champs@example.org.txt", "Corrigible/R\xE9sum\xE9",
+                           "Corrigible/R\xE9sum\xE9/Andr\xE9 (andre@example.org).txt"}));
+}
+
+TEST(CollecteExemple, TheSampleMailFolder)
+{
+    test::DossierTemporaire corrigible;
+    const auto lignes = workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"),
+                                           corrigible.chemin().string());
+    EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4)}));
+    std::set<std::string> fichiers;
+    for (const auto& entree : fs::directory_iterator(corrigible / "Toulouse 02"))
+        fichiers.insert(entree.path().filename().string());
+    EXPECT_EQ(fichiers, (std::set<std::string>{"Alice Martin (alice.martin@example.org).txt",
+                                               "bernard.roux@example.net.txt",
+                                               "'Chloé_Dubois' (chloe.dubois@example.com).txt"}));
+    // The webmail reply's HTML part stays out of its answer.
+    const auto chloe =
+        parsing::ExtraisLesChampsTxt(corrigible / "Toulouse 02/'Chloé_Dubois' (chloe.dubois@example.com).txt");
+    EXPECT_EQ(chloe.NbreChamps, 5);
+    EXPECT_EQ(chloe.Champ[5], "Juin ou septembre, pas en mai.");
+}
+
+} // namespace
