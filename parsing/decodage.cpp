@@ -6,53 +6,79 @@ namespace parsing {
 
 namespace {
 
-struct Echappement {
-    std::string_view sequence;
-    std::string_view remplacement;
-};
+// The escapes decoded, by the bytes they stand for: the lower-case accented
+// letters of French (C3 followed by one of these bytes) and four characters
+// written as one escape. Every other escape stays as written.
+constexpr std::string_view SecondsOctetsDesLettres = "\xA0\xA2\xA4\xA7\xA8\xA9\xAA\xAB\xAE\xAF\xB4\xB6\xB9\xBB\xBC";
+constexpr std::string_view OctetsSeuls = "\t ,=";
+constexpr char PremierOctetDesLettres = '\xC3';
 
-// Every sequence begins with "=" and none overlaps another, and only the last
-// one puts in an "=", so a single left-to-right pass gives what replacing each
-// sequence in turn, without rescanning, would give.
-constexpr Echappement Echappements[] = {
-    {"=C3=A0", "\xC3\xA0"}, {"=C3=A2", "\xC3\xA2"}, {"=C3=A4", "\xC3\xA4"},
-    {"=C3=A7", "\xC3\xA7"}, {"=C3=A8", "\xC3\xA8"}, {"=C3=A9", "\xC3\xA9"},
-    {"=C3=AA", "\xC3\xAA"}, {"=C3=AB", "\xC3\xAB"}, {"=C3=AE", "\xC3\xAE"},
-    {"=C3=AF", "\xC3\xAF"}, {"=C3=B4", "\xC3\xB4"}, {"=C3=B6", "\xC3\xB6"},
-    {"=C3=B9", "\xC3\xB9"}, {"=C3=BB", "\xC3\xBB"}, {"=C3=BC", "\xC3\xBC"},
-    {"=09", "\t"}, {"=20", " "}, {"=2C", ","}, {"=3D", "="},
-};
-
-const Echappement* EchappementEn(std::string_view reste)
+int ChiffreHexa(char c)
 {
-    for (const auto& e : Echappements)
-        if (reste.starts_with(e.sequence))
-            return &e;
-    return nullptr;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The byte written as "=" and two upper-case hexadecimal digits at `position`,
+// or -1 when there is no such escape there.
+int OctetEchappe(std::string_view texte, std::size_t position)
+{
+    if (position + 3 > texte.size() || texte[position] != '=')
+        return -1;
+    const int fort = ChiffreHexa(texte[position + 1]);
+    const int faible = ChiffreHexa(texte[position + 2]);
+    return fort < 0 || faible < 0 ? -1 : fort * 16 + faible;
+}
+
+bool EstParmi(int octet, std::string_view octets)
+{
+    return octet >= 0 && octets.find(static_cast<char>(octet)) != std::string_view::npos;
+}
+
+// Appends what the escape at `position` stands for and returns its length;
+// 0 when it is not one of the decoded escapes.
+std::size_t DecodeEchappement(std::string_view texte, std::size_t position, std::string& resultat)
+{
+    const int premier = OctetEchappe(texte, position);
+    if (EstParmi(premier, OctetsSeuls)) {
+        resultat.push_back(static_cast<char>(premier));
+        return 3;
+    }
+    if (premier != static_cast<unsigned char>(PremierOctetDesLettres))
+        return 0;
+    const int second = OctetEchappe(texte, position + 3);
+    if (!EstParmi(second, SecondsOctetsDesLettres))
+        return 0;
+    resultat.push_back(PremierOctetDesLettres);
+    resultat.push_back(static_cast<char>(second));
+    return 6;
 }
 
 } // namespace
 
+// One left-to-right pass: no decoded escape overlaps another, and what the
+// pass puts in is never read again, so an "=" put in for "=3D" never starts a
+// further escape.
 std::string QPToUTF8(const std::string& s)
 {
-    std::string resultat;
-    resultat.reserve(s.size());
     const std::string_view texte(s);
-    std::size_t pos = 0;
-    while (pos < texte.size()) {
-        const auto egal = texte.find('=', pos);
+    std::string resultat;
+    resultat.reserve(texte.size());
+    std::size_t position = 0;
+    while (position < texte.size()) {
+        const auto egal = texte.find('=', position);
         if (egal == std::string_view::npos)
             break;
-        resultat.append(texte.substr(pos, egal - pos));
-        if (const auto* e = EchappementEn(texte.substr(egal))) {
-            resultat.append(e->remplacement);
-            pos = egal + e->sequence.size();
-        } else {
+        resultat.append(texte.substr(position, egal - position));
+        const std::size_t longueur = DecodeEchappement(texte, egal, resultat);
+        if (longueur == 0)
             resultat.push_back('=');
-            pos = egal + 1;
-        }
+        position = egal + (longueur == 0 ? 1 : longueur);
     }
-    resultat.append(texte.substr(pos));
+    resultat.append(texte.substr(position));
     return resultat;
 }
 
