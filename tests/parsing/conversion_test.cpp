@@ -6,6 +6,7 @@
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
 #include "support/dossier_temporaire.h"
+#include "support/limite_taille.h"
 
 using parsing::EmlToTxt;
 using namespace std::string_literals;
@@ -122,6 +123,17 @@ TEST(Conversion, AnswerThatCannotBeWritten)
     test::EcritOctets(dossier / "n.eml", "From: n");
     EXPECT_TRUE(EmlToTxt(dossier / "n.eml", dossier / "n.txt"));
     EXPECT_EQ(test::LitOctets(dossier / "n.txt"), "From: n");
+}
+
+TEST(Conversion, AnswerWrittenInPartIsNoSuccess)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "m.eml", "From: a@example.org\r\n-|Toulouse 02|-");
+    {
+        test::LimiteTailleFichiers limite(4);
+        EXPECT_FALSE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
+    }
+    EXPECT_EQ(test::LitOctets(dossier / "r.txt"), "From");
 }
 
 TEST(Conversion, AnswerReadsBackWithTheSameFields)
