@@ -1,0 +1,13 @@
+#include "aide.h"
+
+#include <QFile>
+
+QString TexteAide(const QString& nomMemo)
+{
+    QFile fichier(QStringLiteral(":/aide/%1.txt").arg(nomMemo));
+    fichier.open(QIODevice::ReadOnly);
+    QString texte = QString::fromUtf8(fichier.readAll());
+    if (texte.endsWith(u'\n'))
+        texte.chop(1);
+    return texte;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The help text shown in the memo of that name, as the memo's lines: the
+// resource file ends its last line with a line break, the memo does not.
+QString TexteAide(const QString& nomMemo);

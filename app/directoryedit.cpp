@@ -1,0 +1,51 @@
+#include "directoryedit.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <tuple>
+
+#include "champavecbouton.h"
+
+namespace {
+
+QString NavigateurSysteme(QWidget* parent, const QString& depart)
+{
+    return QFileDialog::getExistingDirectory(parent, QString(), depart);
+}
+
+} // namespace
+
+TDirectoryEdit::TDirectoryEdit(QWidget* parent)
+    : QWidget(parent), navigateur_(NavigateurSysteme)
+{
+    std::tie(champ_, bouton_) = AssembleChampAvecBouton(this);
+    connect(bouton_, &QToolButton::clicked, this, &TDirectoryEdit::parcourt);
+}
+
+QString TDirectoryEdit::directory() const
+{
+    return champ_->text();
+}
+
+void TDirectoryEdit::setDirectory(const QString& dossier)
+{
+    if (dossier != champ_->text())
+        champ_->setText(dossier);
+}
+
+QString TDirectoryEdit::dossierDeDepart() const
+{
+    // An existing folder and one that does not exist (yet) are both handed
+    // over as typed; the browser falls back on a folder of its own for the latter.
+    const QString texte = directory();
+    return texte.isEmpty() ? rootDir_ : texte;
+}
+
+void TDirectoryEdit::parcourt()
+{
+    const QString choisi = navigateur_(this, dossierDeDepart());
+    if (!choisi.isEmpty())
+        setDirectory(choisi);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+// A folder field: its text is the folder, and its browse button opens the
+// folder browser. RootDir is where browsing starts while the field is empty.
+class TDirectoryEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString directory READ directory WRITE setDirectory)
+    Q_PROPERTY(QString rootDir READ rootDir WRITE setRootDir)
+
+public:
+    // Asks the user for a folder, starting at `depart`; an empty result
+    // means the user cancelled.
+    using Navigateur = std::function<QString(QWidget* parent, const QString& depart)>;
+
+    explicit TDirectoryEdit(QWidget* parent = nullptr);
+
+    QString directory() const;
+    void setDirectory(const QString& dossier);
+    QString rootDir() const { return rootDir_; }
+    void setRootDir(const QString& dossier) { rootDir_ = dossier; }
+
+    // The folder the browser opens at for the field's present text.
+    QString dossierDeDepart() const;
+    void setNavigateur(Navigateur navigateur) { navigateur_ = std::move(navigateur); }
+
+    QLineEdit* champ() const { return champ_; }
+    QToolButton* boutonParcourir() const { return bouton_; }
+
+private:
+    void parcourt();
+
+    QLineEdit* champ_;
+    QToolButton* bouton_;
+    QString rootDir_;
+    Navigateur navigateur_;
+};

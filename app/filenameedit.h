@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+// A file-name field: its text is the file's full path, and its browse button
+// opens the file dialog, which lists the files that the filter admits.
+class TFileNameEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString fileName READ fileName WRITE setFileName)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter)
+
+public:
+    // Asks the user for a file, starting at `depart` and listing what `filtre`
+    // admits; an empty result means the user cancelled.
+    using Navigateur = std::function<QString(QWidget* parent, const QString& depart,
+                                             const QString& filtre)>;
+
+    explicit TFileNameEdit(QWidget* parent = nullptr);
+
+    QString fileName() const;
+    void setFileName(const QString& nom);
+    // Qt's form: entries separated by ";;".
+    QString filter() const { return filtre_; }
+    void setFilter(const QString& filtre) { filtre_ = filtre; }
+
+    void setNavigateur(Navigateur navigateur) { navigateur_ = std::move(navigateur); }
+
+    QLineEdit* champ() const { return champ_; }
+    QToolButton* boutonParcourir() const { return bouton_; }
+
+private:
+    void parcourt();
+
+    QLineEdit* champ_;
+    QToolButton* bouton_;
+    QString filtre_;
+    Navigateur navigateur_;
+};

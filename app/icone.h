@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The application's icon, in each of the sizes it is drawn at.
+QIcon IconeTalvorin();

@@ -1,0 +1,36 @@
+#include "progression.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The dialog counts in int.
+int Echelle(std::size_t nombre)
+{
+    return static_cast<int>(std::min<std::size_t>(nombre, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+SuiviProgression::SuiviProgression(QWidget* fenetre, const QString& libelle)
+    : dialogue_(libelle, QStringLiteral("Annuler"), 0, 0, fenetre)
+{
+    dialogue_.setWindowModality(Qt::WindowModal);
+    dialogue_.setMinimumDuration(500);
+    dialogue_.setAutoReset(false);
+    dialogue_.setAutoClose(false);
+}
+
+workflow::Progression SuiviProgression::fonction()
+{
+    return [this](std::size_t faits, std::size_t total) {
+        dialogue_.setMaximum(Echelle(total));
+        dialogue_.setValue(Echelle(faits));
+        // The window stays painted and the button answers while the job runs.
+        QCoreApplication::processEvents();
+        return !dialogue_.wasCanceled();
+    };
+}

@@ -1,0 +1,18 @@
+#include "rapporterreur.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+void RapporteErreurs(QWidget* fenetre, const std::function<void()>& gestionnaire)
+{
+    try {
+        gestionnaire();
+    } catch (const std::exception& erreur) {
+        auto* boite = new QMessageBox(QMessageBox::Critical, fenetre->windowTitle(),
+                                      QString::fromUtf8(erreur.what()), QMessageBox::Ok, fenetre);
+        boite->setAttribute(Qt::WA_DeleteOnClose);
+        // Not exec(): the handler ends here, and the box lives on by itself.
+        boite->open();
+    }
+}

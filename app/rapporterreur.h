@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// The standard report of an error that escapes a handler: the handler stops
+// where the error arose, a message box shows the error's text, and the
+// window stays open as the handler left it.
+void RapporteErreurs(QWidget* fenetre, const std::function<void()>& gestionnaire);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <string>
+
+#include "ui_tform1.h"
+#include "workflow/correction.h"
+#include "workflow/tableau.h"
+
+class ModeleTableau;
+class QPushButton;
+
+// The main window: eight pages, each job started by one of its buttons.
+// Its controls are the fields of the layout it is built from.
+class TForm1 : public QMainWindow, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The configuration folder, ending with a separator once the window exists.
+    const std::string& dossierAppData() const { return DossierAppData; }
+    const workflow::TableauDepouillement& tableau() const { return tableau_; }
+
+private:
+    void FormCreate();
+    void ButtonEnregistrerCheminsDossiersClick();
+    void ButtonCollecterCourrierClick();
+    void ButtonDepouillerClick();
+    void ButtonVersCorrigibleClick();
+    void ButtonEnregistrerCorrectionClick();
+    void ButtonAbandonnerCorrectionClick();
+    void ButtonExporterClick();
+    void ButtonEnregistrerTableauClick();
+
+    void relieGestionnaires();
+    void chargeAides();
+    // Fills the page-1 fields and the browse roots from the preferences file;
+    // false when it could not be opened.
+    bool chargePreferences();
+    std::string cheminPreferences() const;
+    // The uppermost selected row of the table; its header row when nothing is.
+    int ligneSel() const;
+    void selectionnePremiereReponse();
+    int indexFormat() const;
+
+    std::string DossierAppData;
+    workflow::TableauDepouillement tableau_;
+    ModeleTableau* modele_;
+    workflow::Correction correction_;
+    // The opened answer as read and as the editor showed it then: unless the
+    // user changed the text, saving writes the file's bytes back untouched,
+    // even those the editor cannot show.
+    std::string octetsOuverts_;
+    QString texteOuvert_;
+};

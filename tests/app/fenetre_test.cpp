@@ -1,0 +1,291 @@
+// The window as built from its layout: pages, controls, their settings and
+// the texts they show.
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "directoryedit.h"
+#include "filenameedit.h"
+#include "icone.h"
+#include "outils.h"
+#include "rapporterreur.h"
+#include "tform1.h"
+#include "workflow/erreurs.h"
+
+class FenetreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowHasTitleClientSizeAndIcon();
+    void pagesHaveTheirNamesAndCaptions();
+    void controlsBearTheirNamesAndCaptions_data();
+    void controlsBearTheirNamesAndCaptions();
+    void memosWrapAndLeaveTabToFocus_data();
+    void memosWrapAndLeaveTabToFocus();
+    void tabKeyFollowsPageOneOrder();
+    void gridSelectsWholeRowsAndIsNotEditable();
+    void formatListHoldsTheFourFormats();
+    void helpTextsHaveTheirLineCounts_data();
+    void helpTextsHaveTheirLineCounts();
+    void helpTextsKeepExactLines();
+    void errorReportShowsTheErrorText();
+};
+
+void FenetreTest::windowHasTitleClientSizeAndIcon()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    QCOMPARE(Form1.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(Form1.windowTitle(), QStringLiteral("Talvorin"));
+    QCOMPARE(Form1.size(), QSize(1253, 875));
+    QCOMPARE(Form1.PageControlPrincipal->geometry(), QRect(8, 8, 1232, 840));
+
+    const QList<QSize> tailles = IconeTalvorin().availableSizes();
+    for (const int taille : {256, 128, 64, 48, 32, 16})
+        QVERIFY2(tailles.contains(QSize(taille, taille)), qPrintable(QString::number(taille)));
+}
+
+void FenetreTest::pagesHaveTheirNamesAndCaptions()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    const QStringList noms = {"TabSheetDossiers", "TabSheetQuestionnaire", "TabSheetImportation",
+                              "TabSheetDepouillement", "TabSheetTableau", "TabSheetCorrection",
+                              "TabSheetExportation", "TabSheetAPropos"};
+    const QStringList titres = {"1. Dossiers", "2. Questionnaire", "3. Collecte du courrier",
+                                "4. Dépouillement", "5. Tableau", "6. Corrections",
+                                "7. Exportation du tableau", "A propos"};
+    QCOMPARE(Form1.PageControlPrincipal->count(), 8);
+    for (int page = 0; page < 8; ++page) {
+        QCOMPARE(Form1.PageControlPrincipal->widget(page)->objectName(), noms[page]);
+        QCOMPARE(Form1.PageControlPrincipal->tabText(page), titres[page]);
+    }
+}
+
+void FenetreTest::controlsBearTheirNamesAndCaptions_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QRect>("position");
+    const auto ligne = [](const char* nom, const char* page, const QString& texte, QRect position) {
+        QTest::newRow(nom) << QString::fromLatin1(nom) << QString::fromLatin1(page) << texte << position;
+    };
+    ligne("MemoDossiers", "TabSheetDossiers", {}, {4, 10, 1192, 512});
+    ligne("Label1", "TabSheetDossiers", "Dossier \"Réponses\" du logiciel de courriel (utiliser l'icône à droite du champ pour sélectionner un dossier existant):", {4, 586, 601, 16});
+    ligne("DirectoryEditReponses", "TabSheetDossiers", {}, {4, 610, 1160, 23});
+    ligne("Label2", "TabSheetDossiers", "Dossier \"Corrigible\" (utiliser l'icône à droite du champ pour sélectionner ou créer un dossier):", {4, 658, 489, 16});
+    ligne("DirectoryEditCorrigible", "TabSheetDossiers", {}, {4, 682, 1160, 23});
+    ligne("ButtonEnregistrerCheminsDossiers", "TabSheetDossiers", "Enregistrer les chemins des dossiers", {740, 770, 424, 25});
+    ligne("MemoQuestionnaire", "TabSheetQuestionnaire", {}, {12, 10, 1190, 784});
+    ligne("MemoTri1", "TabSheetImportation", {}, {12, 18, 608, 616});
+    ligne("MemoTri2", "TabSheetImportation", {}, {636, 18, 568, 616});
+    ligne("Label4", "TabSheetImportation", "Dossier à collecter", {28, 674, 96, 16});
+    ligne("DirectoryEditACollecter", "TabSheetImportation", {}, {28, 698, 1112, 23});
+    ligne("ButtonCollecterCourrier", "TabSheetImportation", "Collecter le courrier du dossier sélectionné", {636, 746, 504, 25});
+    ligne("MemoDepouillement", "TabSheetDepouillement", {}, {4, 10, 888, 632});
+    ligne("Label3", "TabSheetDepouillement", "Dossier à dépouiller (avec l'icône à droite du champ, sélectionner un dossier existant):", {4, 674, 450, 16});
+    ligne("DirectoryEditADepouiller", "TabSheetDepouillement", {}, {4, 698, 1072, 23});
+    ligne("ButtonDepouiller", "TabSheetDepouillement", "Dépouiller le dossier sélectionné", {580, 746, 496, 25});
+    ligne("StringGridDepouillement", "TabSheetTableau", {}, {4, 10, 1192, 720});
+    ligne("ButtonVersCorrigible", "TabSheetTableau", "Accéder à la réponse corrigible de la ligne sélectionnée", {4, 778, 464, 25});
+    ligne("ButtonExporter", "TabSheetTableau", "Exporter le tableau", {740, 778, 451, 25});
+    ligne("MemoCorrigible", "TabSheetCorrection", {}, {12, 10, 728, 736});
+    ligne("MemoAideCorrections", "TabSheetCorrection", {}, {756, 10, 456, 736});
+    ligne("ButtonAbandonnerCorrection", "TabSheetCorrection", "Abandonner la correction et revenir au \"Tableau\"", {12, 770, 400, 25});
+    ligne("ButtonEnregistrerCorrection", "TabSheetCorrection", "Enregistrer la correction et revenir au \"Tableau\"", {740, 770, 400, 25});
+    ligne("ComboBoxFormats", "TabSheetExportation", {}, {52, 162, 544, 23});
+    ligne("Label5", "TabSheetExportation", "Enregistrer sous (*.csv; *.xml)  [Pour sélectionner un dossier, utiliser l'icône à droite du champ]", {52, 218, 495, 16});
+    ligne("FileNameEditTableau", "TabSheetExportation", {}, {52, 242, 1096, 23});
+    ligne("ButtonEnregistrerTableau", "TabSheetExportation", "Enregistrer le tableau", {52, 290, 544, 25});
+    ligne("MemoAPropos", "TabSheetAPropos", {}, {12, 18, 1200, 746});
+}
+
+void FenetreTest::controlsBearTheirNamesAndCaptions()
+{
+    QFETCH(QString, nom);
+    QFETCH(QString, page);
+    QFETCH(QString, texte);
+    QFETCH(QRect, position);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    auto* controle = Form1.findChild<QWidget*>(nom);
+    QVERIFY(controle);
+    QCOMPARE(controle->parentWidget()->objectName(), page);
+    QCOMPARE(controle->geometry(), position);
+    if (!texte.isEmpty())
+        QCOMPARE(controle->property("text").toString(), texte);
+}
+
+void FenetreTest::memosWrapAndLeaveTabToFocus_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("lectureSeule");
+    QTest::addColumn<bool>("ascenseur");
+    QTest::newRow("MemoDossiers") << "MemoDossiers" << false << true;
+    QTest::newRow("MemoQuestionnaire") << "MemoQuestionnaire" << true << true;
+    QTest::newRow("MemoTri1") << "MemoTri1" << false << false;
+    QTest::newRow("MemoTri2") << "MemoTri2" << false << false;
+    QTest::newRow("MemoDepouillement") << "MemoDepouillement" << true << true;
+    QTest::newRow("MemoCorrigible") << "MemoCorrigible" << false << true;
+    QTest::newRow("MemoAideCorrections") << "MemoAideCorrections" << true << false;
+    QTest::newRow("MemoAPropos") << "MemoAPropos" << false << false;
+}
+
+void FenetreTest::memosWrapAndLeaveTabToFocus()
+{
+    QFETCH(QString, nom);
+    QFETCH(bool, lectureSeule);
+    QFETCH(bool, ascenseur);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    auto* memo = Form1.findChild<QPlainTextEdit*>(nom);
+    QVERIFY(memo);
+    QCOMPARE(memo->isReadOnly(), lectureSeule);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(memo->tabChangesFocus());
+    QCOMPARE(memo->verticalScrollBarPolicy(),
+             ascenseur ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QVERIFY(memo->focusPolicy() & Qt::TabFocus);
+}
+
+void FenetreTest::tabKeyFollowsPageOneOrder()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetDossiers);
+    Form1.show();
+    QApplication::setActiveWindow(&Form1);
+    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+
+    Form1.MemoDossiers->setFocus();
+    const QList<QWidget*> attendus = {Form1.DirectoryEditReponses->champ(),
+                                      Form1.DirectoryEditCorrigible->champ(),
+                                      Form1.ButtonEnregistrerCheminsDossiers};
+    for (QWidget* attendu : attendus) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), attendu);
+    }
+    // Enter in an editable memo is a line break, not a default button.
+    Form1.MemoDossiers->setFocus();
+    const int lignes = Form1.MemoDossiers->blockCount();
+    QTest::keyClick(Form1.MemoDossiers, Qt::Key_Return);
+    QCOMPARE(Form1.MemoDossiers->blockCount(), lignes + 1);
+}
+
+void FenetreTest::gridSelectsWholeRowsAndIsNotEditable()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    QTableView* grille = Form1.StringGridDepouillement;
+    QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grille->selectionMode(), QAbstractItemView::ContiguousSelection);
+    QCOMPARE(grille->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grille->horizontalHeader()->defaultSectionSize(), 128);
+    QCOMPARE(grille->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    QVERIFY(!grille->tabKeyNavigation());
+    // Until the first tally: the header row alone, with three empty cells.
+    QCOMPARE(grille->model()->columnCount(), 3);
+    QCOMPARE(grille->model()->rowCount(), 0);
+    QCOMPARE(grille->model()->headerData(0, Qt::Horizontal).toString(), QString());
+}
+
+void FenetreTest::formatListHoldsTheFourFormats()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    QComboBox* formats = Form1.ComboBoxFormats;
+    QVERIFY(formats->isEditable());
+    QCOMPARE(formats->count(), 4);
+    QCOMPARE(formats->currentIndex(), 0);
+    QCOMPARE(formats->itemText(0), QStringLiteral("Format=\"CSV\", séparateur=\"point-virgule\", codage=\"Windows\" (pour Excel version française)"));
+    QCOMPARE(formats->itemText(1), QStringLiteral("Format=\"CSV\", séparateur=\"virgule\", codage=\"Windows\" (pour Excel version US)"));
+    QCOMPARE(formats->itemText(2), QStringLiteral("Format=\"XML\", codage=\"UTF-8\""));
+    QCOMPARE(formats->itemText(3), QStringLiteral("Format=\"XML\", codage=\"Windows\""));
+    QCOMPARE(formats->currentText(), formats->itemText(0));
+    QCOMPARE(Form1.FileNameEditTableau->filter(), QStringLiteral("*.csv;;*.xml"));
+}
+
+void FenetreTest::helpTextsHaveTheirLineCounts_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<int>("lignes");
+    QTest::newRow("MemoDossiers") << "MemoDossiers" << 24;
+    QTest::newRow("MemoQuestionnaire") << "MemoQuestionnaire" << 64;
+    QTest::newRow("MemoTri1") << "MemoTri1" << 42;
+    QTest::newRow("MemoTri2") << "MemoTri2" << 17;
+    QTest::newRow("MemoDepouillement") << "MemoDepouillement" << 8;
+    QTest::newRow("MemoAideCorrections") << "MemoAideCorrections" << 45;
+    QTest::newRow("MemoAPropos") << "MemoAPropos" << 3;
+}
+
+void FenetreTest::helpTextsHaveTheirLineCounts()
+{
+    QFETCH(QString, nom);
+    QFETCH(int, lignes);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    auto* memo = Form1.findChild<QPlainTextEdit*>(nom);
+    QCOMPARE(test::LignesMemo(memo).size(), lignes);
+    QCOMPARE(memo->blockCount(), lignes);
+}
+
+void FenetreTest::helpTextsKeepExactLines()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    const QStringList dossiers = test::LignesMemo(Form1.MemoDossiers);
+    QCOMPARE(dossiers[0], QStringLiteral("DOSSIER \"Réponses\" du logiciel de courriels."));
+    QCOMPARE(dossiers[15], QStringLiteral("MESSAGES EVENTUELS"));
+    QCOMPARE(dossiers.mid(16), QStringList(8, QString()));
+
+    const QStringList depouillement = test::LignesMemo(Form1.MemoDepouillement);
+    QCOMPARE(depouillement[4], QStringLiteral("Pour l'exemple de l'onglet 2, "));
+    QCOMPARE(depouillement[5], QStringLiteral("            C:\\Users\\Zorvel\\Documents\\Corrigible\\Toulouse 02"));
+    QCOMPARE(depouillement.last(), QStringLiteral("MESSAGES EVENTUELS"));
+
+    const QStringList questionnaire = test::LignesMemo(Form1.MemoQuestionnaire);
+    QCOMPARE(questionnaire[7], QStringLiteral("             ------ QUESTIONNAIRE ------"));
+    QCOMPARE(questionnaire[20], QString(91, u' ') + QStringLiteral("|- (écrire entre les deux barres verticales)"));
+    QCOMPARE(questionnaire[25], QStringLiteral("Pour envoyer le courrier, sélectionner l'option \"Codage UTF-8\". "));
+    QCOMPARE(questionnaire[42], QStringLiteral("L'exemple donné comporte 5 champs. Le nombre maximal de champs est de 128."));
+
+    const QStringList corrections = test::LignesMemo(Form1.MemoAideCorrections);
+    QCOMPARE(corrections[11], QStringLiteral("La correction du contenu du premier champ est possible mais, pour qu'elle "));
+    QCOMPARE(corrections[13], QStringLiteral("faut encore, dans \"Corrigibe\", déplacer le fichier *.txt dans le sous-dossier qui "));
+
+    const QStringList tri1 = test::LignesMemo(Form1.MemoTri1);
+    QCOMPARE(tri1[8], QStringLiteral("Le nom doit être court: pour \"Windows Mail\", au plus 11 caractères."));
+    QCOMPARE(test::LignesMemo(Form1.MemoTri2)[2], QStringLiteral("L'application n'est pas adptée au web-mail."));
+
+    const QStringList apropos = test::LignesMemo(Form1.MemoAPropos);
+    QVERIFY(apropos[0].startsWith(QStringLiteral("A propos de l'application Talvorin")));
+    QCOMPARE(apropos[1], QString());
+    QCOMPARE(apropos[2], QStringLiteral("Version 2009-11-12-A"));
+}
+
+void FenetreTest::errorReportShowsTheErrorText()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    RapporteErreurs(&Form1, [] { throw workflow::ErreurFichier("Unable to open file \"/nulle/part.txt\""); });
+    QMessageBox* boite = test::BoiteErreur();
+    QVERIFY(boite);
+    QCOMPARE(boite->text(), QStringLiteral("Unable to open file \"/nulle/part.txt\""));
+    test::FermeBoitesErreur();
+    QVERIFY(!test::BoiteErreur());
+}
+
+int test::LanceTestsFenetre(int argc, char** argv)
+{
+    FenetreTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "fenetre_test.moc"

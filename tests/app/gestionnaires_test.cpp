@@ -1,0 +1,275 @@
+// Each button reaches its job with the right folders and texts, and brings
+// the page of its result to the front.
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "directoryedit.h"
+#include "filenameedit.h"
+#include "outils.h"
+#include "tform1.h"
+
+namespace {
+
+std::string Reponse(const std::string& expediteur, const std::string& champs)
+{
+    return "From: " + expediteur + "\r\nSubject: Excursion\r\n\r\n" + champs + "\r\n";
+}
+
+// A reference folder of two answers, tallied in `Form1`.
+struct Depouillement {
+    explicit Depouillement(TForm1& Form1)
+    {
+        test::EcritOctets(dossier / "alice@exemple.org.txt",
+                          Reponse("alice@exemple.org", "Réf -|Toulouse 02|- mai -|2|-"));
+        test::EcritOctets(dossier / "bob@exemple.org.txt",
+                          Reponse("bob@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|-"));
+        Form1.DirectoryEditADepouiller->setDirectory(test::Texte(dossier.chemin().string()));
+        Form1.ButtonDepouiller->click();
+    }
+    test::DossierTemporaire dossier;
+};
+
+QString Cellule(const TForm1& Form1, int ligneGrille, int colonne)
+{
+    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    return modele->data(modele->index(ligneGrille, colonne)).toString();
+}
+
+void SelectionneLigne(TForm1& Form1, int ligneGrille)
+{
+    Form1.StringGridDepouillement->selectRow(ligneGrille);
+}
+
+} // namespace
+
+class GestionnairesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { test::FermeBoitesErreur(); }
+    void tallyFillsGridSelectsFirstAnswerAndShowsTable();
+    void tallyOfEmptyFolderLeavesHeaderOnly();
+    void collectionAppendsItsLinesAndShowsPageFour();
+    void exportButtonOnlyShowsPageSeven();
+    void saveTableWritesChosenFormat();
+    void saveTableErrorIsReportedAndPageStays();
+    void correctionOpensSavesAndUpdatesRow();
+    void unchangedCorrectionWritesFileBackByteForByte();
+    void correctionOfUppermostSelectedRow();
+    void openingWithoutAnswerReportsAndKeepsEditor();
+    void abandonShowsTableAndKeepsEverything();
+};
+
+void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    QCOMPARE(modele->rowCount(), 2);
+    QCOMPARE(modele->columnCount(), 5);
+    QCOMPARE(modele->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Expéditeur"));
+    QCOMPARE(modele->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Champ 3"));
+    QCOMPARE(Cellule(Form1, 0, 0), QStringLiteral("alice@exemple.org"));
+    QCOMPARE(Cellule(Form1, 1, 1), QStringLiteral("3"));
+    QCOMPARE(Cellule(Form1, 1, 4), QStringLiteral("0"));
+    const QModelIndexList selection = Form1.StringGridDepouillement->selectionModel()->selectedRows();
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(selection.first().row(), 0);
+}
+
+void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    test::DossierTemporaire vide;
+    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetDepouillement);
+    Form1.DirectoryEditADepouiller->setDirectory(test::Texte(vide.chemin().string()));
+    Form1.ButtonDepouiller->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    QCOMPARE(modele->rowCount(), 0);
+    QCOMPARE(modele->columnCount(), 3);
+    QCOMPARE(modele->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Référence"));
+    QVERIFY(!Form1.StringGridDepouillement->selectionModel()->hasSelection());
+}
+
+void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire courrier;
+    test::DossierTemporaire corrigible;
+    test::EcritOctets(courrier / "1.eml", "From: zoe@exemple.org\nSubject: Excursion\n\n-|Toulouse 02|- -|2|-\n");
+    test::EcritOctets(courrier / "2.eml", "From: yves@exemple.org\nSubject: Excursion\n\n-|Toulouse 02|- -|1|-\n");
+    Form1.DirectoryEditACollecter->setDirectory(test::Texte(courrier.chemin().string()));
+    Form1.DirectoryEditCorrigible->setDirectory(test::Texte(corrigible.chemin().string()));
+    Form1.ButtonCollecterCourrier->click();
+    Form1.ButtonCollecterCourrier->click();
+
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDepouillement);
+    const QStringList lignes = test::LignesMemo(Form1.MemoDepouillement);
+    const QString dossierCree = QStringLiteral("Dossier créé: \"")
+        + test::Texte(corrigible / "Toulouse 02") + QStringLiteral("\".");
+    QCOMPARE(lignes.mid(7), QStringList({QStringLiteral("MESSAGES EVENTUELS"), dossierCree,
+                                          QStringLiteral("2 courriel(s) collecté(s)."),
+                                          QStringLiteral("2 courriel(s) collecté(s).")}));
+    QVERIFY(std::filesystem::exists(corrigible / "Toulouse 02/zoe@exemple.org.txt"));
+}
+
+void GestionnairesTest::exportButtonOnlyShowsPageSeven()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.ButtonExporter->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
+    QVERIFY(!test::BoiteErreur());
+}
+
+void GestionnairesTest::saveTableWritesChosenFormat()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire sortie;
+    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetExportation);
+    Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "vide.csv"));
+    Form1.ButtonEnregistrerTableau->click();
+    QCOMPARE(test::LitOctets(sortie / "vide.csv"), std::string(";;"));
+
+    Depouillement depouillement(Form1);
+    Form1.ButtonExporter->click();
+    Form1.ComboBoxFormats->setCurrentIndex(1);
+    Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "tableau"));
+    Form1.ButtonEnregistrerTableau->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
+    QVERIFY(test::LitOctets(sortie / "tableau").starts_with("Exp\xE9" "diteur,Nombre de champs,R\xE9" "f\xE9" "rence,Champ 2"));
+
+    // A text typed over the item selects no format: nothing is written.
+    Form1.ComboBoxFormats->setEditText(QStringLiteral("Format inconnu"));
+    Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "rien.csv"));
+    Form1.ButtonEnregistrerTableau->click();
+    QVERIFY(!std::filesystem::exists(sortie / "rien.csv"));
+    QVERIFY(!test::BoiteErreur());
+}
+
+void GestionnairesTest::saveTableErrorIsReportedAndPageStays()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire sortie;
+    Form1.ButtonExporter->click();
+    Form1.ComboBoxFormats->setCurrentIndex(2);
+    const QString cible = test::Texte(sortie / "absent/tableau.xml");
+    Form1.FileNameEditTableau->setFileName(cible);
+    Form1.ButtonEnregistrerTableau->click();
+    QMessageBox* boite = test::BoiteErreur();
+    QVERIFY(boite);
+    QVERIFY2(boite->text().contains(cible), qPrintable(boite->text()));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
+}
+
+void GestionnairesTest::correctionOpensSavesAndUpdatesRow()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    SelectionneLigne(Form1, 1);
+    Form1.ButtonVersCorrigible->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
+    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible),
+             QStringList({"From: bob@exemple.org", "Subject: Excursion", "",
+                          QStringLiteral("Réf -|Toulouse 02|- mai -|1|- juin -|0|-"), ""}));
+
+    // A new sender and one more field, beyond the table's width.
+    QString texte = Form1.MemoCorrigible->toPlainText();
+    texte.replace(QStringLiteral("bob@"), QStringLiteral("robert@"));
+    texte.replace(QStringLiteral("-|0|-"), QStringLiteral("-|0|- -|oui|- -|non|-"));
+    Form1.MemoCorrigible->setPlainText(texte);
+    Form1.ButtonEnregistrerCorrection->click();
+
+    QVERIFY(!test::BoiteErreur());
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    QCOMPARE(Cellule(Form1, 1, 0), QStringLiteral("robert@exemple.org"));
+    QCOMPARE(Cellule(Form1, 1, 1), QStringLiteral("5"));
+    QCOMPARE(Form1.StringGridDepouillement->model()->columnCount(), 7);
+    QCOMPARE(Cellule(Form1, 1, 6), QStringLiteral("non"));
+    QCOMPARE(test::LitOctets(depouillement.dossier / "robert@exemple.org.txt"),
+             Reponse("robert@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|- -|oui|- -|non|-"));
+    QVERIFY(!std::filesystem::exists(depouillement.dossier / "bob@exemple.org.txt"));
+}
+
+void GestionnairesTest::unchangedCorrectionWritesFileBackByteForByte()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    // Latin-1 bytes, a lone CR and a no-break space, which an editor cannot
+    // carry through as they are.
+    const std::string octets = "From: alice@exemple.org\r\n\r\nR\xE9" "f -|Toulouse 02|-\rmai\xC2\xA0-|2|-";
+    test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt", octets);
+    SelectionneLigne(Form1, 0);
+    Form1.ButtonVersCorrigible->click();
+    Form1.ButtonEnregistrerCorrection->click();
+    QVERIFY(!test::BoiteErreur());
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), octets);
+}
+
+void GestionnairesTest::correctionOfUppermostSelectedRow()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    QItemSelectionModel* selection = Form1.StringGridDepouillement->selectionModel();
+    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    selection->select(QItemSelection(modele->index(0, 0), modele->index(1, 0)),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Form1.ButtonVersCorrigible->click();
+    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: alice@exemple.org"));
+}
+
+void GestionnairesTest::openingWithoutAnswerReportsAndKeepsEditor()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire vide;
+    Form1.DirectoryEditADepouiller->setDirectory(test::Texte(vide.chemin().string()));
+    Form1.ButtonDepouiller->click();
+    Form1.MemoCorrigible->setPlainText(QStringLiteral("texte d'avant"));
+    Form1.ButtonVersCorrigible->click();
+
+    QMessageBox* boite = test::BoiteErreur();
+    QVERIFY(boite);
+    QVERIFY2(boite->text().contains(QStringLiteral("Expéditeur.txt")), qPrintable(boite->text()));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    QCOMPARE(Form1.MemoCorrigible->toPlainText(), QStringLiteral("texte d'avant"));
+}
+
+void GestionnairesTest::abandonShowsTableAndKeepsEverything()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    const std::string avant = test::LitOctets(depouillement.dossier / "alice@exemple.org.txt");
+    Form1.ButtonVersCorrigible->click();
+    Form1.MemoCorrigible->setPlainText(QStringLiteral("modifié"));
+    Form1.ButtonAbandonnerCorrection->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    QCOMPARE(Form1.MemoCorrigible->toPlainText(), QStringLiteral("modifié"));
+    QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), avant);
+    QCOMPARE(Cellule(Form1, 0, 0), QStringLiteral("alice@exemple.org"));
+}
+
+int test::LanceTestsGestionnaires(int argc, char** argv)
+{
+    GestionnairesTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "gestionnaires_test.moc"

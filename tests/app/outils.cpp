@@ -1,0 +1,41 @@
+#include "outils.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+namespace test {
+
+DonneesUtilisateur::DonneesUtilisateur()
+{
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dossier_.chemin().string()));
+}
+
+QStringList LignesMemo(const QPlainTextEdit* memo)
+{
+    return memo->toPlainText().split(u'\n');
+}
+
+QMessageBox* BoiteErreur()
+{
+    for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+        if (auto* boite = qobject_cast<QMessageBox*>(fenetre); boite && boite->isVisible())
+            return boite;
+    }
+    return nullptr;
+}
+
+void FermeBoitesErreur()
+{
+    while (QMessageBox* boite = BoiteErreur()) {
+        boite->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString Texte(const std::string& octets)
+{
+    return QString::fromStdString(octets);
+}
+
+} // namespace test

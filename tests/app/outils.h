@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+
+#include <string>
+
+#include "support/dossier_temporaire.h"
+
+class QMessageBox;
+class QObject;
+class QPlainTextEdit;
+
+namespace test {
+
+// A user data folder of the test's own, so that the window's preferences
+// never touch the real user's.
+class DonneesUtilisateur {
+public:
+    DonneesUtilisateur();
+    const DossierTemporaire& dossier() const { return dossier_; }
+
+private:
+    DossierTemporaire dossier_;
+};
+
+// The memo's lines as the user sees them.
+QStringList LignesMemo(const QPlainTextEdit* memo);
+
+// The error report on screen, or null.
+QMessageBox* BoiteErreur();
+void FermeBoitesErreur();
+
+QString Texte(const std::string& octets);
+
+// One runner per test class; each returns the number of failures.
+int LanceTestsFenetre(int argc, char** argv);
+int LanceTestsPreferences(int argc, char** argv);
+int LanceTestsChamps(int argc, char** argv);
+int LanceTestsGestionnaires(int argc, char** argv);
+
+} // namespace test

@@ -1,0 +1,149 @@
+// The two folder paths kept in the preferences file from one start to the next.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+#include "directoryedit.h"
+#include "outils.h"
+#include "tform1.h"
+
+namespace {
+
+std::string FichierPreferences(const TForm1& Form1)
+{
+    return Form1.dossierAppData() + "Préférences.txt";
+}
+
+} // namespace
+
+class PreferencesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartOpensFoldersPageAndCreatesConfigurationFolder();
+    void savedPathsComeBackAtNextStart_data();
+    void savedPathsComeBackAtNextStart();
+    void fileIsReadAsLines_data();
+    void fileIsReadAsLines();
+    void failedSavesAppendErrorLinesAndStillSetBrowseRoots();
+};
+
+void PreferencesTest::firstStartOpensFoldersPageAndCreatesConfigurationFolder()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
+    QVERIFY(std::filesystem::is_directory(Form1.dossierAppData()));
+    QVERIFY(Form1.dossierAppData().starts_with(donnees.dossier().chemin().string()));
+    QVERIFY(Form1.dossierAppData().ends_with("/talvorin_app_tests/"));
+    for (TDirectoryEdit* champ : {Form1.DirectoryEditReponses, Form1.DirectoryEditCorrigible,
+                                  Form1.DirectoryEditACollecter, Form1.DirectoryEditADepouiller}) {
+        QCOMPARE(champ->directory(), QString());
+        QCOMPARE(champ->rootDir(), QString());
+    }
+}
+
+void PreferencesTest::savedPathsComeBackAtNextStart_data()
+{
+    QTest::addColumn<QString>("reponses");
+    QTest::addColumn<QString>("corrigible");
+    QTest::addColumn<QByteArray>("octets");
+    QTest::newRow("both empty") << QString() << QString() << QByteArray("\r\n");
+    QTest::newRow("second empty") << "C:\\A" << QString() << QByteArray("C:\\A\r\n");
+    QTest::newRow("accents and blanks kept")
+        << QStringLiteral(" /home/zoé/Réponses/ ") << QStringLiteral("/home/zoé/Corrigé")
+        << QByteArray(" /home/zoé/Réponses/ \r\n/home/zoé/Corrigé");
+}
+
+void PreferencesTest::savedPathsComeBackAtNextStart()
+{
+    QFETCH(QString, reponses);
+    QFETCH(QString, corrigible);
+    QFETCH(QByteArray, octets);
+    test::DonneesUtilisateur donnees;
+    {
+        TForm1 Form1;
+        Form1.DirectoryEditReponses->setDirectory(reponses);
+        Form1.DirectoryEditCorrigible->setDirectory(corrigible);
+        Form1.ButtonEnregistrerCheminsDossiers->click();
+        QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
+        QCOMPARE(QByteArray::fromStdString(test::LitOctets(FichierPreferences(Form1))), octets);
+        QCOMPARE(test::LignesMemo(Form1.MemoDossiers).size(), 24);
+    }
+    TForm1 Form1;
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetQuestionnaire);
+    QCOMPARE(Form1.DirectoryEditReponses->directory(), reponses);
+    QCOMPARE(Form1.DirectoryEditACollecter->rootDir(), reponses);
+    QCOMPARE(Form1.DirectoryEditCorrigible->directory(), corrigible);
+    QCOMPARE(Form1.DirectoryEditADepouiller->rootDir(), corrigible);
+    // Only the browse roots: the fields of pages 3 and 4 stay for the user.
+    QCOMPARE(Form1.DirectoryEditACollecter->directory(), QString());
+    QCOMPARE(Form1.DirectoryEditADepouiller->directory(), QString());
+}
+
+void PreferencesTest::fileIsReadAsLines_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("reponses");
+    QTest::addColumn<QString>("corrigible");
+    QTest::newRow("empty file") << QByteArray() << QString() << QString();
+    QTest::newRow("one line, no break") << QByteArray("/a") << "/a" << QString();
+    QTest::newRow("extra lines ignored") << QByteArray("/a\r\n/b\r\n/c") << "/a" << "/b";
+    QTest::newRow("line feeds alone") << QByteArray("/a\n/b\n") << "/a/b" << QString();
+}
+
+void PreferencesTest::fileIsReadAsLines()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(QString, reponses);
+    QFETCH(QString, corrigible);
+    test::DonneesUtilisateur donnees;
+    std::string fichier;
+    {
+        TForm1 Form1;
+        fichier = FichierPreferences(Form1);
+    }
+    test::EcritOctets(fichier, octets.toStdString());
+    TForm1 Form1;
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetQuestionnaire);
+    QCOMPARE(Form1.DirectoryEditReponses->directory(), reponses);
+    QCOMPARE(Form1.DirectoryEditACollecter->rootDir(), reponses);
+    QCOMPARE(Form1.DirectoryEditCorrigible->directory(), corrigible);
+    QCOMPARE(Form1.DirectoryEditADepouiller->rootDir(), corrigible);
+}
+
+void PreferencesTest::failedSavesAppendErrorLinesAndStillSetBrowseRoots()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    // The folder is created at start only, so every save now fails.
+    std::filesystem::remove_all(Form1.dossierAppData());
+    Form1.DirectoryEditReponses->setDirectory(QStringLiteral("/courriel/Réponses"));
+    Form1.DirectoryEditCorrigible->setDirectory(QStringLiteral("/travail/Corrigible"));
+    Form1.ButtonEnregistrerCheminsDossiers->click();
+    Form1.ButtonEnregistrerCheminsDossiers->click();
+
+    const QString erreur = QStringLiteral("ERREUR à l'enregistrement du fichier \"")
+        + test::Texte(FichierPreferences(Form1)) + QStringLiteral("\".");
+    const QStringList lignes = test::LignesMemo(Form1.MemoDossiers);
+    QCOMPARE(lignes.size(), 26);
+    QCOMPARE(lignes[15], QStringLiteral("MESSAGES EVENTUELS"));
+    QCOMPARE(lignes.mid(16, 8), QStringList(8, QString()));
+    QCOMPARE(lignes.mid(24), QStringList({erreur, erreur}));
+    QVERIFY(!std::filesystem::exists(Form1.dossierAppData()));
+
+    QCOMPARE(Form1.DirectoryEditACollecter->rootDir(), QStringLiteral("/courriel/Réponses"));
+    QCOMPARE(Form1.DirectoryEditADepouiller->rootDir(), QStringLiteral("/travail/Corrigible"));
+    QCOMPARE(Form1.DirectoryEditACollecter->dossierDeDepart(), QStringLiteral("/courriel/Réponses"));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
+}
+
+int test::LanceTestsPreferences(int argc, char** argv)
+{
+    PreferencesTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "preferences_test.moc"
