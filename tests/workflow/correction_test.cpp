@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,7 +127,9 @@ TEST_P(RenommageTest, ChangedSenderRenamesTheFile)
     correction.ouvre(tableau, 1);
     const std::string texte = Reponse(GetParam().nouvelExpediteur, "-|Toulouse 02|- -|2|- -|oui|-");
     enregistre(texte);
-    EXPECT_EQ(fichiers(), (std::vector<std::string>{"bob@exemple.fr.txt", GetParam().nouveauFichier}));
+    std::vector<std::string> attendus{"bob@exemple.fr.txt", GetParam().nouveauFichier};
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(fichiers(), attendus);
     EXPECT_EQ(test::LitOctets(dossier / GetParam().nouveauFichier), texte);
     EXPECT_EQ(ligne(1)[0], GetParam().nouveauFichier.substr(0, GetParam().nouveauFichier.size() - 4));
 }
