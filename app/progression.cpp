@@ -30,7 +30,11 @@ workflow::Progression SuiviProgression::fonction()
         dialogue_.setMaximum(Echelle(total));
         dialogue_.setValue(Echelle(faits));
         // The window stays painted and the button answers while the job runs.
-        QCoreApplication::processEvents();
+        // Until the dialog shows and blocks the window, clicks wait their
+        // turn: none may start another job on the data in hand.
+        QCoreApplication::processEvents(dialogue_.isVisible()
+                                            ? QEventLoop::AllEvents
+                                            : QEventLoop::ExcludeUserInputEvents);
         return !dialogue_.wasCanceled();
     };
 }

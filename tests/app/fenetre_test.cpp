@@ -28,7 +28,9 @@ private slots:
     void controlsBearTheirNamesAndCaptions();
     void memosWrapAndLeaveTabToFocus_data();
     void memosWrapAndLeaveTabToFocus();
-    void tabKeyFollowsPageOneOrder();
+    void tabKeyFollowsPageOrder_data();
+    void tabKeyFollowsPageOrder();
+    void enterInMemoIsLineBreak();
     void gridSelectsWholeRowsAndIsNotEditable();
     void formatListHoldsTheFourFormats();
     void helpTextsHaveTheirLineCounts_data();
@@ -155,7 +157,50 @@ void FenetreTest::memosWrapAndLeaveTabToFocus()
     QVERIFY(memo->focusPolicy() & Qt::TabFocus);
 }
 
-void FenetreTest::tabKeyFollowsPageOneOrder()
+void FenetreTest::tabKeyFollowsPageOrder_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("ordre");
+    QTest::newRow("1. Dossiers") << "TabSheetDossiers"
+        << QStringList{"MemoDossiers", "DirectoryEditReponses", "DirectoryEditCorrigible",
+                       "ButtonEnregistrerCheminsDossiers"};
+    QTest::newRow("3. Collecte du courrier") << "TabSheetImportation"
+        << QStringList{"DirectoryEditACollecter", "ButtonCollecterCourrier", "MemoTri1", "MemoTri2"};
+    QTest::newRow("4. Dépouillement") << "TabSheetDepouillement"
+        << QStringList{"MemoDepouillement", "DirectoryEditADepouiller", "ButtonDepouiller"};
+    QTest::newRow("5. Tableau") << "TabSheetTableau"
+        << QStringList{"StringGridDepouillement", "ButtonVersCorrigible", "ButtonExporter"};
+    QTest::newRow("6. Corrections") << "TabSheetCorrection"
+        << QStringList{"ButtonEnregistrerCorrection", "MemoCorrigible", "ButtonAbandonnerCorrection",
+                       "MemoAideCorrections"};
+    QTest::newRow("7. Exportation du tableau") << "TabSheetExportation"
+        << QStringList{"FileNameEditTableau", "ComboBoxFormats", "ButtonEnregistrerTableau"};
+}
+
+void FenetreTest::tabKeyFollowsPageOrder()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, ordre);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(Form1.findChild<QWidget*>(page));
+    Form1.show();
+    QApplication::setActiveWindow(&Form1);
+    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+
+    // A field with a browse button takes the focus in its text.
+    const auto controle = [&](const QString& nom) {
+        QWidget* widget = Form1.findChild<QWidget*>(nom);
+        return widget->focusProxy() ? widget->focusProxy() : widget;
+    };
+    controle(ordre.first())->setFocus();
+    for (const QString& suivant : ordre.mid(1)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), controle(suivant));
+    }
+}
+
+void FenetreTest::enterInMemoIsLineBreak()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
@@ -163,20 +208,11 @@ void FenetreTest::tabKeyFollowsPageOneOrder()
     Form1.show();
     QApplication::setActiveWindow(&Form1);
     QVERIFY(QTest::qWaitForWindowActive(&Form1));
-
-    Form1.MemoDossiers->setFocus();
-    const QList<QWidget*> attendus = {Form1.DirectoryEditReponses->champ(),
-                                      Form1.DirectoryEditCorrigible->champ(),
-                                      Form1.ButtonEnregistrerCheminsDossiers};
-    for (QWidget* attendu : attendus) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), attendu);
-    }
-    // Enter in an editable memo is a line break, not a default button.
     Form1.MemoDossiers->setFocus();
     const int lignes = Form1.MemoDossiers->blockCount();
     QTest::keyClick(Form1.MemoDossiers, Qt::Key_Return);
     QCOMPARE(Form1.MemoDossiers->blockCount(), lignes + 1);
+    QCOMPARE(QApplication::focusWidget(), Form1.MemoDossiers);
 }
 
 void FenetreTest::gridSelectsWholeRowsAndIsNotEditable()
