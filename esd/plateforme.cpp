@@ -80,40 +80,63 @@ mode_t DroitsDuFichier(const std::string& chemin)
     return 0666 & ~masque;
 }
 
+// The character of the two- or three-byte sequence at `p`; its length, or 0
+// when the sequence is cut short, malformed or longer.
+int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& point)
+{
+    int longueur;
+    if ((*p & 0xE0) == 0xC0) {
+        point = *p & 0x1F;
+        longueur = 2;
+    } else if ((*p & 0xF0) == 0xE0) {
+        point = *p & 0x0F;
+        longueur = 3;
+    } else {
+        return 0;
+    }
+    if (fin - p < longueur)
+        return 0;
+    for (int i = 1; i < longueur; ++i) {
+        if (!EstSuite(p[i]))
+            return 0;
+        point = (point << 6) | (p[i] & 0x3F);
+    }
+    return longueur;
+}
+
 } // namespace
+
+bool AjouteEnWindows1252(std::string& sortie, std::string_view texte)
+{
+    const std::size_t tailleAvant = sortie.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
+    const auto* fin = p + texte.size();
+    while (p < fin) {
+        // Runs of ASCII, most of any text here, go across in one piece.
+        const auto* ascii = p;
+        while (ascii < fin && *ascii < 0x80)
+            ++ascii;
+        sortie.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
+        if (ascii == fin)
+            break;
+        char32_t point = 0;
+        const int longueur = DecodeSequence(ascii, fin, point);
+        if (longueur == 0) {
+            sortie.resize(tailleAvant);
+            return false;
+        }
+        sortie.push_back(VersCp1252(point));
+        p = ascii + longueur;
+    }
+    return true;
+}
 
 std::string Utf8VersWindows1252(const std::string& texte)
 {
     std::string resultat;
     resultat.reserve(texte.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
-    const auto* fin = p + texte.size();
-    while (p < fin) {
-        const unsigned char o = *p;
-        char32_t point;
-        int longueur;
-        if (o < 0x80) {
-            point = o;
-            longueur = 1;
-        } else if ((o & 0xE0) == 0xC0) {
-            point = o & 0x1F;
-            longueur = 2;
-        } else if ((o & 0xF0) == 0xE0) {
-            point = o & 0x0F;
-            longueur = 3;
-        } else {
-            return {};
-        }
-        if (fin - p < longueur)
-            return {};
-        for (int i = 1; i < longueur; ++i) {
-            if (!EstSuite(p[i]))
-                return {};
-            point = (point << 6) | (p[i] & 0x3F);
-        }
-        resultat.push_back(VersCp1252(point));
-        p += longueur;
-    }
+    if (!AjouteEnWindows1252(resultat, texte))
+        return {};
     return resultat;
 }
 

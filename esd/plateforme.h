@@ -28,6 +28,9 @@ std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
 // when the UTF-8 cannot be decoded (cut sequence, stray continuation byte,
 // any four-byte sequence).
 std::string Utf8VersWindows1252(const std::string& texte);
+// The same conversion appended to `sortie`, for callers that build one large
+// text; false, with `sortie` as it was, when the UTF-8 cannot be decoded.
+bool AjouteEnWindows1252(std::string& sortie, std::string_view texte);
 
 // Per-user data folder followed by the executable's name and a separator;
 // the executable's own folder when no data folder can be had.

@@ -1,5 +1,7 @@
 #include "workflow/exportation.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <string_view>
@@ -12,31 +14,54 @@ namespace workflow {
 
 namespace {
 
-constexpr std::string_view FinDeLigne = "\r\n";
+enum class Codage { Utf8, Windows };
 
-void AjouteNombre(std::string& sortie, std::size_t nombre)
-{
-    char chiffres[24];
-    const auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, nombre).ptr;
-    sortie.append(chiffres, fin);
-}
+// The text of an exported file, built whole in memory. In Windows-1252 a line
+// holding text that the conversion refuses is left empty, and only that line:
+// the same as converting each finished line, without a second pass over the
+// text. Markup and separators are ASCII, so they cannot split a character.
+class TexteExporte {
+public:
+    TexteExporte(Codage codage, std::size_t taillePrevue) : codage_(codage)
+    {
+        octets_.reserve(taillePrevue);
+    }
 
-// Only what would end the value or break its line is escaped: ">" and "'"
-// need nothing inside a value between double quotes.
-void AjouteEchappe(std::string& sortie, std::string_view texte)
-{
-    for (const char c : texte) {
-        switch (c) {
-        case '&': sortie.append("&amp;"); break;
-        case '<': sortie.append("&lt;"); break;
-        case '"': sortie.append("&quot;"); break;
-        case '\t': sortie.append("&#x9;"); break;
-        case '\n': sortie.append("&#xA;"); break;
-        case '\r': sortie.append("&#xD;"); break;
-        default: sortie.push_back(c);
+    // Markup, separators, numbers: ASCII, the same in both encodings.
+    void ajoute(std::string_view ascii)
+    {
+        if (!refusee_)
+            octets_.append(ascii);
+    }
+
+    // Text taken from a cell.
+    void ajouteTexte(std::string_view texte)
+    {
+        if (refusee_)
+            return;
+        if (codage_ == Codage::Utf8) {
+            octets_.append(texte);
+        } else if (!esd::AjouteEnWindows1252(octets_, texte)) {
+            octets_.resize(debutLigne_);
+            refusee_ = true;
         }
     }
-}
+
+    void finDeLigne()
+    {
+        octets_.append("\r\n");
+        debutLigne_ = octets_.size();
+        refusee_ = false;
+    }
+
+    std::string prends() { return std::move(octets_); }
+
+private:
+    Codage codage_;
+    std::string octets_;
+    std::size_t debutLigne_ = 0;
+    bool refusee_ = false;
+};
 
 struct Mesure {
     std::size_t cellules = 0;
@@ -56,50 +81,114 @@ Mesure MesureCellules(const TableauDepouillement& tableau)
     return mesure;
 }
 
-void AjouteCellules(std::string& document, const TableauDepouillement& tableau)
+// Only what would end the value or break its line is escaped: ">" and "'"
+// need nothing inside a value between double quotes.
+constexpr std::string_view Echappement(char c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '"': return "&quot;";
+    case '\t': return "&#x9;";
+    case '\n': return "&#xA;";
+    case '\r': return "&#xD;";
+    default: return {};
+    }
+}
+
+// Cell texts are scanned byte by byte: one look-up per byte keeps that fast.
+constexpr auto AEchapper = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = !Echappement(static_cast<char>(c)).empty();
+    return table;
+}();
+
+// Runs of characters needing no escape go across in one piece.
+void AjouteEchappe(TexteExporte& sortie, std::string_view texte)
+{
+    std::size_t debut = 0;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (!AEchapper[static_cast<unsigned char>(texte[i])])
+            continue;
+        sortie.ajouteTexte(texte.substr(debut, i - debut));
+        sortie.ajoute(Echappement(texte[i]));
+        debut = i + 1;
+    }
+    sortie.ajouteTexte(texte.substr(debut));
+}
+
+// Markup and numbers put together on the stack, to reach the text in one
+// append: a million cells make the number of appends count.
+class Balisage {
+public:
+    Balisage& operator<<(std::string_view ascii)
+    {
+        fin_ = std::copy(ascii.begin(), ascii.end(), fin_);
+        return *this;
+    }
+    Balisage& operator<<(std::size_t nombre)
+    {
+        fin_ = std::to_chars(fin_, octets_.data() + octets_.size(), nombre).ptr;
+        return *this;
+    }
+    std::string_view texte() const
+    {
+        return std::string_view(octets_.data(), static_cast<std::size_t>(fin_ - octets_.data()));
+    }
+
+private:
+    // Room for the longest tag head or tail with numbers of 20 digits.
+    std::array<char, 96> octets_;
+    char* fin_ = octets_.data();
+};
+
+void AjouteCellules(TexteExporte& document, const TableauDepouillement& tableau)
 {
     std::size_t numero = 0;
     for (int colonne = 0; colonne < tableau.nbColonnes(); ++colonne) {
+        Balisage queue;
+        queue << "\" column=\"" << static_cast<std::size_t>(colonne) << "\"/>";
         for (int ligne = 0; ligne < tableau.nbLignes(); ++ligne) {
             const std::string_view texte = tableau.cellule(colonne, ligne);
             if (texte.empty())
                 continue;
-            document.append("        <cell");
-            AjouteNombre(document, ++numero);
-            document.append(" row=\"");
-            AjouteNombre(document, static_cast<std::size_t>(ligne));
-            document.append("\" text=\"");
+            Balisage tete;
+            tete << "        <cell" << ++numero << " row=\"" << static_cast<std::size_t>(ligne) << "\" text=\"";
+            document.ajoute(tete.texte());
             AjouteEchappe(document, texte);
-            document.append("\" column=\"");
-            AjouteNombre(document, static_cast<std::size_t>(colonne));
-            document.append("\"/>").append(FinDeLigne);
+            document.ajoute(queue.texte());
+            document.finDeLigne();
         }
     }
 }
 
-// In Windows-1252 one line at a time, so that text the conversion refuses
-// costs its own line only; lines joined by CR LF.
-void AjouteLigneWindows(std::string& sortie, const std::string& ligne, bool premiere)
+void AjouteLigne(TexteExporte& document, std::string_view ligne)
 {
-    if (!premiere)
-        sortie.append(FinDeLigne);
-    sortie.append(esd::Utf8VersWindows1252(ligne));
+    document.ajoute(ligne);
+    document.finDeLigne();
 }
 
-std::string DocumentWindows(const std::string& document)
+std::string Document(const TableauDepouillement& tableau, Codage codage)
 {
-    std::string sortie;
-    sortie.reserve(document.size());
-    std::string ligne;
-    std::size_t debut = 0;
-    for (;;) {
-        const std::size_t fin = document.find(FinDeLigne, debut);
-        ligne.assign(document, debut, fin == std::string::npos ? std::string::npos : fin - debut);
-        AjouteLigneWindows(sortie, ligne, debut == 0);
-        if (fin == std::string::npos)
-            return sortie;
-        debut = fin + FinDeLigne.size();
+    const Mesure mesure = MesureCellules(tableau);
+    TexteExporte document(codage, 256 + mesure.octets + mesure.cellules * 64);
+    AjouteLigne(document, "<?xml version=\"1.0\"?>");
+    AjouteLigne(document, "<CONFIG>");
+    AjouteLigne(document, "  <grid version=\"3\">");
+    AjouteLigne(document, "    <saveoptions create=\"False\" content=\"True\" position=\"False\"/>");
+    if (mesure.cellules > 0) {
+        AjouteLigne(document, "    <content>");
+        Balisage cells;
+        cells << "      <cells cellcount=\"" << mesure.cellules << "\">";
+        AjouteLigne(document, cells.texte());
+        AjouteCellules(document, tableau);
+        AjouteLigne(document, "      </cells>");
+        AjouteLigne(document, "    </content>");
     }
+    AjouteLigne(document, "  </grid>");
+    AjouteLigne(document, "</CONFIG>");
+    return document.prends();
 }
 
 // An optional sign, digits, and at most one decimal comma or point followed
@@ -125,31 +214,35 @@ bool EstFormule(std::string_view texte)
         && !EstNombre(texte);
 }
 
-void AjouteChampCSV(std::string& ligne, std::string_view texte, char Sep)
+// The separator inside a cell becomes the other one: nothing is quoted.
+void AjouteChampCSV(TexteExporte& sortie, std::string_view texte, char Sep)
 {
     if (EstFormule(texte))
-        ligne.push_back('\'');
-    const char autre = Sep == ';' ? ',' : ';';
-    for (const char c : texte)
-        ligne.push_back(c == Sep ? autre : c);
+        sortie.ajoute("'");
+    const std::string_view autre = Sep == ';' ? "," : ";";
+    for (std::size_t sep = texte.find(Sep); sep != std::string_view::npos; sep = texte.find(Sep)) {
+        sortie.ajouteTexte(texte.substr(0, sep));
+        sortie.ajoute(autre);
+        texte.remove_prefix(sep + 1);
+    }
+    sortie.ajouteTexte(texte);
 }
 
 std::string TexteCSV(const TableauDepouillement& tableau, char Sep)
 {
-    std::string sortie;
-    sortie.reserve(MesureCellules(tableau).octets
-                   + static_cast<std::size_t>(tableau.nbLignes()) * (tableau.nbColonnes() + 2));
-    std::string ligne;
+    const std::size_t separateurs = static_cast<std::size_t>(tableau.nbLignes()) * (tableau.nbColonnes() + 1);
+    TexteExporte sortie(Codage::Windows, MesureCellules(tableau).octets + separateurs);
+    const std::string_view separateur(&Sep, 1);
     for (int r = 0; r < tableau.nbLignes(); ++r) {
-        ligne.clear();
+        if (r > 0)
+            sortie.finDeLigne();
         for (int c = 0; c < tableau.nbColonnes(); ++c) {
             if (c > 0)
-                ligne.push_back(Sep);
-            AjouteChampCSV(ligne, tableau.cellule(c, r), Sep);
+                sortie.ajoute(separateur);
+            AjouteChampCSV(sortie, tableau.cellule(c, r), Sep);
         }
-        AjouteLigneWindows(sortie, ligne, r == 0);
     }
-    return sortie;
+    return sortie.prends();
 }
 
 // Built whole before the file is touched, then written in one piece: a
@@ -172,25 +265,7 @@ void Enregistre(const std::string& NomFichier, const std::string& contenu)
 
 std::string DocumentXML(const TableauDepouillement& tableau)
 {
-    const Mesure mesure = MesureCellules(tableau);
-    std::string document;
-    document.reserve(256 + mesure.octets + mesure.cellules * 64);
-    document.append("<?xml version=\"1.0\"?>\r\n"
-                    "<CONFIG>\r\n"
-                    "  <grid version=\"3\">\r\n"
-                    "    <saveoptions create=\"False\" content=\"True\" position=\"False\"/>\r\n");
-    if (mesure.cellules > 0) {
-        document.append("    <content>\r\n"
-                        "      <cells cellcount=\"");
-        AjouteNombre(document, mesure.cellules);
-        document.append("\">\r\n");
-        AjouteCellules(document, tableau);
-        document.append("      </cells>\r\n"
-                        "    </content>\r\n");
-    }
-    document.append("  </grid>\r\n"
-                    "</CONFIG>\r\n");
-    return document;
+    return Document(tableau, Codage::Utf8);
 }
 
 void EnregistreTableauXML(const TableauDepouillement& tableau, const std::string& NomFichier)
@@ -216,9 +291,9 @@ void ExporteTableau(const TableauDepouillement& tableau, int index, const std::s
         EnregistreTableauXML(tableau, NomFichier);
         return;
     case FormatExport::XmlWindows:
-        // Converted in memory: no temporary file to collide with one of the
-        // user's or to be left behind.
-        Enregistre(NomFichier, DocumentWindows(DocumentXML(tableau)));
+        // Converted while it is built: no temporary file to collide with one
+        // of the user's or to be left behind.
+        Enregistre(NomFichier, Document(tableau, Codage::Windows));
         return;
     }
 }
