@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -36,6 +38,14 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
+    // The layout's label widths were measured with another font: each label
+    // takes the width of its text, so that none is cut short.
+    for (QLabel* etiquette : {Label1, Label2, Label3, Label4, Label5})
+        etiquette->adjustSize();
+    // A format's text is long: show its beginning, which tells them apart.
+    const auto montreDebutFormat = [this] { ComboBoxFormats->lineEdit()->setCursorPosition(0); };
+    connect(ComboBoxFormats, &QComboBox::currentIndexChanged, this, montreDebutFormat);
+    montreDebutFormat();
     StringGridDepouillement->setModel(modele_);
     chargeAides();
     relieGestionnaires();

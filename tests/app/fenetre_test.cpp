@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -120,7 +121,12 @@ void FenetreTest::controlsBearTheirNamesAndCaptions()
     auto* controle = Form1.findChild<QWidget*>(nom);
     QVERIFY(controle);
     QCOMPARE(controle->parentWidget()->objectName(), page);
-    QCOMPARE(controle->geometry(), position);
+    if (qobject_cast<QLabel*>(controle)) {
+        QCOMPARE(controle->pos(), position.topLeft());
+        QVERIFY(controle->width() >= controle->sizeHint().width());
+    } else {
+        QCOMPARE(controle->geometry(), position);
+    }
     if (!texte.isEmpty())
         QCOMPARE(controle->property("text").toString(), texte);
 }
