@@ -38,6 +38,15 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
+    ajusteAffichage();
+    StringGridDepouillement->setModel(modele_);
+    chargeAides();
+    relieGestionnaires();
+    FormCreate();
+}
+
+void TForm1::ajusteAffichage()
+{
     // The layout's label widths were measured with another font: each label
     // takes the width of its text, so that none is cut short.
     for (QLabel* etiquette : {Label1, Label2, Label3, Label4, Label5})
@@ -46,10 +55,6 @@ TForm1::TForm1(QWidget* parent)
     const auto montreDebutFormat = [this] { ComboBoxFormats->lineEdit()->setCursorPosition(0); };
     connect(ComboBoxFormats, &QComboBox::currentIndexChanged, this, montreDebutFormat);
     montreDebutFormat();
-    StringGridDepouillement->setModel(modele_);
-    chargeAides();
-    relieGestionnaires();
-    FormCreate();
 }
 
 void TForm1::chargeAides()

@@ -34,6 +34,7 @@ private:
     void ButtonExporterClick();
     void ButtonEnregistrerTableauClick();
 
+    void ajusteAffichage();
     void relieGestionnaires();
     void chargeAides();
     // Fills the page-1 fields and the browse roots from the preferences file;
