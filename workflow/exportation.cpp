@@ -107,15 +107,16 @@ constexpr auto AEchapper = [] {
 // Runs of characters needing no escape go across in one piece.
 void AjouteEchappe(TexteExporte& sortie, std::string_view texte)
 {
-    std::size_t debut = 0;
-    for (std::size_t i = 0; i < texte.size(); ++i) {
-        if (!AEchapper[static_cast<unsigned char>(texte[i])])
+    const char* debut = texte.data();
+    const char* const fin = texte.data() + texte.size();
+    for (const char* p = debut; p != fin; ++p) {
+        if (!AEchapper[static_cast<unsigned char>(*p)])
             continue;
-        sortie.ajouteTexte(texte.substr(debut, i - debut));
-        sortie.ajoute(Echappement(texte[i]));
-        debut = i + 1;
+        sortie.ajouteTexte(std::string_view(debut, static_cast<std::size_t>(p - debut)));
+        sortie.ajoute(Echappement(*p));
+        debut = p + 1;
     }
-    sortie.ajouteTexte(texte.substr(debut));
+    sortie.ajouteTexte(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
 }
 
 // Markup and numbers put together on the stack, to reach the text in one
@@ -143,18 +144,48 @@ private:
     char* fin_ = octets_.data();
 };
 
+// A count going up one at a time, kept in decimal: cell numbers and row
+// indices follow each other, which spares a conversion for every cell.
+class CompteurDecimal {
+public:
+    CompteurDecimal() { chiffres_.back() = '0'; }
+
+    std::string_view texte() const
+    {
+        return std::string_view(chiffres_.data() + debut_, chiffres_.size() - debut_);
+    }
+    void suivant()
+    {
+        std::size_t i = chiffres_.size() - 1;
+        for (; chiffres_[i] == '9'; --i) {
+            chiffres_[i] = '0';
+            if (i == debut_) {
+                chiffres_[--debut_] = '1';
+                return;
+            }
+        }
+        ++chiffres_[i];
+    }
+
+private:
+    std::array<char, 24> chiffres_{};
+    std::size_t debut_ = chiffres_.size() - 1;
+};
+
 void AjouteCellules(TexteExporte& document, const TableauDepouillement& tableau)
 {
-    std::size_t numero = 0;
+    CompteurDecimal numero;
     for (int colonne = 0; colonne < tableau.nbColonnes(); ++colonne) {
         Balisage queue;
         queue << "\" column=\"" << static_cast<std::size_t>(colonne) << "\"/>";
-        for (int ligne = 0; ligne < tableau.nbLignes(); ++ligne) {
-            const std::string_view texte = tableau.cellule(colonne, ligne);
+        CompteurDecimal ligne;
+        for (int r = 0; r < tableau.nbLignes(); ++r, ligne.suivant()) {
+            const std::string_view texte = tableau.cellule(colonne, r);
             if (texte.empty())
                 continue;
+            numero.suivant();
             Balisage tete;
-            tete << "        <cell" << ++numero << " row=\"" << static_cast<std::size_t>(ligne) << "\" text=\"";
+            tete << "        <cell" << numero.texte() << " row=\"" << ligne.texte() << "\" text=\"";
             document.ajoute(tete.texte());
             AjouteEchappe(document, texte);
             document.ajoute(queue.texte());
