@@ -110,9 +110,11 @@ public:
             // ordering only; the name itself keeps its bytes.
             const icu::UnicodeString texte = icu::UnicodeString::fromUTF8(nom);
             const std::size_t debut = octets_.size();
-            octets_.resize(debut + 64);
-            int32_t taille = collateur.getSortKey(texte, octets_.data() + debut, 64);
-            if (taille > 64) {
+            // Room enough for nearly every key, so that it is made only once.
+            const auto place = static_cast<int32_t>(4 * texte.length() + 32);
+            octets_.resize(debut + static_cast<std::size_t>(place));
+            int32_t taille = collateur.getSortKey(texte, octets_.data() + debut, place);
+            if (taille > place) {
                 octets_.resize(debut + static_cast<std::size_t>(taille));
                 taille = collateur.getSortKey(texte, octets_.data() + debut, taille);
             }
