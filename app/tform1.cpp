@@ -152,6 +152,9 @@ void TForm1::ButtonEnregistrerCorrectionClick()
         : QString(texte).replace(u'\n', QStringLiteral("\r\n")).toStdString();
     correction_.enregistre(tableau_, octets);
     modele_->actualiseLigne(*correction_.ligne());
+    // Rows stay selected across the columns that the correction may have added.
+    QItemSelectionModel* selection = StringGridDepouillement->selectionModel();
+    selection->select(selection->selection(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     PageControlPrincipal->setCurrentWidget(TabSheetTableau);
     correction_.renomme();
 }

@@ -199,6 +199,9 @@ void GestionnairesTest::correctionOpensSavesAndUpdatesRow()
     QCOMPARE(Cellule(Form1, 1, 1), QStringLiteral("5"));
     QCOMPARE(Form1.StringGridDepouillement->model()->columnCount(), 7);
     QCOMPARE(Cellule(Form1, 1, 6), QStringLiteral("non"));
+    const QModelIndexList selection = Form1.StringGridDepouillement->selectionModel()->selectedRows();
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(selection.first().row(), 1);
     QCOMPARE(test::LitOctets(depouillement.dossier / "robert@exemple.org.txt"),
              Reponse("robert@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|- -|oui|- -|non|-"));
     QVERIFY(!std::filesystem::exists(depouillement.dossier / "bob@exemple.org.txt"));
