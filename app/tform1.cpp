@@ -1,6 +1,8 @@
 #include "tform1.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,8 +91,13 @@ void TForm1::FormCreate()
     DossierAppData = esd::DossierConfiguration(QCoreApplication::applicationFilePath().toStdString());
     // A folder that cannot be created shows later as preferences that cannot
     // be opened or saved.
-    if (!esd::DossierExiste(DossierAppData))
+    if (!esd::DossierExiste(DossierAppData)) {
+        // The user's data folder is the system's to provide, as Windows does
+        // for its own; a new account may still lack it.
+        const QString dossier = QDir::cleanPath(QString::fromStdString(DossierAppData));
+        QDir().mkpath(QFileInfo(dossier).path());
         esd::CreeDossier(DossierAppData);
+    }
     if (!chargePreferences())
         PageControlPrincipal->setCurrentWidget(TabSheetDossiers);
     esd::FermeLect();

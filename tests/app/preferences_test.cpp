@@ -23,6 +23,7 @@ class PreferencesTest : public QObject {
 
 private slots:
     void firstStartOpensFoldersPageAndCreatesConfigurationFolder();
+    void missingUserDataFolderIsCreated();
     void savedPathsComeBackAtNextStart_data();
     void savedPathsComeBackAtNextStart();
     void fileIsReadAsLines_data();
@@ -43,6 +44,19 @@ void PreferencesTest::firstStartOpensFoldersPageAndCreatesConfigurationFolder()
         QCOMPARE(champ->directory(), QString());
         QCOMPARE(champ->rootDir(), QString());
     }
+}
+
+void PreferencesTest::missingUserDataFolderIsCreated()
+{
+    test::DonneesUtilisateur donnees;
+    const std::string absent = donnees.dossier() / "nouveau/.local/share";
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(absent));
+    TForm1 Form1;
+    QCOMPARE(Form1.dossierAppData(), absent + "/talvorin_app_tests/");
+    QVERIFY(std::filesystem::is_directory(Form1.dossierAppData()));
+    Form1.ButtonEnregistrerCheminsDossiers->click();
+    QVERIFY(std::filesystem::exists(Form1.dossierAppData() + "Préférences.txt"));
+    QCOMPARE(test::LignesMemo(Form1.MemoDossiers).size(), 24);
 }
 
 void PreferencesTest::savedPathsComeBackAtNextStart_data()
