@@ -15,6 +15,7 @@
 #include "filenameedit.h"
 #include "icone.h"
 #include "outils.h"
+#include "progression.h"
 #include "rapporterreur.h"
 #include "tform1.h"
 #include "workflow/erreurs.h"
@@ -38,6 +39,7 @@ private slots:
     void helpTextsHaveTheirLineCounts();
     void helpTextsKeepExactLines();
     void errorReportShowsTheErrorText();
+    void progressCancelStopsTheJob();
 };
 
 void FenetreTest::windowHasTitleClientSizeAndIcon()
@@ -322,6 +324,21 @@ void FenetreTest::errorReportShowsTheErrorText()
     QCOMPARE(boite->text(), QStringLiteral("Unable to open file \"/nulle/part.txt\""));
     test::FermeBoitesErreur();
     QVERIFY(!test::BoiteErreur());
+}
+
+void FenetreTest::progressCancelStopsTheJob()
+{
+    QWidget fenetre;
+    SuiviProgression suivi(&fenetre, QStringLiteral("Dépouillement…"));
+    const workflow::Progression progression = suivi.fonction();
+    QVERIFY(progression(1, 3));
+    auto* dialogue = fenetre.findChild<QProgressDialog*>();
+    QVERIFY(dialogue);
+    QCOMPARE(dialogue->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialogue->maximum(), 3);
+    QCOMPARE(dialogue->value(), 1);
+    dialogue->cancel();
+    QVERIFY(!progression(2, 3));
 }
 
 int test::LanceTestsFenetre(int argc, char** argv)
