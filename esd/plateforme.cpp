@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +82,19 @@ mode_t DroitsDuFichier(const std::string& chemin)
     return 0666 & ~masque;
 }
 
+// The first byte from `p` that is not ASCII, or `fin`; eight bytes at a time.
+const unsigned char* FinDeLAscii(const unsigned char* p, const unsigned char* fin)
+{
+    for (std::uint64_t huit; fin - p >= 8; p += 8) {
+        std::memcpy(&huit, p, sizeof huit);
+        if (huit & 0x8080808080808080u)
+            break;
+    }
+    while (p < fin && *p < 0x80)
+        ++p;
+    return p;
+}
+
 // The character of the two- or three-byte sequence at `p`; its length, or 0
 // when the sequence is cut short, malformed or longer.
 int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& point)
@@ -113,9 +128,7 @@ bool AjouteEnWindows1252(std::string& sortie, std::string_view texte)
     const auto* fin = p + texte.size();
     while (p < fin) {
         // Runs of ASCII, most of any text here, go across in one piece.
-        const auto* ascii = p;
-        while (ascii < fin && *ascii < 0x80)
-            ++ascii;
+        const auto* ascii = FinDeLAscii(p, fin);
         sortie.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
         if (ascii == fin)
             break;
