@@ -6,9 +6,14 @@
 
 namespace test {
 
-DonneesUtilisateur::DonneesUtilisateur()
+DonneesUtilisateur::DonneesUtilisateur() : precedent_(qgetenv("XDG_DATA_HOME"))
 {
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dossier_.chemin().string()));
+}
+
+DonneesUtilisateur::~DonneesUtilisateur()
+{
+    qputenv("XDG_DATA_HOME", precedent_);
 }
 
 QStringList LignesMemo(const QPlainTextEdit* memo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <string>
@@ -13,13 +14,17 @@ class QPlainTextEdit;
 namespace test {
 
 // A user data folder of the test's own, so that the window's preferences
-// never touch the real user's.
+// never touch the real user's; the one in use before comes back afterwards.
 class DonneesUtilisateur {
 public:
     DonneesUtilisateur();
+    ~DonneesUtilisateur();
+    DonneesUtilisateur(const DonneesUtilisateur&) = delete;
+    DonneesUtilisateur& operator=(const DonneesUtilisateur&) = delete;
     const DossierTemporaire& dossier() const { return dossier_; }
 
 private:
+    QByteArray precedent_;
     DossierTemporaire dossier_;
 };
 
