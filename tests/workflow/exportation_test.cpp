@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/dossier_temporaire.h"
+#include "support/limite_taille.h"
 #include "workflow/erreurs.h"
 #include "workflow/exportation.h"
 #include "workflow/tableau.h"
@@ -274,6 +275,19 @@ TEST_P(EchecTest, AFileThatCannotBeWrittenIsReported)
     }
     EXPECT_EQ(test::LitOctets(dossier / "fichier"), "intact");
     EXPECT_TRUE(std::filesystem::is_empty(dossier / "dossier.xml"));
+}
+
+TEST_P(EchecTest, AFileWrittenInPartIsReported)
+{
+    test::DossierTemporaire dossier;
+    const std::string cible = dossier / "tableau";
+    try {
+        test::LimiteTailleFichiers limite(4);
+        workflow::ExporteTableau(ExempleTravaille(), GetParam(), cible);
+        ADD_FAILURE() << "a short write reported as written";
+    } catch (const workflow::ErreurFichier& erreur) {
+        EXPECT_EQ(erreur.what(), "Le fichier \"" + cible + "\" n'a pu être écrit qu'en partie.");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EchecTest, testing::Values(0, 1, 2, 3));

@@ -1,0 +1,163 @@
+#include "workflow/document_xml.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+
+#include "workflow/exportation.h"
+
+namespace workflow {
+
+namespace {
+
+// Only what would end the value or break its line is escaped: ">" and "'"
+// need nothing inside a value between double quotes.
+constexpr std::string_view Echappement(char c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '"': return "&quot;";
+    case '\t': return "&#x9;";
+    case '\n': return "&#xA;";
+    case '\r': return "&#xD;";
+    default: return {};
+    }
+}
+
+// Cell texts are scanned byte by byte: one look-up per byte keeps that fast.
+constexpr auto AEchapper = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < table.size(); ++c)
+        table[c] = !Echappement(static_cast<char>(c)).empty();
+    return table;
+}();
+
+// Runs of characters needing no escape go across in one piece.
+void AjouteEchappe(TexteExporte& sortie, std::string_view texte)
+{
+    const char* debut = texte.data();
+    const char* const fin = texte.data() + texte.size();
+    for (const char* p = debut; p != fin; ++p) {
+        if (!AEchapper[static_cast<unsigned char>(*p)])
+            continue;
+        sortie.ajouteTexte(std::string_view(debut, static_cast<std::size_t>(p - debut)));
+        sortie.ajoute(Echappement(*p));
+        debut = p + 1;
+    }
+    sortie.ajouteTexte(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
+}
+
+// Markup and numbers put together on the stack, to reach the text in one
+// append: a million cells make the number of appends count.
+class Balisage {
+public:
+    Balisage& operator<<(std::string_view ascii)
+    {
+        fin_ = std::copy(ascii.begin(), ascii.end(), fin_);
+        return *this;
+    }
+    Balisage& operator<<(std::size_t nombre)
+    {
+        fin_ = std::to_chars(fin_, octets_.data() + octets_.size(), nombre).ptr;
+        return *this;
+    }
+    std::string_view texte() const
+    {
+        return std::string_view(octets_.data(), static_cast<std::size_t>(fin_ - octets_.data()));
+    }
+
+private:
+    // Room for the longest tag head or tail with numbers of 20 digits.
+    std::array<char, 96> octets_;
+    char* fin_ = octets_.data();
+};
+
+// A count going up one at a time, kept in decimal: cell numbers and row
+// indices follow each other, which spares a conversion for every cell.
+class CompteurDecimal {
+public:
+    CompteurDecimal() { chiffres_.back() = '0'; }
+
+    std::string_view texte() const
+    {
+        return std::string_view(chiffres_.data() + debut_, chiffres_.size() - debut_);
+    }
+    void suivant()
+    {
+        std::size_t i = chiffres_.size() - 1;
+        for (; chiffres_[i] == '9'; --i) {
+            chiffres_[i] = '0';
+            if (i == debut_) {
+                chiffres_[--debut_] = '1';
+                return;
+            }
+        }
+        ++chiffres_[i];
+    }
+
+private:
+    std::array<char, 24> chiffres_{};
+    std::size_t debut_ = chiffres_.size() - 1;
+};
+
+void AjouteCellules(TexteExporte& document, const TableauDepouillement& tableau)
+{
+    CompteurDecimal numero;
+    for (int colonne = 0; colonne < tableau.nbColonnes(); ++colonne) {
+        Balisage queue;
+        queue << "\" column=\"" << static_cast<std::size_t>(colonne) << "\"/>";
+        CompteurDecimal ligne;
+        for (int r = 0; r < tableau.nbLignes(); ++r, ligne.suivant()) {
+            const std::string_view texte = tableau.cellule(colonne, r);
+            if (texte.empty())
+                continue;
+            numero.suivant();
+            Balisage tete;
+            tete << "        <cell" << numero.texte() << " row=\"" << ligne.texte() << "\" text=\"";
+            document.ajoute(tete.texte());
+            AjouteEchappe(document, texte);
+            document.ajoute(queue.texte());
+            document.finDeLigne();
+        }
+    }
+}
+
+void AjouteLigne(TexteExporte& document, std::string_view ligne)
+{
+    document.ajoute(ligne);
+    document.finDeLigne();
+}
+
+} // namespace
+
+std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage)
+{
+    const Mesure mesure = MesureCellules(tableau);
+    TexteExporte document(codage, 256 + mesure.octets + mesure.cellules * 64);
+    AjouteLigne(document, "<?xml version=\"1.0\"?>");
+    AjouteLigne(document, "<CONFIG>");
+    AjouteLigne(document, "  <grid version=\"3\">");
+    AjouteLigne(document, "    <saveoptions create=\"False\" content=\"True\" position=\"False\"/>");
+    if (mesure.cellules > 0) {
+        AjouteLigne(document, "    <content>");
+        Balisage cells;
+        cells << "      <cells cellcount=\"" << mesure.cellules << "\">";
+        AjouteLigne(document, cells.texte());
+        AjouteCellules(document, tableau);
+        AjouteLigne(document, "      </cells>");
+        AjouteLigne(document, "    </content>");
+    }
+    AjouteLigne(document, "  </grid>");
+    AjouteLigne(document, "</CONFIG>");
+    return document.prends();
+}
+
+std::string DocumentXML(const TableauDepouillement& tableau)
+{
+    return DocumentTableau(tableau, Codage::Utf8);
+}
+
+} // namespace workflow
