@@ -39,11 +39,6 @@ QString Cellule(const TForm1& Form1, int ligneGrille, int colonne)
     return modele->data(modele->index(ligneGrille, colonne)).toString();
 }
 
-void SelectionneLigne(TForm1& Form1, int ligneGrille)
-{
-    Form1.StringGridDepouillement->selectRow(ligneGrille);
-}
-
 } // namespace
 
 class GestionnairesTest : public QObject {
@@ -179,7 +174,7 @@ void GestionnairesTest::correctionOpensSavesAndUpdatesRow()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     Depouillement depouillement(Form1);
-    SelectionneLigne(Form1, 1);
+    Form1.StringGridDepouillement->selectRow(1);
     Form1.ButtonVersCorrigible->click();
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
     QCOMPARE(test::LignesMemo(Form1.MemoCorrigible),
@@ -216,7 +211,7 @@ void GestionnairesTest::unchangedCorrectionWritesFileBackByteForByte()
     // carry through as they are.
     const std::string octets = "From: alice@exemple.org\r\n\r\nR\xE9" "f -|Toulouse 02|-\rmai\xC2\xA0-|2|-";
     test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt", octets);
-    SelectionneLigne(Form1, 0);
+    Form1.StringGridDepouillement->selectRow(0);
     Form1.ButtonVersCorrigible->click();
     Form1.ButtonEnregistrerCorrection->click();
     QVERIFY(!test::BoiteErreur());
