@@ -7,7 +7,7 @@
 #include "esd/nettoyage.h"
 #include "esd/plateforme.h"
 #include "parsing/decodage.h"
-#include "parsing/motcle.h"
+#include "esd/casse.h"
 
 namespace parsing {
 
@@ -29,8 +29,8 @@ bool EstEnTetePartieHtml(std::string_view ligne)
 {
     constexpr std::string_view Entete = "CONTENT-TYPE:";
     const auto texte = SansBlancsDebut(ligne);
-    return CommenceParMotCle(texte, Entete)
-        && CommenceParMotCle(SansBlancsDebut(texte.substr(Entete.size())), "TEXT/HTML");
+    return esd::CommenceSansCasse(texte, Entete)
+        && esd::CommenceSansCasse(SansBlancsDebut(texte.substr(Entete.size())), "TEXT/HTML");
 }
 
 // Finds the first line that no longer belongs to the plain-text copy: an
@@ -40,7 +40,7 @@ class FinDuTexte {
 public:
     bool atteinte(const std::string& ligne)
     {
-        if (CommenceParMotCle(ligne, "<HTML"))
+        if (esd::CommenceSansCasse(ligne, "<HTML"))
             return true;
         if (dansEnTete_) {
             dansEnTete_ = !EstBlanche(ligne);

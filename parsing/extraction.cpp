@@ -6,7 +6,7 @@
 #include "esd/lecteur.h"
 #include "esd/nettoyage.h"
 #include "parsing/decodage.h"
-#include "parsing/motcle.h"
+#include "esd/casse.h"
 
 namespace parsing {
 
@@ -33,7 +33,7 @@ std::string Expediteur(const std::string& ligne)
     // A display name sent as a UTF-8 encoded word keeps its text between
     // apostrophes; the question marks of the word go with the cleaning.
     constexpr std::string_view DebutMotCode = "=?utf-8?Q?";
-    RemplacePremier(expediteur, TrouveSansCasse(expediteur, DebutMotCode), DebutMotCode.size(), "'");
+    RemplacePremier(expediteur, esd::TrouveSansCasse(expediteur, DebutMotCode), DebutMotCode.size(), "'");
     constexpr std::string_view FinMotCode = "?= <";
     RemplacePremier(expediteur, expediteur.find(FinMotCode), FinMotCode.size(), "' <");
     return esd::OteBlancs(esd::OteCaractIllegaux(expediteur));
@@ -46,7 +46,7 @@ std::optional<std::string> LigneExpediteur(Normalisation normalise)
     std::string ligne;
     while (esd::LisStr(ligne)) {
         ligne = normalise(ligne);
-        if (CommenceParMotCle(ligne, "FROM:"))
+        if (esd::CommenceSansCasse(ligne, "FROM:"))
             return ligne;
     }
     return std::nullopt;

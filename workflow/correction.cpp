@@ -1,11 +1,10 @@
 #include "workflow/correction.h"
 
-#include <vector>
-
 #include "esd/nettoyage.h"
 #include "esd/plateforme.h"
 #include "parsing/extraction.h"
 #include "workflow/erreurs.h"
+#include "workflow/ligne_reponse.h"
 
 namespace workflow {
 
@@ -19,18 +18,6 @@ std::string FichierDeLaReponse(const std::string& dossier, const std::string& ex
 ErreurFichier CreationImpossible(const std::string& fichier)
 {
     return ErreurFichier("Unable to create file \"" + fichier + "\"");
-}
-
-// Sender, count and fields of the answer; a text without sender line leaves
-// the whole row empty.
-std::vector<std::string> CellulesDeLaReponse(const parsing::TQuestionnaire& reponse)
-{
-    if (reponse.NbreChamps < 0)
-        return {};
-    std::vector<std::string> cellules{reponse.Champ[0], std::to_string(reponse.NbreChamps)};
-    for (int k = 1; k <= reponse.NbreChamps; ++k)
-        cellules.push_back(reponse.Champ[static_cast<std::size_t>(k)]);
-    return cellules;
 }
 
 } // namespace
@@ -61,10 +48,7 @@ void Correction::enregistre(TableauDepouillement& tableau, const std::string& oc
     }
 
     const parsing::TQuestionnaire reponse = parsing::ExtraisLesChampsTxt(ouverte_->fichier);
-    if (tableau.nbColonnes() < reponse.NbreChamps + 3)
-        tableau.fixeNbColonnes(reponse.NbreChamps + 2);
-    const std::vector<std::string> cellules = CellulesDeLaReponse(reponse);
-    tableau.fixeLigne(ouverte_->ligne, std::vector<std::string_view>(cellules.begin(), cellules.end()));
+    EcritReponse(tableau, ouverte_->ligne, reponse);
 
     nouveauNom_.reset();
     if (reponse.NbreChamps >= 0) {

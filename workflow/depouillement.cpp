@@ -6,6 +6,7 @@
 
 #include "esd/plateforme.h"
 #include "parsing/extraction.h"
+#include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"
 
 namespace workflow {
@@ -23,17 +24,6 @@ void EcritEnTetes(TableauDepouillement& tableau)
     tableau.fixeLigne(0, std::vector<std::string_view>(textes.begin(), textes.end()));
 }
 
-// The row's cells in table order: sender, count, then the fields.
-void CellulesDeLaReponse(const parsing::TQuestionnaire& reponse, const std::string& nombre,
-                         std::vector<std::string_view>& cellules)
-{
-    cellules.clear();
-    cellules.push_back(reponse.Champ[0]);
-    cellules.push_back(nombre);
-    for (int k = 1; k <= reponse.NbreChamps; ++k)
-        cellules.push_back(reponse.Champ[static_cast<std::size_t>(k)]);
-}
-
 } // namespace
 
 void Depouille(TableauDepouillement& tableau, const std::string& dossier,
@@ -46,8 +36,6 @@ void Depouille(TableauDepouillement& tableau, const std::string& dossier,
     tableau.nouvelleGeneration();
 
     const std::vector<std::string> noms = ListeDossier(dossier, "*.txt");
-    std::vector<std::string_view> cellules;
-    cellules.reserve(parsing::MaxChamps + 2);
     int compteurReponses = 0;
     for (std::size_t i = 0; i < noms.size(); ++i) {
         const parsing::TQuestionnaire reponse =
@@ -55,11 +43,7 @@ void Depouille(TableauDepouillement& tableau, const std::string& dossier,
         if (reponse.NbreChamps > 0) {
             ++compteurReponses;
             tableau.fixeNbLignes(compteurReponses + 1);
-            if (tableau.nbColonnes() < reponse.NbreChamps + 3)
-                tableau.fixeNbColonnes(reponse.NbreChamps + 2);
-            const std::string nombre = std::to_string(reponse.NbreChamps);
-            CellulesDeLaReponse(reponse, nombre, cellules);
-            tableau.fixeLigne(compteurReponses, cellules);
+            EcritReponse(tableau, compteurReponses, reponse);
         }
         if (progression && !progression(i + 1, noms.size()))
             break;

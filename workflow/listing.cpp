@@ -11,35 +11,10 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "esd/casse.h"
 #include "esd/plateforme.h"
 
 namespace workflow {
-
-namespace {
-
-// Only the letters a-z fold: accented letters and every other byte must be
-// written exactly as they stand in the name.
-char Replie(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool MemesOctets(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return Replie(x) == Replie(y); });
-}
-
-std::size_t Trouve(std::string_view texte, std::string_view motif)
-{
-    const auto trouve = std::search(texte.begin(), texte.end(), motif.begin(), motif.end(),
-                                    [](char x, char y) { return Replie(x) == Replie(y); });
-    return trouve == texte.end() && !motif.empty()
-        ? std::string_view::npos : static_cast<std::size_t>(trouve - texte.begin());
-}
-
-} // namespace
 
 // The pieces between the stars are placed leftmost, one after the other:
 // with "*" as the only wildcard, the first place a piece fits is always as
@@ -50,13 +25,13 @@ bool CorrespondAuMasque(const std::string& nom, const std::string& masque)
     std::string_view motif(masque);
     const std::size_t premiere = motif.find('*');
     if (premiere == std::string_view::npos)
-        return MemesOctets(reste, motif);
+        return esd::EgalSansCasse(reste, motif);
 
     const std::string_view debut = motif.substr(0, premiere);
     const std::string_view fin = motif.substr(motif.rfind('*') + 1);
     if (reste.size() < debut.size() + fin.size()
-        || !MemesOctets(reste.substr(0, debut.size()), debut)
-        || !MemesOctets(reste.substr(reste.size() - fin.size()), fin))
+        || !esd::EgalSansCasse(reste.substr(0, debut.size()), debut)
+        || !esd::EgalSansCasse(reste.substr(reste.size() - fin.size()), fin))
         return false;
     reste = reste.substr(debut.size(), reste.size() - debut.size() - fin.size());
 
@@ -64,7 +39,7 @@ bool CorrespondAuMasque(const std::string& nom, const std::string& masque)
     while (!motif.empty()) {
         const std::size_t etoile = std::min(motif.find('*'), motif.size());
         const std::string_view piece = motif.substr(0, etoile);
-        const std::size_t place = Trouve(reste, piece);
+        const std::size_t place = esd::TrouveSansCasse(reste, piece);
         if (place == std::string_view::npos)
             return false;
         reste.remove_prefix(place + piece.size());
