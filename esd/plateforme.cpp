@@ -187,32 +187,44 @@ Fichier& Fichier::operator=(Fichier&& autre) noexcept
 
 Fichier::~Fichier() { ferme(); }
 
-Fichier Fichier::ouvreLecture(const std::string& chemin)
+namespace {
+
+// Opens only a regular file: O_NONBLOCK and the check keep a FIFO or a device
+// bearing the name from freezing the caller or taking its output.
+int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux)
 {
     const auto systeme = CheminSysteme(chemin);
     if (!systeme)
-        return {};
-    // O_NONBLOCK keeps a FIFO from freezing the caller; regular files ignore it.
-    const int handle = ::open(systeme->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        return -1;
+    const int handle = ::open(systeme->c_str(), drapeaux | O_CLOEXEC | O_NONBLOCK, 0666);
     if (handle < 0)
-        return {};
+        return -1;
     struct stat etat{};
     if (::fstat(handle, &etat) != 0 || !S_ISREG(etat.st_mode)) {
         ::close(handle);
-        return {};
+        return -1;
     }
     ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
-    return Fichier(handle);
+    return handle;
+}
+
+} // namespace
+
+Fichier Fichier::ouvreLecture(const std::string& chemin)
+{
+    const int handle = OuvreFichierOrdinaire(chemin, O_RDONLY);
+    return handle < 0 ? Fichier() : Fichier(handle);
 }
 
 Fichier Fichier::cree(const std::string& chemin, bool exclusif)
 {
-    const auto systeme = CheminSysteme(chemin);
-    if (!systeme)
+    const int handle = OuvreFichierOrdinaire(chemin, O_RDWR | O_CREAT | (exclusif ? O_EXCL : 0));
+    if (handle < 0)
         return {};
-    const int drapeaux = O_RDWR | O_CREAT | O_CLOEXEC | (exclusif ? O_EXCL : O_TRUNC);
-    const int handle = ::open(systeme->c_str(), drapeaux, 0666);
-    return handle < 0 ? Fichier() : Fichier(handle);
+    Fichier fichier(handle);
+    if (!exclusif && ::ftruncate(handle, 0) != 0)
+        return {};
+    return fichier;
 }
 
 long Fichier::lis(char* tampon, std::size_t taille)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "esd/ecrivain.h"
 #include "support/dossier_temporaire.h"
 
@@ -49,6 +51,14 @@ TEST(Ecrivain, PathWithNulIsRefusedWhole)
     Ecris1("x");
     EXPECT_FALSE(FermeEcrit1(dossier / std::string("a.txt\0/../b", 11)));
     EXPECT_FALSE(std::filesystem::exists(dossier / "a.txt"));
+}
+
+TEST(Ecrivain, FifoBearingTheNameIsRefusedWithoutWaiting)
+{
+    test::DossierTemporaire dossier;
+    ASSERT_EQ(::mkfifo((dossier / "tube").c_str(), 0600), 0);
+    Ecris1(std::string(1 << 20, 'x'));
+    EXPECT_FALSE(FermeEcrit1(dossier / "tube"));
 }
 
 TEST(Ecrivain, ExclusiveCreationNeverReplaces)
