@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""The speed promises, measured side by side in one run.
+
+    bench/suite.py [--messages N] [--lignes N] [--runs N] [--smoke]
+
+Builds in release mode (build-release/), generates a mail folder of N
+realistic replies with a fixed seed, then measures, each as a ratio to its
+yardstick and as the median of several runs:
+  collection  against  cp -r of the mail folder
+  tally       against  cat of the answer text files
+  export of a table of --lignes rows, each format, against writing as many bytes
+  start-up to the window shown
+and the peak memory of the tally and of the collection.
+--smoke runs a tiny version that only checks that everything runs.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CIBLES = {"collection": 1.5, "tally": 1.5, "export": 2.0}
+
+
+def construit(build):
+    subprocess.run([os.path.join(RACINE, "scripts", "construit.sh"), build,
+                    "-DCMAKE_BUILD_TYPE=Release", "-DTALVORIN_BUILD_BENCH=ON",
+                    "-DTALVORIN_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+
+
+def lance(commande, **options):
+    """Wall time in seconds and peak resident memory in bytes of one command."""
+    debut = time.perf_counter()
+    processus = subprocess.Popen(commande, stdout=subprocess.DEVNULL, **options)
+    _, statut, usage = os.wait4(processus.pid, 0)
+    duree = time.perf_counter() - debut
+    if os.waitstatus_to_exitcode(statut) != 0:
+        sys.exit("échec : %s" % " ".join(commande))
+    return duree, usage.ru_maxrss * 1024
+
+
+def mediane(mesures):
+    return statistics.median(mesures)
+
+
+def taille_des_fichiers(dossier):
+    return sum(os.path.getsize(os.path.join(dossier, nom)) for nom in os.listdir(dossier))
+
+
+class Suite:
+    def __init__(self, build, runs, travail):
+        self.cli = os.path.join(build, "cli", "talvorin-cli")
+        self.bench = os.path.join(build, "bench", "talvorin_bench")
+        self.demarrage = os.path.join(build, "bench", "talvorin_demarrage")
+        self.runs = runs
+        self.travail = travail
+        self.lignes = []
+
+    def rapporte(self, nom, temps, reference, nom_reference, cible=None, memoire=None):
+        ratio = temps / reference if reference else float("nan")
+        verdict = "" if cible is None else ("  ok" if ratio <= cible else "  AU-DELA DE %.1f" % cible)
+        texte = "%-28s %9.1f ms   %-22s %9.1f ms   x%.2f%s" % (
+            nom, temps * 1e3, nom_reference, reference * 1e3, ratio, verdict)
+        if memoire is not None:
+            texte += "   pic %.0f Mo" % (memoire / 1e6)
+        self.lignes.append(texte)
+        print(texte, flush=True)
+
+    def collection(self, courrier):
+        copies, collectes, memoires = [], [], []
+        for run in range(self.runs):
+            cible = os.path.join(self.travail, "copie-%d" % run)
+            copies.append(lance(["cp", "-r", courrier, cible])[0])
+            shutil.rmtree(cible)
+            corrigible = os.path.join(self.travail, "corrigible-%d" % run)
+            os.mkdir(corrigible)
+            duree, memoire = lance([self.cli, "collecter", courrier, corrigible])
+            collectes.append(duree)
+            memoires.append(memoire)
+            if run < self.runs - 1:
+                shutil.rmtree(corrigible)
+        self.rapporte("collecte", mediane(collectes), mediane(copies), "cp -r", CIBLES["collection"],
+                      max(memoires))
+        return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1), "Toulouse 02")
+
+    def depouillement(self, reference):
+        noms = sorted(os.path.join(reference, nom) for nom in os.listdir(reference))
+        lectures, depouillements, memoires = [], [], []
+        sortie = os.path.join(self.travail, "tableau.csv")
+        for _ in range(self.runs):
+            lectures.append(lance(["cat", "--"] + noms)[0])
+            duree, memoire = lance([self.cli, "depouiller", reference, "0", sortie])
+            depouillements.append(duree)
+            memoires.append(memoire)
+        lus = taille_des_fichiers(reference)
+        self.rapporte("dépouillement", mediane(depouillements), mediane(lectures), "cat",
+                      CIBLES["tally"], max(memoires))
+        self.lignes.append("  réponses lues : %.0f Mo, pic mémoire : x%.2f de leur taille"
+                           % (lus / 1e6, max(memoires) / lus))
+        print(self.lignes[-1])
+
+    def exportation(self, lignes):
+        environnement = dict(os.environ, TALVORIN_BENCH_LIGNES=str(lignes))
+        resultat = subprocess.run(
+            [self.bench, "--benchmark_filter=BM_Exporte|BM_EcritMemeTaille",
+             "--benchmark_repetitions=%d" % self.runs, "--benchmark_format=json"],
+            env=environnement, check=True, capture_output=True, text=True)
+        temps = {}
+        for mesure in json.loads(resultat.stdout)["benchmarks"]:
+            if mesure.get("run_type") == "iteration":
+                unite = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[mesure["time_unit"]]
+                temps.setdefault(mesure["run_name"], []).append(mesure["real_time"] * unite)
+        for format_ in range(4):
+            self.rapporte("export format %d" % format_, mediane(temps["BM_Exporte/%d/real_time" % format_]),
+                          mediane(temps["BM_EcritMemeTaille/%d/real_time" % format_]), "écriture seule",
+                          CIBLES["export"])
+
+    def lancement(self):
+        if not os.path.exists(self.demarrage):
+            return
+        environnement = dict(os.environ, QT_QPA_PLATFORM="offscreen",
+                             XDG_DATA_HOME=os.path.join(self.travail, "donnees"))
+        durees = [lance([self.demarrage], env=environnement, stderr=subprocess.DEVNULL)[0]
+                  for _ in range(self.runs)]
+        vide = [lance(["true"])[0] for _ in range(self.runs)]
+        self.rapporte("démarrage (fenêtre montrée)", mediane(durees), mediane(vide), "processus vide")
+
+
+def main():
+    arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    arguments.add_argument("--messages", type=int, default=20000)
+    arguments.add_argument("--lignes", type=int, default=100000)
+    arguments.add_argument("--runs", type=int, default=5)
+    arguments.add_argument("--smoke", action="store_true")
+    arguments.add_argument("--build", default=os.path.join(RACINE, "build-release"))
+    options = arguments.parse_args()
+    if options.smoke:
+        options.messages, options.lignes, options.runs = 40, 200, 1
+    construit(options.build)
+    with tempfile.TemporaryDirectory(prefix="talvorin-bench-") as travail:
+        courrier = os.path.join(travail, "courrier")
+        subprocess.run([sys.executable, os.path.join(RACINE, "bench", "corpus", "genere_courrier.py"),
+                        courrier, str(options.messages)], check=True)
+        print("%d messages, %.0f Mo ; médiane de %d essais" % (
+            options.messages, taille_des_fichiers(courrier) / 1e6, options.runs), flush=True)
+        suite = Suite(options.build, options.runs, travail)
+        reference = suite.collection(courrier)
+        suite.depouillement(reference)
+        suite.exportation(options.lignes)
+        suite.lancement()
+
+
+if __name__ == "__main__":
+    main()
