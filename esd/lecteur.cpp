@@ -1,5 +1,6 @@
 #include "esd/lecteur.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace esd {
@@ -10,9 +11,22 @@ constexpr char Fin26 = 26;
 
 bool EstIgnore(char octet) { return octet == LF || octet == Fin26; }
 
+bool Contient(const char* debut, const char* fin, char octet)
+{
+    return std::memchr(debut, octet, static_cast<std::size_t>(fin - debut)) != nullptr;
+}
+
 // Appends the bytes of [debut, fin) less their LF and 26 bytes.
 void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
 {
+    // The LF of a CR LF pair opens the next line's bytes: past it, most lines
+    // hold nothing to drop and go in whole.
+    if (debut < fin && *debut == LF)
+        ++debut;
+    if (!Contient(debut, fin, LF) && !Contient(debut, fin, Fin26)) {
+        ligne.append(debut, fin);
+        return;
+    }
     while (debut < fin) {
         const char* p = debut;
         while (p < fin && !EstIgnore(*p))
@@ -42,6 +56,7 @@ bool LecteurLignes::ouvre(const std::string& chemin, FinsDeLigne fins)
         return false;
     }
     niv_ = static_cast<int>(lus);
+    prochainCR_ = prochainLF_ = nullptr;
     return true;
 }
 
@@ -49,13 +64,28 @@ void LecteurLignes::litBloc()
 {
     const long lus = fichier_.ouvert() ? fichier_.lis(buff_, TailleMax) : -1;
     niv_ = static_cast<int>(lus);
+    prochainCR_ = prochainLF_ = nullptr;
     if (lus < 0)
         erreur_ = true;
 }
 
-bool LecteurLignes::finDeLigne(char octet) const
+const char* LecteurLignes::prochain(char octet, const char* debut, const char* fin, const char*& memoire)
 {
-    return octet == CR || (fins_ == FinsDeLigne::Message && octet == LF && !precedentCR_);
+    if (!memoire || memoire < debut) {
+        const void* trouve = std::memchr(debut, octet, static_cast<std::size_t>(fin - debut));
+        memoire = trouve ? static_cast<const char*>(trouve) : fin;
+    }
+    return memoire;
+}
+
+const char* LecteurLignes::finDeLigne(const char* debut, const char* fin)
+{
+    const char* cr = prochain(CR, debut, fin, prochainCR_);
+    if (fins_ == FinsDeLigne::Texte)
+        return cr;
+    // The LF of a CR LF pair ends nothing; any other LF ends the line.
+    const char* depuis = precedentCR_ && *debut == LF ? debut + 1 : debut;
+    return std::min(cr, depuis < fin ? prochain(LF, depuis, fin, prochainLF_) : fin);
 }
 
 bool LecteurLignes::lis(std::string& s)
@@ -73,24 +103,14 @@ bool LecteurLignes::lis(std::string& s)
             break;
         const char* debut = buff_ + pt_ - 1;
         const char* fin = buff_ + niv_;
-        const char* p = debut;
-        if (fins_ == FinsDeLigne::Texte) {
-            p = static_cast<const char*>(std::memchr(debut, CR, static_cast<size_t>(fin - debut)));
-            if (!p)
-                p = fin;
-        } else {
-            for (; p < fin; ++p) {
-                if (finDeLigne(*p))
-                    break;
-                precedentCR_ = false;
-            }
-        }
+        const char* p = finDeLigne(debut, fin);
         AjouteFiltre(s, debut, p);
         if (p < fin) {
             precedentCR_ = *p == CR;
             pt_ = static_cast<int>(p - buff_) + 1;
             break;
         }
+        precedentCR_ = false;
         pt_ = niv_;
     }
     return pt_ <= niv_ + 1;

@@ -34,7 +34,11 @@ public:
 
 private:
     void litBloc();
-    bool finDeLigne(char octet) const;
+    // End of the line that starts at `debut` within the block, or `fin`.
+    const char* finDeLigne(const char* debut, const char* fin);
+    // Next `octet` from `debut` on, remembered until passed, so that finding
+    // every line end of a block costs one scan of it whatever its content.
+    const char* prochain(char octet, const char* debut, const char* fin, const char*& memoire);
 
     char buff_[TailleMax];
     int niv_ = 0;      // bytes of the block read last, -1 after a failed read
@@ -43,6 +47,8 @@ private:
     bool erreur_ = false;
     bool precedentCR_ = false;
     FinsDeLigne fins_ = FinsDeLigne::Texte;
+    const char* prochainCR_ = nullptr;
+    const char* prochainLF_ = nullptr;
 };
 
 // The process-wide reader that the rest of the application uses.

@@ -204,7 +204,7 @@ int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux)
         ::close(handle);
         return -1;
     }
-    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK changes nothing for a regular file: it may stay.
     return handle;
 }
 
