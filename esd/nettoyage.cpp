@@ -19,7 +19,7 @@ std::string OteCaractIllegaux(const std::string& s)
 
 bool EstBlanc(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string OteBlancsDebut(const std::string& s)
+std::string_view OteBlancsDebut(std::string_view s)
 {
     std::size_t debut = 0;
     while (debut < s.size() && EstBlanc(s[debut]))
@@ -27,15 +27,13 @@ std::string OteBlancsDebut(const std::string& s)
     return s.substr(debut);
 }
 
-std::string OteBlancs(const std::string& s)
+std::string_view OteBlancs(std::string_view s)
 {
-    std::size_t debut = 0;
+    s = OteBlancsDebut(s);
     std::size_t fin = s.size();
-    while (debut < fin && EstBlanc(s[debut]))
-        ++debut;
-    while (fin > debut && EstBlanc(s[fin - 1]))
+    while (fin > 0 && EstBlanc(s[fin - 1]))
         --fin;
-    return s.substr(debut, fin - debut);
+    return s.substr(0, fin);
 }
 
 } // namespace esd

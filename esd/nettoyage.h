@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace esd {
 
@@ -10,7 +11,7 @@ std::string OteCaractIllegaux(const std::string& s);
 
 // Blanks are the bytes 0 to 32.
 bool EstBlanc(char c);
-std::string OteBlancsDebut(const std::string& s);
-std::string OteBlancs(const std::string& s);
+std::string_view OteBlancsDebut(std::string_view s);
+std::string_view OteBlancs(std::string_view s);
 
 } // namespace esd

@@ -13,24 +13,16 @@ namespace parsing {
 
 namespace {
 
-std::string_view SansBlancsDebut(std::string_view texte)
-{
-    std::size_t debut = 0;
-    while (debut < texte.size() && esd::EstBlanc(texte[debut]))
-        ++debut;
-    return texte.substr(debut);
-}
-
-bool EstBlanche(std::string_view ligne) { return SansBlancsDebut(ligne).empty(); }
+bool EstBlanche(std::string_view ligne) { return esd::OteBlancsDebut(ligne).empty(); }
 
 // The part header of an HTML version of the body, whatever its first line
 // looks like (webmail HTML parts often begin with a <div>).
 bool EstEnTetePartieHtml(std::string_view ligne)
 {
     constexpr std::string_view Entete = "CONTENT-TYPE:";
-    const auto texte = SansBlancsDebut(ligne);
+    const auto texte = esd::OteBlancsDebut(ligne);
     return esd::CommenceSansCasse(texte, Entete)
-        && esd::CommenceSansCasse(SansBlancsDebut(texte.substr(Entete.size())), "TEXT/HTML");
+        && esd::CommenceSansCasse(esd::OteBlancsDebut(texte.substr(Entete.size())), "TEXT/HTML");
 }
 
 // Finds the first line that no longer belongs to the plain-text copy: an
@@ -57,7 +49,8 @@ private:
 // a space.
 std::string LigneDeReponse(const std::string& ligne)
 {
-    std::string reponse = QPToUTF8(esd::OteBlancsDebut(ligne));
+    std::string reponse;
+    AjouteQPToUTF8(esd::OteBlancsDebut(ligne), reponse);
     if (!reponse.empty() && reponse.back() == '=')
         reponse.back() = ' ';
     return reponse;

@@ -62,11 +62,8 @@ std::size_t DecodeEchappement(std::string_view texte, std::size_t position, std:
 // One left-to-right pass: no decoded escape overlaps another, and what the
 // pass puts in is never read again, so an "=" put in for "=3D" never starts a
 // further escape.
-std::string QPToUTF8(const std::string& s)
+void AjouteQPToUTF8(std::string_view texte, std::string& resultat)
 {
-    const std::string_view texte(s);
-    std::string resultat;
-    resultat.reserve(texte.size());
     std::size_t position = 0;
     while (position < texte.size()) {
         const auto egal = texte.find('=', position);
@@ -79,6 +76,13 @@ std::string QPToUTF8(const std::string& s)
         position = egal + (longueur == 0 ? 1 : longueur);
     }
     resultat.append(texte.substr(position));
+}
+
+std::string QPToUTF8(const std::string& s)
+{
+    std::string resultat;
+    resultat.reserve(s.size());
+    AjouteQPToUTF8(s, resultat);
     return resultat;
 }
 

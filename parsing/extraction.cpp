@@ -12,11 +12,17 @@ namespace parsing {
 
 namespace {
 
-using Normalisation = std::string (*)(const std::string&);
+// The line as the scan sees it; `tampon` holds it when it had to be rewritten.
+using Normalisation = std::string_view (*)(const std::string& ligne, std::string& tampon);
 
-std::string NormaliseTexte(const std::string& ligne) { return esd::OteBlancsDebut(ligne); }
+std::string_view NormaliseTexte(const std::string& ligne, std::string&) { return esd::OteBlancsDebut(ligne); }
 
-std::string NormaliseMessage(const std::string& ligne) { return esd::OteBlancsDebut(QPToUTF8(ligne)); }
+std::string_view NormaliseMessage(const std::string& ligne, std::string& tampon)
+{
+    tampon.clear();
+    AjouteQPToUTF8(ligne, tampon);
+    return esd::OteBlancsDebut(tampon);
+}
 
 void RemplacePremier(std::string& texte, std::size_t position, std::size_t longueur,
                      std::string_view par)
@@ -36,7 +42,7 @@ std::string Expediteur(const std::string& ligne)
     RemplacePremier(expediteur, esd::TrouveSansCasse(expediteur, DebutMotCode), DebutMotCode.size(), "'");
     constexpr std::string_view FinMotCode = "?= <";
     RemplacePremier(expediteur, expediteur.find(FinMotCode), FinMotCode.size(), "' <");
-    return esd::OteBlancs(esd::OteCaractIllegaux(expediteur));
+    return std::string(esd::OteBlancs(esd::OteCaractIllegaux(expediteur)));
 }
 
 // Reads up to the sender line and returns it normalised; nothing when the
@@ -44,10 +50,11 @@ std::string Expediteur(const std::string& ligne)
 std::optional<std::string> LigneExpediteur(Normalisation normalise)
 {
     std::string ligne;
+    std::string tampon;
     while (esd::LisStr(ligne)) {
-        ligne = normalise(ligne);
-        if (esd::CommenceSansCasse(ligne, "FROM:"))
-            return ligne;
+        const std::string_view normalisee = normalise(ligne, tampon);
+        if (esd::CommenceSansCasse(normalisee, "FROM:"))
+            return std::string(normalisee);
     }
     return std::nullopt;
 }
@@ -57,8 +64,9 @@ std::string Corps(Normalisation normalise)
 {
     std::string corps;
     std::string ligne;
+    std::string tampon;
     while (esd::LisStr(ligne))
-        corps += normalise(ligne);
+        corps += normalise(ligne, tampon);
     return corps;
 }
 
@@ -77,7 +85,7 @@ void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
         if (fin == std::string::npos)
             return;
         ++questionnaire.NbreChamps;
-        questionnaire.Champ[questionnaire.NbreChamps] = esd::OteBlancs(corps.substr(contenu, fin - contenu));
+        questionnaire.Champ[questionnaire.NbreChamps] = esd::OteBlancs(std::string_view(corps).substr(contenu, fin - contenu));
         position = fin + Fin.size();
     }
 }
