@@ -1,8 +1,6 @@
 #include "tform1.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,13 +89,8 @@ void TForm1::FormCreate()
     DossierAppData = esd::DossierConfiguration(QCoreApplication::applicationFilePath().toStdString());
     // A folder that cannot be created shows later as preferences that cannot
     // be opened or saved.
-    if (!esd::DossierExiste(DossierAppData)) {
-        // The user's data folder is the system's to provide, as Windows does
-        // for its own; a new account may still lack it.
-        const QString dossier = QDir::cleanPath(QString::fromStdString(DossierAppData));
-        QDir().mkpath(QFileInfo(dossier).path());
+    if (!esd::DossierExiste(DossierAppData))
         esd::CreeDossier(DossierAppData);
-    }
     if (!chargePreferences())
         PageControlPrincipal->setCurrentWidget(TabSheetDossiers);
     esd::FermeLect();

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dirent.h>
+#include <filesystem>
 #include <utility>
 
 namespace esd {
@@ -169,7 +170,11 @@ std::string DossierConfiguration(const std::string& cheminExecutable)
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         donnees = JoinsChemin(JoinsChemin(home, ".local"), "share");
     }
-    if (donnees.empty())
+    // The system provides the user's data folder, creating it when a new
+    // account lacks it; without one, the executable's folder serves.
+    std::error_code erreur;
+    if (donnees.empty() || donnees.find('\0') != std::string::npos
+        || (!DossierExiste(donnees) && !std::filesystem::create_directories(donnees, erreur)))
         return dossierExe;
     return JoinsChemin(donnees, nom) + SeparateurChemin;
 }

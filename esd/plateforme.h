@@ -32,8 +32,9 @@ std::string Utf8VersWindows1252(const std::string& texte);
 // text; false, with `sortie` as it was, when the UTF-8 cannot be decoded.
 bool AjouteEnWindows1252(std::string& sortie, std::string_view texte);
 
-// Per-user data folder followed by the executable's name and a separator;
-// the executable's own folder when no data folder can be had.
+// Per-user data folder (created when missing) followed by the executable's
+// name and a separator; the executable's own folder when no data folder can
+// be had.
 std::string DossierConfiguration(const std::string& cheminExecutable);
 
 // An open file, closed when the object goes.

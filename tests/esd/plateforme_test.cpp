@@ -47,13 +47,28 @@ protected:
 
 TEST_F(DossierConfigurationTest, FollowsTheDataFolderThenTheExecutableName)
 {
-    ::setenv("XDG_DATA_HOME", "/donnees", 1);
-    EXPECT_EQ(esd::DossierConfiguration("/usr/bin/talvorin"), "/donnees/talvorin/");
-    EXPECT_EQ(esd::DossierConfiguration("/opt/Copie.bin"), "/donnees/Copie/");
+    test::DossierTemporaire dossier;
+    const std::string donnees = dossier / "donnees";
+    ::setenv("XDG_DATA_HOME", donnees.c_str(), 1);
+    EXPECT_EQ(esd::DossierConfiguration("/usr/bin/talvorin"), donnees + "/talvorin/");
+    EXPECT_EQ(esd::DossierConfiguration("/opt/Copie.bin"), donnees + "/Copie/");
+    EXPECT_TRUE(std::filesystem::is_directory(donnees));
+    EXPECT_FALSE(std::filesystem::exists(donnees + "/talvorin"));
+
     ::unsetenv("XDG_DATA_HOME");
-    ::setenv("HOME", "/home/zorvel", 1);
-    EXPECT_EQ(esd::DossierConfiguration("/usr/bin/talvorin"), "/home/zorvel/.local/share/talvorin/");
+    ::setenv("HOME", (dossier / "zorvel").c_str(), 1);
+    EXPECT_EQ(esd::DossierConfiguration("/usr/bin/talvorin"), dossier / "zorvel/.local/share/talvorin/");
+    EXPECT_TRUE(std::filesystem::is_directory(dossier / "zorvel/.local/share"));
+
     ::unsetenv("HOME");
+    EXPECT_EQ(esd::DossierConfiguration("/opt/talvorin/talvorin"), "/opt/talvorin/");
+}
+
+TEST_F(DossierConfigurationTest, DataFolderThatCannotBeCreatedGivesTheExecutablesFolder)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "fichier", "");
+    ::setenv("XDG_DATA_HOME", (dossier / "fichier/donnees").c_str(), 1);
     EXPECT_EQ(esd::DossierConfiguration("/opt/talvorin/talvorin"), "/opt/talvorin/");
 }
 
