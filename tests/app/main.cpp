@@ -10,7 +10,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     int echecs = 0;
     for (const auto lance : {test::LanceTestsFenetre, test::LanceTestsPreferences,
-                             test::LanceTestsChamps, test::LanceTestsGestionnaires})
+                             test::LanceTestsChamps, test::LanceTestsGestionnaires,
+                             test::LanceTestsCliFenetre})
         echecs += lance(argc, argv);
     return echecs == 0 ? 0 : 1;
 }

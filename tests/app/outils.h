@@ -42,5 +42,6 @@ int LanceTestsFenetre(int argc, char** argv);
 int LanceTestsPreferences(int argc, char** argv);
 int LanceTestsChamps(int argc, char** argv);
 int LanceTestsGestionnaires(int argc, char** argv);
+int LanceTestsCliFenetre(int argc, char** argv);
 
 } // namespace test

@@ -1,0 +1,73 @@
+// talvorin-cli and the window, on the same mail folder, write the same files.
+#include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include "directoryedit.h"
+#include "filenameedit.h"
+#include "outils.h"
+#include "tform1.h"
+
+class CliFenetreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameCollectionAndSameExports();
+};
+
+namespace {
+
+QByteArray LanceCli(const QStringList& arguments)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(TALVORIN_CLI), arguments);
+    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
+        return "échec : " + cli.readAllStandardError();
+    return cli.readAllStandardOutput();
+}
+
+} // namespace
+
+void CliFenetreTest::sameCollectionAndSameExports()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    const QString courrier = test::Texte(test::Fixture("cli/courrier"));
+    test::DossierTemporaire fenetre;
+    test::DossierTemporaire cli;
+
+    Form1.DirectoryEditACollecter->setDirectory(courrier);
+    Form1.DirectoryEditCorrigible->setDirectory(test::Texte(fenetre.chemin().string()));
+    const int lignesAvant = test::LignesMemo(Form1.MemoDepouillement).size();
+    Form1.ButtonCollecterCourrier->click();
+    const QStringList lignesFenetre = test::LignesMemo(Form1.MemoDepouillement).mid(lignesAvant);
+    const QByteArray sortieCli = LanceCli({QStringLiteral("collecter"), courrier, test::Texte(cli.chemin().string())});
+    QCOMPARE(QString::fromUtf8(sortieCli).replace(test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
+             lignesFenetre.join(u'\n') + u'\n');
+
+    Form1.DirectoryEditADepouiller->setDirectory(test::Texte(fenetre / "Toulouse 02"));
+    Form1.ButtonDepouiller->click();
+    for (int format = 0; format < 4; ++format) {
+        const std::string nom = "format" + std::to_string(format);
+        Form1.ComboBoxFormats->setCurrentIndex(format);
+        Form1.FileNameEditTableau->setFileName(test::Texte(fenetre / nom));
+        Form1.ButtonEnregistrerTableau->click();
+        QCOMPARE(LanceCli({QStringLiteral("depouiller"), test::Texte(cli / "Toulouse 02"), QString::number(format),
+                           test::Texte(cli / nom)}),
+                 QByteArray());
+        QCOMPARE(test::LitOctets(cli / nom), test::LitOctets(fenetre / nom));
+    }
+}
+
+namespace test {
+
+int LanceTestsCliFenetre(int argc, char** argv)
+{
+    CliFenetreTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+} // namespace test
+
+#include "cli_fenetre_test.moc"
