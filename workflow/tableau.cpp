@@ -25,17 +25,6 @@ void TableauDepouillement::fixeNbLignes(int nombre)
     lignes_.resize(static_cast<std::size_t>(std::max(nombre, 0)));
 }
 
-std::string_view TableauDepouillement::cellule(int colonne, int ligne) const
-{
-    if (ligne < 0 || ligne >= nbLignes() || colonne < 0)
-        return {};
-    const Ligne& l = lignes_[static_cast<std::size_t>(ligne)];
-    if (colonne >= static_cast<int>(l.fins.size()))
-        return {};
-    const std::uint32_t debut = colonne == 0 ? 0 : l.fins[static_cast<std::size_t>(colonne) - 1];
-    return std::string_view(l.octets).substr(debut, l.fins[static_cast<std::size_t>(colonne)] - debut);
-}
-
 std::vector<std::string_view> TableauDepouillement::Cellules(const Ligne& ligne)
 {
     std::vector<std::string_view> cellules;

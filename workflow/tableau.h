@@ -20,7 +20,18 @@ public:
     void fixeNbColonnes(int nombre);
     void fixeNbLignes(int nombre);
 
-    std::string_view cellule(int colonne, int ligne) const;
+    // Inline: the exports read every cell of large tables.
+    std::string_view cellule(int colonne, int ligne) const
+    {
+        if (ligne < 0 || ligne >= nbLignes() || colonne < 0)
+            return {};
+        const Ligne& l = lignes_[static_cast<std::size_t>(ligne)];
+        const auto c = static_cast<std::size_t>(colonne);
+        if (c >= l.fins.size())
+            return {};
+        const std::uint32_t debut = c == 0 ? 0 : l.fins[c - 1];
+        return std::string_view(l.octets).substr(debut, l.fins[c] - debut);
+    }
     void fixeCellule(int colonne, int ligne, std::string_view texte);
     // Replaces the whole row: its cells are `cellules`, the rest empty.
     void fixeLigne(int ligne, const std::vector<std::string_view>& cellules);
