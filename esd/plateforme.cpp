@@ -1,11 +1,13 @@
 #include "esd/plateforme.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <dirent.h>
@@ -152,6 +154,16 @@ std::string Utf8VersWindows1252(const std::string& texte)
     if (!AjouteEnWindows1252(resultat, texte))
         return {};
     return resultat;
+}
+
+void ConseilleGrandesPages(void* debut, std::size_t taille)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+    const std::uintptr_t premier = (adresse + page - 1) / page * page;
+    const std::uintptr_t fin = (adresse + taille) / page * page;
+    if (fin > premier)
+        ::madvise(reinterpret_cast<void*>(premier), fin - premier, MADV_HUGEPAGE);
 }
 
 std::string DossierConfiguration(const std::string& cheminExecutable)

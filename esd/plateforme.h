@@ -32,6 +32,11 @@ std::string Utf8VersWindows1252(const std::string& texte);
 // text; false, with `sortie` as it was, when the UTF-8 cannot be decoded.
 bool AjouteEnWindows1252(std::string& sortie, std::string_view texte);
 
+// Asks the system to back a large buffer about to be filled with huge pages:
+// filling tens of megabytes of fresh memory page by page costs as much as
+// writing them to a file. Harmless where the system cannot.
+void ConseilleGrandesPages(void* debut, std::size_t taille);
+
 // Per-user data folder (created when missing) followed by the executable's
 // name and a separator; the executable's own folder when no data folder can
 // be had.

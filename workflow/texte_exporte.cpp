@@ -7,6 +7,7 @@ namespace workflow {
 TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue) : codage_(codage)
 {
     octets_.reserve(taillePrevue);
+    esd::ConseilleGrandesPages(octets_.data(), octets_.capacity());
 }
 
 void TexteExporte::ajouteTexte(std::string_view texte)
