@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace esd {
 
@@ -11,11 +12,6 @@ constexpr char Fin26 = 26;
 
 bool EstIgnore(char octet) { return octet == LF || octet == Fin26; }
 
-bool Contient(const char* debut, const char* fin, char octet)
-{
-    return std::memchr(debut, octet, static_cast<std::size_t>(fin - debut)) != nullptr;
-}
-
 // Appends the bytes of [debut, fin) less their LF and 26 bytes.
 void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
 {
@@ -23,8 +19,9 @@ void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
     // hold nothing to drop and go in whole.
     if (debut < fin && *debut == LF)
         ++debut;
-    if (!Contient(debut, fin, LF) && !Contient(debut, fin, Fin26)) {
-        ligne.append(debut, fin);
+    const std::string_view octets(debut, static_cast<std::size_t>(std::max(fin - debut, std::ptrdiff_t{0})));
+    if (octets.find(LF) == std::string_view::npos && octets.find(Fin26) == std::string_view::npos) {
+        ligne.append(octets);
         return;
     }
     while (debut < fin) {
