@@ -49,9 +49,16 @@ constexpr Correspondance Cp1252Special[] = {
     {0x017E, 0x9E}, {0x0178, 0x9F},
 };
 
+// The five bytes the code page leaves undefined stand for the C1 controls of
+// the same value, as the system's own conversion has them.
+bool EstC1Conserve(char32_t point)
+{
+    return point == 0x81 || point == 0x8D || point == 0x8F || point == 0x90 || point == 0x9D;
+}
+
 char VersCp1252(char32_t point)
 {
-    if (point < 0x80 || (point >= 0xA0 && point <= 0xFF))
+    if (point < 0x80 || (point >= 0xA0 && point <= 0xFF) || EstC1Conserve(point))
         return static_cast<char>(point);
     for (const auto& c : Cp1252Special)
         if (c.point == point)
@@ -99,7 +106,9 @@ const unsigned char* FinDeLAscii(const unsigned char* p, const unsigned char* fi
 }
 
 // The character of the two- or three-byte sequence at `p`; its length, or 0
-// when the sequence is cut short, malformed or longer.
+// when the sequence is cut short, malformed, longer, overlong or a surrogate.
+// Overlong forms must fail: "\xC0\xBB" would otherwise come out as a ";"
+// that the CSV separator swap never saw, or a "<" inside an XML value.
 int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& point)
 {
     int longueur;
@@ -119,6 +128,9 @@ int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& p
             return 0;
         point = (point << 6) | (p[i] & 0x3F);
     }
+    const char32_t minimum = longueur == 2 ? 0x80 : 0x800;
+    if (point < minimum || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
     return longueur;
 }
 
@@ -348,7 +360,11 @@ ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& c
     const auto systeme = CheminSysteme(chemin);
     if (!systeme)
         return ResultatEcriture::CreationImpossible;
-    std::string nomTemporaire = *systeme + ".XXXXXX";
+    // A short name of its own in the same folder: the file's name plus a
+    // suffix could exceed what the file system allows for a name.
+    const auto separateur = systeme->find_last_of(SeparateurChemin);
+    std::string nomTemporaire = (separateur == std::string::npos ? std::string() : systeme->substr(0, separateur + 1))
+        + ".talvorin-XXXXXX";
     const int handle = ::mkstemp(nomTemporaire.data());
     if (handle < 0)
         return ResultatEcriture::CreationImpossible;

@@ -26,6 +26,10 @@ TEST(Plateforme, ConvertsToWindows1252)
     EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3"), "");                          // cut short
     EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3\x41"), "");                      // bad continuation
     EXPECT_EQ(esd::Utf8VersWindows1252("\xf0\x9f\x98\x80"), "");               // four bytes
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc0\xbb"), "");                      // overlong ";"
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xe0\x80\xbc"), "");                  // overlong "<"
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xed\xa0\x80"), "");                  // surrogate
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xc2\x81\xc2\x80"), "\x81?");            // undefined byte kept
 }
 
 class DossierConfigurationTest : public testing::Test {
@@ -111,6 +115,15 @@ TEST(Plateforme, ReplacingAFileIsAllOrNothing)
     EXPECT_EQ(esd::RemplaceFichier(dossier / "d.txt", "x"), esd::ResultatEcriture::CreationImpossible);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
                             std::filesystem::directory_iterator()), 2);
+}
+
+TEST(Plateforme, ReplacingAFileWithTheLongestNameAllowed)
+{
+    test::DossierTemporaire dossier;
+    const std::string nom = dossier / (std::string(251, 'n') + ".txt");
+    test::EcritOctets(nom, "ancien");
+    EXPECT_EQ(esd::RemplaceFichier(nom, "nouveau"), esd::ResultatEcriture::Ecrit);
+    EXPECT_EQ(test::LitOctets(nom), "nouveau");
 }
 
 TEST(Plateforme, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
