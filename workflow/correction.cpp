@@ -5,14 +5,27 @@
 #include "parsing/extraction.h"
 #include "workflow/erreurs.h"
 #include "workflow/ligne_reponse.h"
+#include "workflow/listing.h"
 
 namespace workflow {
 
 namespace {
 
-std::string FichierDeLaReponse(const std::string& dossier, const std::string& expediteur)
+std::string NomDeLaReponse(const std::string& expediteur)
 {
-    return esd::JoinsChemin(dossier, esd::OteCaractIllegaux(expediteur) + ".txt");
+    return esd::OteCaractIllegaux(expediteur) + ".txt";
+}
+
+// The tally lists "A.TXT" for the mask "*.txt": where the name that the
+// sender gives is missing, the file that differs from it only in letter case
+// is the answer, as on a file system that ignores letter case.
+std::string FichierPresent(const std::string& dossier, const std::string& nom)
+{
+    const std::string chemin = esd::JoinsChemin(dossier, nom);
+    if (esd::FichierExiste(chemin))
+        return chemin;
+    const auto semblables = ListeDossier(dossier, nom);
+    return semblables.empty() ? chemin : esd::JoinsChemin(dossier, semblables.front());
 }
 
 ErreurFichier CreationImpossible(const std::string& fichier)
@@ -24,12 +37,12 @@ ErreurFichier CreationImpossible(const std::string& fichier)
 
 std::string Correction::ouvre(const TableauDepouillement& tableau, int ligne)
 {
-    const std::string fichier =
-        FichierDeLaReponse(tableau.dossier(), std::string(tableau.cellule(0, ligne)));
+    const std::string nom = NomDeLaReponse(std::string(tableau.cellule(0, ligne)));
+    const std::string fichier = FichierPresent(tableau.dossier(), nom);
     auto contenu = esd::LisFichier(fichier);
     if (!contenu)
-        throw ErreurFichier("Unable to open file \"" + fichier + "\"");
-    ouverte_ = Ouverte{fichier, tableau.dossier(), ligne, tableau.generation()};
+        throw ErreurFichier("Unable to open file \"" + esd::JoinsChemin(tableau.dossier(), nom) + "\"");
+    ouverte_ = Ouverte{fichier, tableau.dossier(), nom, ligne, tableau.generation()};
     nouveauNom_.reset();
     return std::move(*contenu);
 }
@@ -52,8 +65,8 @@ void Correction::enregistre(TableauDepouillement& tableau, const std::string& oc
 
     nouveauNom_.reset();
     if (reponse.NbreChamps >= 0) {
-        std::string nouveau = FichierDeLaReponse(ouverte_->dossier, reponse.Champ[0]);
-        if (nouveau != ouverte_->fichier)
+        std::string nouveau = NomDeLaReponse(reponse.Champ[0]);
+        if (nouveau != ouverte_->nom)
             nouveauNom_ = std::move(nouveau);
     }
 }
@@ -62,11 +75,13 @@ void Correction::renomme()
 {
     if (!nouveauNom_)
         return;
-    const std::string nouveau = std::move(*nouveauNom_);
+    const std::string nom = std::move(*nouveauNom_);
     nouveauNom_.reset();
+    const std::string nouveau = esd::JoinsChemin(ouverte_->dossier, nom);
     if (!esd::RenommeSansEcraser(ouverte_->fichier, nouveau))
         throw CreationImpossible(nouveau);
     ouverte_->fichier = nouveau;
+    ouverte_->nom = nom;
 }
 
 std::optional<int> Correction::ligne() const

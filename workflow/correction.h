@@ -35,13 +35,14 @@ public:
 
 private:
     struct Ouverte {
-        std::string fichier;
+        std::string fichier;  // as it stands in the folder
         std::string dossier;
+        std::string nom;      // as the sender gives it
         int ligne;
         std::uint64_t generation;
     };
     std::optional<Ouverte> ouverte_;
-    std::optional<std::string> nouveauNom_;
+    std::optional<std::string> nouveauNom_;  // file name the corrected sender gives
 };
 
 } // namespace workflow

@@ -189,6 +189,17 @@ TEST_F(CorrectionTest, SaveIsRefusedWithoutOpeningOrAfterANewTally)
     EXPECT_EQ(ligne(1)[0], "alice@exemple.fr");
 }
 
+TEST_F(CorrectionTest, AnswerListedWithCapitalExtensionIsCorrectedUnderItsName)
+{
+    std::filesystem::rename(dossier / "bob@exemple.fr.txt", dossier / "bob@exemple.fr.TXT");
+    EXPECT_EQ(correction.ouvre(tableau, 2), Reponse("bob@exemple.fr", "-|Toulouse 02|- -|1|- -|non|-"));
+    enregistre(Reponse("bob@exemple.fr", "-|Toulouse 02|- -|2|- -|non|-"));
+    EXPECT_EQ(fichiers(), (std::vector<std::string>{"alice@exemple.fr.txt", "bob@exemple.fr.TXT"}));
+    EXPECT_EQ(ligne(2)[3], "2");
+    enregistre(Reponse("robert@exemple.fr", "-|Toulouse 02|- -|2|- -|non|-"));
+    EXPECT_EQ(fichiers(), (std::vector<std::string>{"alice@exemple.fr.txt", "robert@exemple.fr.txt"}));
+}
+
 TEST_F(CorrectionTest, OpeningTheHeaderRowOrAMissingFileFails)
 {
     try {
