@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "esd/casse.h"
 #include "esd/ecrivain.h"
 #include "esd/lecteur.h"
 #include "esd/nettoyage.h"
 #include "esd/plateforme.h"
 #include "parsing/decodage.h"
-#include "esd/casse.h"
 
 namespace parsing {
 
@@ -15,19 +15,20 @@ namespace {
 
 bool EstBlanche(std::string_view ligne) { return esd::OteBlancsDebut(ligne).empty(); }
 
-// The part header of an HTML version of the body, whatever its first line
-// looks like (webmail HTML parts often begin with a <div>).
-bool EstEnTetePartieHtml(std::string_view ligne)
+// The header line of a body part of the given type, whatever the part's
+// first line looks like (webmail HTML parts often begin with a <div>).
+bool EstEnTetePartie(std::string_view ligne, std::string_view type)
 {
     constexpr std::string_view Entete = "CONTENT-TYPE:";
     const auto texte = esd::OteBlancsDebut(ligne);
     return esd::CommenceSansCasse(texte, Entete)
-        && esd::CommenceSansCasse(esd::OteBlancsDebut(texte.substr(Entete.size())), "TEXT/HTML");
+        && esd::CommenceSansCasse(esd::OteBlancsDebut(texte.substr(Entete.size())), type);
 }
 
 // Finds the first line that no longer belongs to the plain-text copy: an
-// HTML line, or the header of an HTML part once the message's own header
-// block (up to its first blank line) is behind.
+// HTML line, or, once the message's own header block (up to its first blank
+// line) is behind, the header of an HTML part that follows a plain-text
+// part. A reply made of an HTML part alone keeps it: its answers are there.
 class FinDuTexte {
 public:
     bool atteinte(const std::string& ligne)
@@ -38,11 +39,13 @@ public:
             dansEnTete_ = !EstBlanche(ligne);
             return false;
         }
-        return EstEnTetePartieHtml(ligne);
+        texteVu_ = texteVu_ || EstEnTetePartie(ligne, "TEXT/PLAIN");
+        return texteVu_ && EstEnTetePartie(ligne, "TEXT/HTML");
     }
 
 private:
     bool dansEnTete_ = true;
+    bool texteVu_ = false;
 };
 
 // Decoded, with a soft line break (or an encoded "=") at its end turned into

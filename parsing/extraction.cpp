@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "esd/casse.h"
 #include "esd/lecteur.h"
 #include "esd/nettoyage.h"
 #include "parsing/decodage.h"
-#include "esd/casse.h"
 
 namespace parsing {
 

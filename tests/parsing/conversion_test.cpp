@@ -65,10 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Conversions, testing::Values(
                   "\r\n<div dir=\"ltr\">-|x|-</div>\r\n--b--\r\n",
                   "From: a\r\nContent-Type: multipart/alternative; boundary=\"b\"\r\n\r\n--b\r\n"
                   "Content-Type: text/plain\r\n\r\n-|x|-\r\n--b"},
-    CasConversion{"HtmlPartHeaderAnyCaseAndBlanks", "From: a\n\n-|x|-\n  content-type:\t TEXT/Html\n<p>",
-                  "From: a\r\n\r\n-|x|-"},
-    CasConversion{"BlanksOnlyLineEndsHeaderBlock", "From: a\n \t\nContent-Type: text/html\n<p>",
-                  "From: a\r\n"},
+    CasConversion{"HtmlPartHeaderAnyCaseAndBlanks",
+                  "From: a\n\ncontent-type: Text/Plain\n-|x|-\n  content-type:\t TEXT/Html\n<p>",
+                  "From: a\r\n\r\ncontent-type: Text/Plain\r\n-|x|-"},
+    CasConversion{"BlanksOnlyLineEndsHeaderBlock",
+                  "From: a\n \t\nContent-Type: text/plain\nContent-Type: text/html\n<p>",
+                  "From: a\r\n\r\nContent-Type: text/plain"},
+    // Without a plain-text version, the HTML part holds the answers.
+    CasConversion{"HtmlPartAloneIsKept",
+                  "From: a\n\n--b\nContent-Type: text/html\n\n<div>-|x|-</div>\n--b--\n",
+                  "From: a\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n<div>-|x|-</div>\r\n--b--\r\n"},
     // The message's own header names the type of a single-part message.
     CasConversion{"HtmlTypeInMessageHeaderDoesNotStop",
                   "Content-Type: text/html\r\nFrom: a\r\n\r\n<p>-|x|-</p>",
