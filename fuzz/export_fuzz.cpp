@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -55,6 +56,19 @@ Cellules CellulesDuDocument(const std::string& document)
     return cellules;
 }
 
+// The file an export of the format list's item `index` writes.
+std::string Exporte(const workflow::TableauDepouillement& tableau, int index)
+{
+    char modele[] = "/tmp/talvorin-fuzz-XXXXXX";
+    ::close(::mkstemp(modele));
+    workflow::ExporteTableau(tableau, index, modele);
+    auto contenu = esd::LisFichier(modele);
+    ::unlink(modele);
+    if (!contenu)
+        std::abort();
+    return std::move(*contenu);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -77,21 +91,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (CellulesDuDocument(workflow::DocumentXML(tableau)) != attendues)
         std::abort();
 
-    char modele[] = "/tmp/talvorin-fuzz-XXXXXX";
-    const int handle = ::mkstemp(modele);
-    ::close(handle);
-    workflow::EnregistreTableauCSV(tableau, modele, ';');
-    const auto csv = esd::LisFichier(modele);
-    ::unlink(modele);
-    if (!csv)
+    // Format 3 may empty the line of a cell whose text the code page
+    // conversion refuses, but whatever it converts must stay well-formed.
+    if (!fuzz::LecteurXml(Exporte(tableau, 3)).document())
         std::abort();
-    std::size_t sauts = 0;
-    for (std::size_t p = csv->find("\r\n"); p != std::string::npos; p = csv->find("\r\n", p + 2))
-        ++sauts;
+
+    const std::string csv = Exporte(tableau, 0);
     bool celluleAvecSaut = false;
     for (const auto& [position, texte] : attendues)
         celluleAvecSaut |= texte.find_first_of("\r\n") != std::string::npos;
-    if (!celluleAvecSaut && sauts != static_cast<std::size_t>(tableau.nbLignes() - 1))
+    if (celluleAvecSaut)
+        return 0;
+    // Separators inside cells were swapped: each line that the conversion
+    // kept holds exactly the separators between its cells.
+    std::size_t lignes = 0;
+    for (std::size_t debut = 0;; ++lignes) {
+        const std::size_t fin = std::min(csv.find("\r\n", debut), csv.size());
+        const std::string_view ligne(csv.data() + debut, fin - debut);
+        if (ligne.find_first_of("\r\n") != std::string_view::npos
+            || (!ligne.empty() && std::count(ligne.begin(), ligne.end(), ';') != tableau.nbColonnes() - 1))
+            std::abort();
+        if (fin == csv.size())
+            break;
+        debut = fin + 2;
+    }
+    if (lignes + 1 != static_cast<std::size_t>(tableau.nbLignes()))
         std::abort();
     return 0;
 }
