@@ -16,6 +16,16 @@ std::string FichierPreferences(const TForm1& Form1)
     return Form1.dossierAppData() + "Préférences.txt";
 }
 
+// The window opened on page 2 with both folders and browse roots from the file.
+bool OuvreSurLesDossiers(const TForm1& Form1, const QString& reponses, const QString& corrigible)
+{
+    return Form1.PageControlPrincipal->currentWidget() == Form1.TabSheetQuestionnaire
+        && Form1.DirectoryEditReponses->directory() == reponses
+        && Form1.DirectoryEditACollecter->rootDir() == reponses
+        && Form1.DirectoryEditCorrigible->directory() == corrigible
+        && Form1.DirectoryEditADepouiller->rootDir() == corrigible;
+}
+
 } // namespace
 
 class PreferencesTest : public QObject {
@@ -87,11 +97,7 @@ void PreferencesTest::savedPathsComeBackAtNextStart()
         QCOMPARE(test::LignesMemo(Form1.MemoDossiers).size(), 24);
     }
     TForm1 Form1;
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetQuestionnaire);
-    QCOMPARE(Form1.DirectoryEditReponses->directory(), reponses);
-    QCOMPARE(Form1.DirectoryEditACollecter->rootDir(), reponses);
-    QCOMPARE(Form1.DirectoryEditCorrigible->directory(), corrigible);
-    QCOMPARE(Form1.DirectoryEditADepouiller->rootDir(), corrigible);
+    QVERIFY(OuvreSurLesDossiers(Form1, reponses, corrigible));
     // Only the browse roots: the fields of pages 3 and 4 stay for the user.
     QCOMPARE(Form1.DirectoryEditACollecter->directory(), QString());
     QCOMPARE(Form1.DirectoryEditADepouiller->directory(), QString());
@@ -121,11 +127,7 @@ void PreferencesTest::fileIsReadAsLines()
     }
     test::EcritOctets(fichier, octets.toStdString());
     TForm1 Form1;
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetQuestionnaire);
-    QCOMPARE(Form1.DirectoryEditReponses->directory(), reponses);
-    QCOMPARE(Form1.DirectoryEditACollecter->rootDir(), reponses);
-    QCOMPARE(Form1.DirectoryEditCorrigible->directory(), corrigible);
-    QCOMPARE(Form1.DirectoryEditADepouiller->rootDir(), corrigible);
+    QVERIFY(OuvreSurLesDossiers(Form1, reponses, corrigible));
 }
 
 void PreferencesTest::failedSavesAppendErrorLinesAndStillSetBrowseRoots()
