@@ -5,7 +5,7 @@
 
 #include "esd/ecrivain.h"
 #include "esd/lecteur.h"
-#include "esd/plateforme.h"
+#include "esd/chemins.h"
 
 std::string TForm1::cheminPreferences() const
 {

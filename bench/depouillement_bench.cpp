@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "donnees.h"
-#include "esd/plateforme.h"
+#include "esd/chemins.h"
+#include "esd/fichier.h"
 #include "workflow/depouillement.h"
 #include "workflow/listing.h"
 

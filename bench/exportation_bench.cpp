@@ -8,7 +8,7 @@
 
 #include "donnees.h"
 #include "esd/ecrivain.h"
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 #include "workflow/exportation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
 #include "workflow/exportation.h"

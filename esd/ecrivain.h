@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 
 namespace esd {
 

@@ -37,21 +37,72 @@ void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
 
 LecteurLignes::~LecteurLignes() = default;
 
-bool LecteurLignes::ouvre(const std::string& chemin, FinsDeLigne fins)
+void LecteurLignes::commence(FinsDeLigne fins)
 {
-    fichier_ = Fichier::ouvreLecture(chemin);
+    fichier_.ferme();
+    memoire_ = {};
+    depuisMemoire_ = false;
+    position_ = 0;
+    restant_ = 0;
     erreur_ = false;
     precedentCR_ = false;
     fins_ = fins;
     pt_ = 0;
     niv_ = -1;
+}
+
+bool LecteurLignes::ouvre(const std::string& chemin, FinsDeLigne fins)
+{
+    return ouvrePlage(chemin, 0, UINT64_MAX, fins);
+}
+
+bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut,
+                               std::uint64_t longueur, FinsDeLigne fins)
+{
+    commence(fins);
+    fichier_ = Fichier::ouvreLecture(chemin);
     if (!fichier_.ouvert())
         return false;
-    const long lus = fichier_.lis(buff_, TailleMax);
-    if (lus < 0) {
-        fichier_.ferme();
-        return false;
+    position_ = debut;
+    restant_ = longueur;
+    if (litPremierBloc())
+        return true;
+    fichier_.ferme();
+    return false;
+}
+
+void LecteurLignes::ouvreMemoire(std::string_view octets, FinsDeLigne fins)
+{
+    commence(fins);
+    memoire_ = octets;
+    depuisMemoire_ = true;
+    restant_ = octets.size();
+    litPremierBloc();
+}
+
+long LecteurLignes::lisSource()
+{
+    const auto taille = static_cast<std::size_t>(std::min<std::uint64_t>(restant_, TailleMax));
+    long lus;
+    if (depuisMemoire_) {
+        if (taille > 0)
+            std::memcpy(buff_, memoire_.data() + (memoire_.size() - restant_), taille);
+        lus = static_cast<long>(taille);
+    } else {
+        lus = fichier_.ouvert() ? fichier_.lisA(buff_, taille, position_) : -1;
     }
+    if (lus > 0) {
+        position_ += static_cast<std::uint64_t>(lus);
+        restant_ -= static_cast<std::uint64_t>(lus);
+    }
+    return lus;
+}
+
+bool LecteurLignes::litPremierBloc()
+{
+    const long lus = lisSource();
+    if (lus < 0)
+        return false;
     niv_ = static_cast<int>(lus);
     prochainCR_ = prochainLF_ = nullptr;
     return true;
@@ -59,7 +110,7 @@ bool LecteurLignes::ouvre(const std::string& chemin, FinsDeLigne fins)
 
 void LecteurLignes::litBloc()
 {
-    const long lus = fichier_.ouvert() ? fichier_.lis(buff_, TailleMax) : -1;
+    const long lus = lisSource();
     niv_ = static_cast<int>(lus);
     prochainCR_ = prochainLF_ = nullptr;
     if (lus < 0)
@@ -116,6 +167,8 @@ bool LecteurLignes::lis(std::string& s)
 bool LecteurLignes::ferme()
 {
     fichier_.ferme();
+    memoire_ = {};
+    depuisMemoire_ = false;
     return !erreur_;
 }
 

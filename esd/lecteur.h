@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 
 namespace esd {
 
@@ -29,10 +30,20 @@ public:
     ~LecteurLignes();
 
     bool ouvre(const std::string& chemin, FinsDeLigne fins = FinsDeLigne::Texte);
+    // The `longueur` bytes of the file from `debut` on: one message of a
+    // mail store that holds many.
+    bool ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur,
+                    FinsDeLigne fins = FinsDeLigne::Texte);
+    // Bytes already in memory, which must stay in place until the reading ends.
+    void ouvreMemoire(std::string_view octets, FinsDeLigne fins = FinsDeLigne::Texte);
     bool lis(std::string& s);
     bool ferme();
 
 private:
+    void commence(FinsDeLigne fins);
+    // The next block of the source: bytes read, 0 at its end, -1 on a failed read.
+    long lisSource();
+    bool litPremierBloc();
     void litBloc();
     // End of the line that starts at `debut` within the block, or `fin`.
     const char* finDeLigne(const char* debut, const char* fin);
@@ -44,6 +55,10 @@ private:
     int niv_ = 0;      // bytes of the block read last, -1 after a failed read
     int pt_ = 1;       // 1-based position of the byte examined last
     Fichier fichier_;
+    std::uint64_t position_ = 0;  // in the file, of the next block
+    std::uint64_t restant_ = 0;   // bytes of the source not read yet
+    std::string_view memoire_;
+    bool depuisMemoire_ = false;
     bool erreur_ = false;
     bool precedentCR_ = false;
     FinsDeLigne fins_ = FinsDeLigne::Texte;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "esd/lecteur.h"
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 #include "fichier_fuzz.h"
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"

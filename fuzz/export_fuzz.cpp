@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 #include "lecteur_xml.h"
 #include "workflow/exportation.h"
 #include "workflow/tableau.h"

@@ -6,7 +6,7 @@
 #include "esd/ecrivain.h"
 #include "esd/lecteur.h"
 #include "esd/nettoyage.h"
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 #include "parsing/decodage.h"
 
 namespace parsing {

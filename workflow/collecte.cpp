@@ -1,7 +1,8 @@
 #include "workflow/collecte.h"
 
 #include "esd/nettoyage.h"
-#include "esd/plateforme.h"
+#include "esd/chemins.h"
+#include "esd/fichier.h"
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
 #include "workflow/listing.h"

@@ -1,7 +1,8 @@
 #include "workflow/correction.h"
 
 #include "esd/nettoyage.h"
-#include "esd/plateforme.h"
+#include "esd/chemins.h"
+#include "esd/fichier.h"
 #include "parsing/extraction.h"
 #include "workflow/erreurs.h"
 #include "workflow/ligne_reponse.h"

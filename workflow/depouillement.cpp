@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "esd/plateforme.h"
+#include "esd/chemins.h"
 #include "parsing/extraction.h"
 #include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"

@@ -12,7 +12,7 @@
 #include <unicode/unistr.h>
 
 #include "esd/casse.h"
-#include "esd/plateforme.h"
+#include "esd/fichier.h"
 
 namespace workflow {
 

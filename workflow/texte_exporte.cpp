@@ -1,6 +1,7 @@
 #include "workflow/texte_exporte.h"
 
-#include "esd/plateforme.h"
+#include "esd/memoire.h"
+#include "esd/windows1252.h"
 
 namespace workflow {
 

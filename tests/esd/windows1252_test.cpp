@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "esd/plateforme.h"
+#include "esd/windows1252.h"
 
 namespace {
 

@@ -1,46 +1,20 @@
 #pragma once
-// The one place that knows the operating system: paths, code pages, the
-// configuration folder and the few file-system calls the rest of the core needs.
+// Files and folders, through the system's own calls.
+//
+// Whole-file writes follow one rule. A file that may already hold something
+// the user keeps (a correction, an export, the preferences) is replaced with
+// RemplaceFichier: the new content takes the name only once complete. A file
+// that must not exist yet is created exclusively (Fichier::cree) and filled
+// in one go.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace esd {
-
-#ifdef _WIN32
-inline constexpr char SeparateurChemin = '\\';
-#else
-inline constexpr char SeparateurChemin = '/';
-#endif
-
-// Appends the separator to a non-empty folder that lacks it, then the name.
-std::string JoinsChemin(const std::string& dossier, const std::string& nom);
-
-// The path as the file system must see it, or nothing when no file can bear it
-// (a NUL byte would silently cut it short). Names are UTF-8 on this platform.
-std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
-
-// UTF-8 text in the 8-bit code page that French spreadsheets expect
-// (Windows-1252): "?" for a character the code page lacks, the empty text
-// when the UTF-8 cannot be decoded (cut sequence, stray continuation byte,
-// any four-byte sequence).
-std::string Utf8VersWindows1252(const std::string& texte);
-// The same conversion appended to `sortie`, for callers that build one large
-// text; false, with `sortie` as it was, when the UTF-8 cannot be decoded.
-bool AjouteEnWindows1252(std::string& sortie, std::string_view texte);
-
-// Asks the system to back a large buffer about to be filled with huge pages:
-// filling tens of megabytes of fresh memory page by page costs as much as
-// writing them to a file. Harmless where the system cannot.
-void ConseilleGrandesPages(void* debut, std::size_t taille);
-
-// Per-user data folder (created when missing) followed by the executable's
-// name and a separator; the executable's own folder when no data folder can
-// be had.
-std::string DossierConfiguration(const std::string& cheminExecutable);
 
 // An open file, closed when the object goes.
 class Fichier {
@@ -60,6 +34,8 @@ public:
     bool ouvert() const { return handle_ >= 0; }
     // Bytes read, 0 at the end of the file, -1 on a failed read.
     long lis(char* tampon, std::size_t taille);
+    // The same from a position of the file, which leaves the current one alone.
+    long lisA(char* tampon, std::size_t taille, std::uint64_t position);
     bool ecrisTout(std::string_view octets);
     void ferme();
 

@@ -4,20 +4,23 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "esd/plateforme.h"
+#include "esd/chemins.h"
+#include "esd/configuration.h"
+#include "esd/fichier.h"
+#include "esd/windows1252.h"
 #include "support/dossier_temporaire.h"
 #include "support/limite_taille.h"
 
 namespace {
 
-TEST(Plateforme, JoinsPaths)
+TEST(Chemins, JoinsPaths)
 {
     EXPECT_EQ(esd::JoinsChemin("/a", "b"), "/a/b");
     EXPECT_EQ(esd::JoinsChemin("/a/", "b"), "/a/b");
     EXPECT_EQ(esd::JoinsChemin("", "b"), "b");
 }
 
-TEST(Plateforme, ConvertsToWindows1252)
+TEST(Windows1252, ConvertsFromUtf8)
 {
     EXPECT_EQ(esd::Utf8VersWindows1252("abc"), "abc");
     EXPECT_EQ(esd::Utf8VersWindows1252("Expéditeur"), "Exp\xe9" "diteur");
@@ -76,7 +79,7 @@ TEST_F(DossierConfigurationTest, DataFolderThatCannotBeCreatedGivesTheExecutable
     EXPECT_EQ(esd::DossierConfiguration("/opt/talvorin/talvorin"), "/opt/talvorin/");
 }
 
-TEST(Plateforme, ListsRegularFilesAndLinksToThem)
+TEST(Fichier, ListsRegularFilesAndLinksToThem)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "a.txt", "a");
@@ -91,7 +94,7 @@ TEST(Plateforme, ListsRegularFilesAndLinksToThem)
     EXPECT_TRUE(esd::FichiersDuDossier(dossier / "absent").empty());
 }
 
-TEST(Plateforme, RenamingNeverReplaces)
+TEST(Fichier, RenamingNeverReplaces)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "a", "A");
@@ -103,7 +106,7 @@ TEST(Plateforme, RenamingNeverReplaces)
     EXPECT_FALSE(std::filesystem::exists(dossier / "a"));
 }
 
-TEST(Plateforme, ReplacingAFileIsAllOrNothing)
+TEST(Fichier, ReplacingAFileIsAllOrNothing)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "a.txt", "ancien");
@@ -117,7 +120,7 @@ TEST(Plateforme, ReplacingAFileIsAllOrNothing)
                             std::filesystem::directory_iterator()), 2);
 }
 
-TEST(Plateforme, ReplacingAFileWithTheLongestNameAllowed)
+TEST(Fichier, ReplacingAFileWithTheLongestNameAllowed)
 {
     test::DossierTemporaire dossier;
     const std::string nom = dossier / (std::string(251, 'n') + ".txt");
@@ -126,7 +129,7 @@ TEST(Plateforme, ReplacingAFileWithTheLongestNameAllowed)
     EXPECT_EQ(test::LitOctets(nom), "nouveau");
 }
 
-TEST(Plateforme, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
+TEST(Fichier, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "a.txt", "ancien");
@@ -140,7 +143,7 @@ TEST(Plateforme, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
                             std::filesystem::directory_iterator()), 1);
 }
 
-TEST(Plateforme, PathsWithNulNeverReachTheFileSystem)
+TEST(Chemins, PathsWithNulNeverReachTheFileSystem)
 {
     test::DossierTemporaire dossier;
     const std::string coupe = dossier / std::string("x\0y", 3);

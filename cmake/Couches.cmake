@@ -1,0 +1,13 @@
+# One static library per layer. A layer's headers are reachable only from the
+# layer itself and from the targets that link it: each layer publishes an
+# include folder holding nothing but a link to its own source folder, so an
+# include of a higher layer fails to compile.
+function(talvorin_couche cible dossier)
+  cmake_parse_arguments(COUCHE "" "" "SOURCES;LIENS" ${ARGN})
+  set(publication ${CMAKE_BINARY_DIR}/couches/${dossier})
+  file(MAKE_DIRECTORY ${publication})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dossier} ${publication}/${dossier} SYMBOLIC)
+  add_library(${cible} STATIC ${COUCHE_SOURCES})
+  target_include_directories(${cible} PUBLIC ${publication})
+  target_link_libraries(${cible} PUBLIC ${COUCHE_LIENS})
+endfunction()

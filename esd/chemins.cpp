@@ -1,0 +1,25 @@
+#include "esd/chemins.h"
+
+namespace esd {
+
+std::string JoinsChemin(const std::string& dossier, const std::string& nom)
+{
+    if (dossier.empty())
+        return nom;
+    if (dossier.back() == SeparateurChemin)
+        return dossier + nom;
+    std::string chemin;
+    chemin.reserve(dossier.size() + 1 + nom.size());
+    chemin.append(dossier).push_back(SeparateurChemin);
+    chemin.append(nom);
+    return chemin;
+}
+
+std::optional<std::string> CheminSysteme(const std::string& cheminUtf8)
+{
+    if (cheminUtf8.empty() || cheminUtf8.find('\0') != std::string::npos)
+        return std::nullopt;
+    return cheminUtf8;
+}
+
+} // namespace esd

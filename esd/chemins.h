@@ -1,0 +1,22 @@
+#pragma once
+// Paths as this platform spells them. Names are UTF-8 here.
+
+#include <optional>
+#include <string>
+
+namespace esd {
+
+#ifdef _WIN32
+inline constexpr char SeparateurChemin = '\\';
+#else
+inline constexpr char SeparateurChemin = '/';
+#endif
+
+// Appends the separator to a non-empty folder that lacks it, then the name.
+std::string JoinsChemin(const std::string& dossier, const std::string& nom);
+
+// The path as the file system must see it, or nothing when no file can bear it
+// (a NUL byte would silently cut it short).
+std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
+
+} // namespace esd
