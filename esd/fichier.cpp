@@ -1,9 +1,11 @@
 #include "esd/fichier.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -201,17 +203,28 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
     return noms;
 }
 
+namespace {
+
+// A short name of its own in the file's folder: the file's name plus a
+// suffix could exceed what the file system allows for a name. It never ends
+// in ".txt", so no listing of answers ever takes it for one.
+int CreeTemporaireVoisin(const std::string& chemin, std::string& nomTemporaire)
+{
+    const auto separateur = chemin.find_last_of(SeparateurChemin);
+    nomTemporaire = (separateur == std::string::npos ? std::string() : chemin.substr(0, separateur + 1))
+        + ".talvorin-XXXXXX";
+    return ::mkstemp(nomTemporaire.data());
+}
+
+} // namespace
+
 ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu)
 {
     const auto systeme = CheminSysteme(chemin);
     if (!systeme)
         return ResultatEcriture::CreationImpossible;
-    // A short name of its own in the same folder: the file's name plus a
-    // suffix could exceed what the file system allows for a name.
-    const auto separateur = systeme->find_last_of(SeparateurChemin);
-    std::string nomTemporaire = (separateur == std::string::npos ? std::string() : systeme->substr(0, separateur + 1))
-        + ".talvorin-XXXXXX";
-    const int handle = ::mkstemp(nomTemporaire.data());
+    std::string nomTemporaire;
+    const int handle = CreeTemporaireVoisin(*systeme, nomTemporaire);
     if (handle < 0)
         return ResultatEcriture::CreationImpossible;
     ::fchmod(handle, DroitsDuFichier(*systeme));
@@ -226,6 +239,28 @@ ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& c
         return ResultatEcriture::CreationImpossible;
     }
     return ResultatEcriture::Ecrit;
+}
+
+ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view contenu)
+{
+    const auto systeme = CheminSysteme(chemin);
+    if (!systeme)
+        return ResultatEcriture::CreationImpossible;
+    std::string nomTemporaire;
+    const int handle = CreeTemporaireVoisin(*systeme, nomTemporaire);
+    if (handle < 0)
+        return ResultatEcriture::CreationImpossible;
+    ::fchmod(handle, DroitsDuFichier(*systeme));
+    bool complet = EcrisTout(handle, contenu);
+    complet = ::close(handle) == 0 && complet;
+    if (!complet) {
+        ::unlink(nomTemporaire.c_str());
+        return ResultatEcriture::EcritureIncomplete;
+    }
+    const bool place = RenommeSansEcraser(nomTemporaire, *systeme);
+    if (!place)
+        ::unlink(nomTemporaire.c_str());
+    return place ? ResultatEcriture::Ecrit : ResultatEcriture::CreationImpossible;
 }
 
 std::optional<std::string> LisFichier(const std::string& chemin)
@@ -243,6 +278,59 @@ std::optional<std::string> LisFichier(const std::string& chemin)
             return contenu;
         contenu.append(tampon, static_cast<std::size_t>(lus));
     }
+}
+
+std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur)
+{
+    Fichier fichier = Fichier::ouvreLecture(chemin);
+    if (!fichier.ouvert())
+        return std::nullopt;
+    std::string contenu;
+    char tampon[65536];
+    while (longueur > 0) {
+        const auto demande = static_cast<std::size_t>(std::min<std::uint64_t>(longueur, sizeof tampon));
+        const long lus = fichier.lisA(tampon, demande, debut);
+        if (lus < 0)
+            return std::nullopt;
+        if (lus == 0)
+            break;
+        contenu.append(tampon, static_cast<std::size_t>(lus));
+        debut += static_cast<std::uint64_t>(lus);
+        longueur -= static_cast<std::uint64_t>(lus);
+    }
+    return contenu;
+}
+
+bool DossierLisible(const std::string& chemin)
+{
+    const auto systeme = CheminSysteme(chemin);
+    DIR* flux = systeme ? ::opendir(systeme->c_str()) : nullptr;
+    if (!flux)
+        return false;
+    ::closedir(flux);
+    return true;
+}
+
+ProjectionFichier::ProjectionFichier(const std::string& chemin)
+{
+    const int handle = OuvreFichierOrdinaire(chemin, O_RDONLY);
+    if (handle < 0)
+        return;
+    struct stat etat{};
+    if (::fstat(handle, &etat) == 0 && etat.st_size > 0) {
+        void* debut = ::mmap(nullptr, static_cast<std::size_t>(etat.st_size), PROT_READ, MAP_PRIVATE, handle, 0);
+        if (debut != MAP_FAILED) {
+            debut_ = debut;
+            taille_ = static_cast<std::size_t>(etat.st_size);
+        }
+    }
+    ::close(handle);
+}
+
+ProjectionFichier::~ProjectionFichier()
+{
+    if (debut_)
+        ::munmap(debut_, taille_);
 }
 
 } // namespace esd

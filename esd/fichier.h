@@ -4,8 +4,8 @@
 // Whole-file writes follow one rule. A file that may already hold something
 // the user keeps (a correction, an export, the preferences) is replaced with
 // RemplaceFichier: the new content takes the name only once complete. A file
-// that must not exist yet is created exclusively (Fichier::cree) and filled
-// in one go.
+// that must not exist yet is made with CreeFichierComplet, which never
+// replaces anything.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +63,36 @@ enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 // receives the bytes and takes the file's name only when complete, so a failed
 // write leaves the previous content whole and no temporary file behind.
 ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu);
+
+// Creates a file that must not exist yet, whole or not at all: a temporary
+// file of the same folder receives the bytes and takes the name only when
+// complete and only if no entry has that name (CreationImpossible then).
+ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view contenu);
+
+// `longueur` bytes of a file from `debut` on (fewer at its end), or nothing
+// when it cannot be opened or read.
+std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur);
+
+// True when the folder's entries can be listed.
+bool DossierLisible(const std::string& chemin);
+
+// A file's bytes mapped read-only: a mail store of a gigabyte is walked
+// through without being read into memory at once. Empty when the file cannot
+// be mapped.
+class ProjectionFichier {
+public:
+    explicit ProjectionFichier(const std::string& chemin);
+    ProjectionFichier(const ProjectionFichier&) = delete;
+    ProjectionFichier& operator=(const ProjectionFichier&) = delete;
+    ~ProjectionFichier();
+
+    bool ouverte() const { return debut_ != nullptr; }
+    std::string_view octets() const { return {static_cast<const char*>(debut_), taille_}; }
+
+private:
+    void* debut_ = nullptr;
+    std::size_t taille_ = 0;
+};
 
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> LisFichier(const std::string& chemin);

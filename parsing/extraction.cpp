@@ -2,27 +2,16 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "esd/casse.h"
 #include "esd/lecteur.h"
 #include "esd/nettoyage.h"
-#include "parsing/decodage.h"
+#include "parsing/citation.h"
 
 namespace parsing {
 
 namespace {
-
-// The line as the scan sees it; `tampon` holds it when it had to be rewritten.
-using Normalisation = std::string_view (*)(const std::string& ligne, std::string& tampon);
-
-std::string_view NormaliseTexte(const std::string& ligne, std::string&) { return esd::OteBlancsDebut(ligne); }
-
-std::string_view NormaliseMessage(const std::string& ligne, std::string& tampon)
-{
-    tampon.clear();
-    AjouteQPToUTF8(ligne, tampon);
-    return esd::OteBlancsDebut(tampon);
-}
 
 void RemplacePremier(std::string& texte, std::size_t position, std::size_t longueur,
                      std::string_view par)
@@ -31,43 +20,38 @@ void RemplacePremier(std::string& texte, std::size_t position, std::size_t longu
         texte.replace(position, longueur, par);
 }
 
-// The sender as a file name, from the normalised sender line.
-std::string Expediteur(const std::string& ligne)
-{
-    // "From:" and the blank that normally follows it.
-    std::string expediteur = ligne.size() > 6 ? ligne.substr(6) : std::string();
-    // A display name sent as a UTF-8 encoded word keeps its text between
-    // apostrophes; the question marks of the word go with the cleaning.
-    constexpr std::string_view DebutMotCode = "=?utf-8?Q?";
-    RemplacePremier(expediteur, esd::TrouveSansCasse(expediteur, DebutMotCode), DebutMotCode.size(), "'");
-    constexpr std::string_view FinMotCode = "?= <";
-    RemplacePremier(expediteur, expediteur.find(FinMotCode), FinMotCode.size(), "' <");
-    return std::string(esd::OteBlancs(esd::OteCaractIllegaux(expediteur)));
-}
-
-// Reads up to the sender line and returns it normalised; nothing when the
-// file ends first.
-std::optional<std::string> LigneExpediteur(Normalisation normalise)
+// Reads up to the sender line and returns it left-trimmed; nothing when the
+// text ends first.
+std::optional<std::string> LigneExpediteur(esd::LecteurLignes& lecteur)
 {
     std::string ligne;
-    std::string tampon;
-    while (esd::LisStr(ligne)) {
-        const std::string_view normalisee = normalise(ligne, tampon);
+    while (lecteur.lis(ligne)) {
+        const std::string_view normalisee = esd::OteBlancsDebut(ligne);
         if (esd::CommenceSansCasse(normalisee, "FROM:"))
             return std::string(normalisee);
     }
     return std::nullopt;
 }
 
-// The remaining lines, normalised and run together.
-std::string Corps(Normalisation normalise)
+// The remaining lines, left-trimmed.
+std::vector<std::string> LignesRestantes(esd::LecteurLignes& lecteur)
 {
-    std::string corps;
+    std::vector<std::string> lignes;
     std::string ligne;
-    std::string tampon;
-    while (esd::LisStr(ligne))
-        corps += normalise(ligne, tampon);
-    return corps;
+    while (lecteur.lis(ligne))
+        lignes.emplace_back(esd::OteBlancsDebut(ligne));
+    return lignes;
+}
+
+// A line break typed inside a field stands for a blank: one is put between
+// two lines unless the first already ends with one. An empty line adds nothing.
+void AjouteLigne(std::string& corps, std::string_view ligne)
+{
+    if (ligne.empty())
+        return;
+    if (!corps.empty() && static_cast<unsigned char>(corps.back()) > 32)
+        corps.push_back(' ');
+    corps.append(ligne);
 }
 
 void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
@@ -90,33 +74,70 @@ void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
     }
 }
 
-TQuestionnaire ExtraisLesChamps(const std::string& nomFichier, esd::FinsDeLigne fins,
-                                Normalisation normalise)
+// The respondent's own lines hold the answers when they hold a field; a
+// questionnaire that comes back quoted below them adds nothing. When they
+// hold none, the answers were typed inside the quote, and come from it.
+void ChercheChampsDuRepondant(const std::vector<std::string>& lignes, TQuestionnaire& questionnaire)
+{
+    const std::vector<std::string_view> vues(lignes.begin(), lignes.end());
+    std::string propre;
+    std::string cite;
+    bool dansLeMessageCite = false;
+    for (std::size_t i = 0; i < vues.size(); ++i) {
+        const Citation citation = dansLeMessageCite ? Citation::Message : CitationOuverte(vues, i);
+        dansLeMessageCite = citation == Citation::Message;
+        if (citation == Citation::Aucune && !EstLigneCitee(vues[i]))
+            AjouteLigne(propre, vues[i]);
+        else
+            AjouteLigne(cite, SansMarquesDeCitation(vues[i]));
+    }
+    ChercheChamps(propre, questionnaire);
+    if (questionnaire.NbreChamps == 0)
+        ChercheChamps(cite, questionnaire);
+}
+
+TQuestionnaire Extrais(esd::LecteurLignes& lecteur)
 {
     TQuestionnaire questionnaire;
-    // A file that cannot be opened reads as no lines.
-    esd::OuvreLect(nomFichier, fins);
-    const auto ligneExpediteur = LigneExpediteur(normalise);
-    const std::string corps = ligneExpediteur ? Corps(normalise) : std::string();
-    esd::FermeLect();
+    const auto ligneExpediteur = LigneExpediteur(lecteur);
+    const auto lignes = ligneExpediteur ? LignesRestantes(lecteur) : std::vector<std::string>();
+    lecteur.ferme();
     if (ligneExpediteur) {
         questionnaire.NbreChamps = 0;
-        questionnaire.Champ[0] = Expediteur(*ligneExpediteur);
-        ChercheChamps(corps, questionnaire);
+        questionnaire.Champ[0] = ExpediteurDeLaLigne(*ligneExpediteur);
+        ChercheChampsDuRepondant(lignes, questionnaire);
     }
     return questionnaire;
 }
 
 } // namespace
 
-TQuestionnaire ExtraisLesChampsTxt(const std::string& NomFichier)
+std::string ExpediteurDeLaLigne(const std::string& ligne)
 {
-    return ExtraisLesChamps(NomFichier, esd::FinsDeLigne::Texte, NormaliseTexte);
+    // "From:" and the blank that normally follows it.
+    std::string expediteur = ligne.size() > 6 ? ligne.substr(6) : std::string();
+    // A display name sent as a UTF-8 encoded word keeps its text between
+    // apostrophes; the question marks of the word go with the cleaning.
+    constexpr std::string_view DebutMotCode = "=?utf-8?Q?";
+    RemplacePremier(expediteur, esd::TrouveSansCasse(expediteur, DebutMotCode), DebutMotCode.size(), "'");
+    constexpr std::string_view FinMotCode = "?= <";
+    RemplacePremier(expediteur, expediteur.find(FinMotCode), FinMotCode.size(), "' <");
+    return std::string(esd::OteBlancs(esd::OteCaractIllegaux(expediteur)));
 }
 
-TQuestionnaire ExtraisLesChampsEml(const std::string& NomFichier)
+TQuestionnaire ExtraisLesChampsTxt(const std::string& NomFichier)
 {
-    return ExtraisLesChamps(NomFichier, esd::FinsDeLigne::Message, NormaliseMessage);
+    esd::LecteurLignes lecteur;
+    // A file that cannot be opened reads as no lines.
+    lecteur.ouvre(NomFichier);
+    return Extrais(lecteur);
+}
+
+TQuestionnaire ExtraisLesChampsTexte(std::string_view texte)
+{
+    esd::LecteurLignes lecteur;
+    lecteur.ouvreMemoire(texte);
+    return Extrais(lecteur);
 }
 
 } // namespace parsing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "parsing/questionnaire.h"
 
@@ -8,7 +9,10 @@ namespace parsing {
 
 // Sender and fields of an answer text file.
 TQuestionnaire ExtraisLesChampsTxt(const std::string& NomFichier);
-// Sender and fields of a stored message, every line decoded first.
-TQuestionnaire ExtraisLesChampsEml(const std::string& NomFichier);
+// The same from the text of an answer text file held in memory.
+TQuestionnaire ExtraisLesChampsTexte(std::string_view texte);
+
+// The sender as a file name, from a sender line ("From: …") left-trimmed.
+std::string ExpediteurDeLaLigne(const std::string& ligne);
 
 } // namespace parsing

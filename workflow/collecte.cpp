@@ -1,25 +1,23 @@
 #include "workflow/collecte.h"
 
-#include "esd/nettoyage.h"
+#include <utility>
+
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "esd/nettoyage.h"
+#include "esd/parallele.h"
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
-#include "workflow/listing.h"
+#include "parsing/texte_reponse.h"
+#include "workflow/boite_courrier.h"
+#include "workflow/messages_collecte.h"
+#include "workflow/rapport_collecte.h"
 
 namespace workflow {
 
 namespace {
 
-std::string LigneDossierCree(const std::string& dossier)
-{
-    return "Dossier créé: \"" + dossier + "\".";
-}
-
-std::string LigneCompte(int compteur)
-{
-    return std::to_string(compteur) + " courriel(s) collecté(s).";
-}
+using messages::Raison;
 
 // A name taken from a message may only name an entry of the folder it is
 // joined to, or that folder itself: never its parent, never a deeper folder,
@@ -30,37 +28,111 @@ bool NommeUneEntree(const std::string& nom)
         && nom.find('\0') == std::string::npos;
 }
 
+struct MessageLu {
+    enum class Etat { Illisible, PasUnCourriel, Lu } etat = Etat::Illisible;
+    parsing::TexteReponse reponse;
+    parsing::TQuestionnaire questionnaire;
+};
+
+// Everything that can be done apart from the other messages: reading,
+// decoding, extracting. It runs on every core.
+MessageLu LisMessage(const MessageStocke& stocke)
+{
+    MessageLu lu;
+    const auto octets = LisMessageStocke(stocke);
+    if (!octets)
+        return lu;
+    lu.reponse = parsing::TexteDeReponse(*octets);
+    if (!lu.reponse.estMessage) {
+        lu.etat = MessageLu::Etat::PasUnCourriel;
+        return lu;
+    }
+    lu.etat = MessageLu::Etat::Lu;
+    lu.questionnaire = parsing::ExtraisLesChampsTexte(lu.reponse.texte);
+    return lu;
+}
+
+// Files the messages one after the other in listing order, so that the
+// first reply of a sender is the one kept.
 class Collecteur {
 public:
     explicit Collecteur(const std::string& dossierCorrigible) : corrigible_(dossierCorrigible) {}
 
-    void collecte(const std::string& source)
+    void classe(const MessageStocke& stocke, const MessageLu& lu)
     {
-        const parsing::TQuestionnaire questionnaire = parsing::ExtraisLesChampsEml(source);
-        if (questionnaire.NbreChamps <= 0)
-            return;
+        rapport_.compteLu();
+        const std::string nom = stocke.rang == 0
+            ? stocke.nom : messages::MessageDeMbox(stocke.nom, stocke.rang, lu.reponse.messageId);
+        if (lu.etat == MessageLu::Etat::Illisible)
+            return rapport_.ajoute(nom, Raison::Illisible);
+        if (lu.etat == MessageLu::Etat::PasUnCourriel)
+            return rapport_.ajoute(nom, Raison::PasUnCourriel);
+        const parsing::TQuestionnaire& questionnaire = lu.questionnaire;
+        if (questionnaire.NbreChamps < 0)
+            return rapport_.ajoute(nom, Raison::SansExpediteur);
+        if (questionnaire.NbreChamps == 0)
+            return rapport_.ajoute(nom, Raison::SansChamp);
         const std::string reference = esd::OteCaractIllegaux(questionnaire.Champ[1]);
-        const std::string nomFichier = questionnaire.Champ[0] + ".txt";
-        if (!NommeUneEntree(reference) || !NommeUneEntree(nomFichier))
-            return;
+        const std::string& expediteur = questionnaire.Champ[0];
+        if (!NommeUneEntree(reference))
+            return rapport_.ajoute(nom, Raison::NomRefuse, reference);
+        if (!NommeUneEntree(expediteur + ".txt"))
+            return rapport_.ajoute(nom, Raison::NomRefuse, expediteur);
         const std::string dest = esd::JoinsChemin(corrigible_, reference);
         if (!esd::DossierExiste(dest) && esd::CreeDossier(dest))
-            lignes_.push_back(LigneDossierCree(dest));
-        if (parsing::EmlToTxt(source, esd::JoinsChemin(dest, nomFichier)))
+            lignes_.push_back(messages::DossierCree(dest));
+        const std::string cible = esd::JoinsChemin(dest, expediteur + ".txt");
+        if (const auto ancien = ClasseSousLAncienNom(dest, cible, lu.reponse.expediteurAncien)) {
             ++compteur_;
+            return rapport_.ajoute(nom, Raison::DejaClassee, *ancien);
+        }
+        switch (parsing::ClasseReponse(cible, lu.reponse.texte)) {
+        case parsing::Classement::Ecrit:
+            ++compteur_;
+            return rapport_.compteClasse();
+        case parsing::Classement::Existait:
+            ++compteur_;
+            return rapport_.ajoute(nom, Raison::DejaClassee, expediteur);
+        case parsing::Classement::Echec:
+            return rapport_.ajoute(nom, Raison::EcritureImpossible, cible);
+        }
     }
 
-    std::vector<std::string> lignes() &&
+    std::vector<std::string> lignes(std::vector<std::string> finales = {}) &&
     {
-        lignes_.push_back(LigneCompte(compteur_));
+        lignes_.push_back(messages::CompteCollecte(compteur_));
+        if (rapport_.lus() > 0)
+            for (auto& ligne : rapport_.lignes())
+                lignes_.push_back(std::move(ligne));
+        for (auto& ligne : finales)
+            lignes_.push_back(std::move(ligne));
         return std::move(lignes_);
     }
 
 private:
+    // Answers filed by earlier versions of the program carry the sender as
+    // the sender line read literally ("'Zoé_Fontaine' (z@x)"): such a file
+    // means the message is already filed, never that it needs a second row.
+    static std::optional<std::string> ClasseSousLAncienNom(const std::string& dest, const std::string& cible,
+                                                           const std::string& ancien)
+    {
+        if (ancien.empty() || esd::FichierExiste(cible) || !NommeUneEntree(ancien + ".txt"))
+            return std::nullopt;
+        if (!esd::FichierExiste(esd::JoinsChemin(dest, ancien + ".txt")))
+            return std::nullopt;
+        return ancien;
+    }
+
     const std::string& corrigible_;
     std::vector<std::string> lignes_;
+    RapportCollecte rapport_;
     int compteur_ = 0;
 };
+
+std::vector<std::string> SansCollecte(std::string raison)
+{
+    return {messages::CompteCollecte(0), std::move(raison)};
+}
 
 } // namespace
 
@@ -68,17 +140,43 @@ std::vector<std::string> Collecte(const std::string& dossierCourrier,
                                   const std::string& dossierCorrigible,
                                   const Progression& progression)
 {
-    Collecteur collecteur(dossierCorrigible);
     // Without a working folder the answers would land in the current folder.
     if (dossierCorrigible.empty())
-        return std::move(collecteur).lignes();
-    const std::vector<std::string> noms = ListeDossier(dossierCourrier, "*");
-    for (std::size_t i = 0; i < noms.size(); ++i) {
-        collecteur.collecte(esd::JoinsChemin(dossierCourrier, noms[i]));
-        if (progression && !progression(i + 1, noms.size()))
-            break;
+        return SansCollecte(messages::DossierCorrigibleVide());
+    if (dossierCourrier.empty())
+        return SansCollecte(messages::DossierCourrierVide());
+    const DossierCourrier courrier = MessagesDuDossier(dossierCourrier);
+    switch (courrier.etat) {
+    case EtatDossierCourrier::Absent:
+        return SansCollecte(messages::DossierCourrierAbsent(dossierCourrier));
+    case EtatDossierCourrier::Illisible:
+        return SansCollecte(messages::DossierCourrierIllisible(dossierCourrier));
+    case EtatDossierCourrier::SansFichier:
+        return SansCollecte(messages::DossierCourrierSansFichier(dossierCourrier));
+    case EtatDossierCourrier::Lu:
+        break;
     }
-    return std::move(collecteur).lignes();
+    const auto& stockes = courrier.messages;
+    Collecteur collecteur(dossierCorrigible);
+    std::size_t faits = 0;
+    esd::TraiteEnOrdre<MessageLu>(
+        stockes.size(),
+        [&](std::size_t i) {
+            try {
+                return LisMessage(stockes[i]);
+            } catch (...) {
+                return MessageLu{};  // out of memory: told as unreadable, the rest goes on
+            }
+        },
+        [&](std::size_t i, MessageLu&& lu) {
+            collecteur.classe(stockes[i], lu);
+            faits = i + 1;
+            return !progression || progression(faits, stockes.size());
+        });
+    std::vector<std::string> finales;
+    if (faits < stockes.size())
+        finales.push_back(messages::CollecteInterrompue(faits, stockes.size()));
+    return std::move(collecteur).lignes(std::move(finales));
 }
 
 } // namespace workflow

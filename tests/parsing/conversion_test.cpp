@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
@@ -42,48 +43,46 @@ TEST_P(Conversions, WritesThePlainTextCopy)
     EXPECT_EQ(conversion.texte, GetParam().attendu);
 }
 
+const std::string Mime = "MIME-Version: 1.0\r\n";
+
+std::string Partie(const std::string& type, const std::string& codage, const std::string& corps)
+{
+    return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: " + codage + "\r\n\r\n" + corps;
+}
+
 INSTANTIATE_TEST_SUITE_P(Parsing, Conversions, testing::Values(
-    CasConversion{"EmptyMessage", "", ""},
-    CasConversion{"FirstLineHtml", "<HTML><body>-|a|-</body></HTML>\r\n", ""},
-    CasConversion{"LowerCaseHtmlStops", "From: a\r\n<html>\r\nx", "From: a"},
-    CasConversion{"IndentedHtmlDoesNotStop", "From: a\r\n  <HTML>\r\nx", "From: a\r\n<HTML>\r\nx"},
-    CasConversion{"LeadingBlanksRemovedTrailingKept", " \t a b  \r\n", "a b  \r\n"},
-    CasConversion{"Decoded", "Caf=C3=A9 cr=C3=A8me=2C =C3=89t=C3=A9", "Café crème, =C3=89té"},
-    CasConversion{"SoftLineBreakBecomesSpace", "un=\r\ndeux", "un \r\ndeux"},
-    CasConversion{"EncodedEqualsAtEndBecomesSpace", "a=3D\r\nb", "a \r\nb"},
-    CasConversion{"EndsWithLineBreak", "a\r\nb\r\n", "a\r\nb\r\n"},
-    CasConversion{"EndsWithoutLineBreak", "a\r\nb", "a\r\nb"},
-    CasConversion{"ByteTwentySixDropped", "a\x1a" "b", "ab"},
-    // A mail store that ends lines with LF alone gives the same file.
-    CasConversion{"LineFeedAloneEndsLine", "From: a\n\nb=\nc\n", "From: a\r\n\r\nb \r\nc\r\n"},
-    CasConversion{"MixedLineEnds", "a\r\nb\nc\rd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne"},
-    // Webmail HTML parts do not begin with "<HTML": their part header ends
-    // the copy, the boundary line before it stays.
-    CasConversion{"HtmlPartHeader",
-                  "From: a\r\nContent-Type: multipart/alternative; boundary=\"b\"\r\n\r\n--b\r\n"
-                  "Content-Type: text/plain\r\n\r\n-|x|-\r\n--b\r\nContent-Type: text/html; charset=UTF-8\r\n"
-                  "\r\n<div dir=\"ltr\">-|x|-</div>\r\n--b--\r\n",
-                  "From: a\r\nContent-Type: multipart/alternative; boundary=\"b\"\r\n\r\n--b\r\n"
-                  "Content-Type: text/plain\r\n\r\n-|x|-\r\n--b"},
-    CasConversion{"HtmlPartHeaderAnyCaseAndBlanks",
-                  "From: a\n\ncontent-type: Text/Plain\n-|x|-\n  content-type:\t TEXT/Html\n<p>",
-                  "From: a\r\n\r\ncontent-type: Text/Plain\r\n-|x|-"},
-    CasConversion{"BlanksOnlyLineEndsHeaderBlock",
-                  "From: a\n \t\nContent-Type: text/plain\nContent-Type: text/html\n<p>",
-                  "From: a\r\n\r\nContent-Type: text/plain"},
-    // Without a plain-text version, the HTML part holds the answers.
-    CasConversion{"HtmlPartAloneIsKept",
-                  "From: a\n\n--b\nContent-Type: text/html\n\n<div>-|x|-</div>\n--b--\n",
-                  "From: a\r\n\r\n--b\r\nContent-Type: text/html\r\n\r\n<div>-|x|-</div>\r\n--b--\r\n"},
-    // The message's own header names the type of a single-part message.
-    CasConversion{"HtmlTypeInMessageHeaderDoesNotStop",
-                  "Content-Type: text/html\r\nFrom: a\r\n\r\n<p>-|x|-</p>",
-                  "Content-Type: text/html\r\nFrom: a\r\n\r\n<p>-|x|-</p>"},
-    CasConversion{"OtherPartTypesDoNotStop", "From: a\n\nContent-Type: text/plain\nContent-Type: image/png",
-                  "From: a\r\n\r\nContent-Type: text/plain\r\nContent-Type: image/png"},
-    CasConversion{"TypeMustFollowHeaderName", "From: a\n\nX-Content-Type: text/html\nContent-Type: text\n",
-                  "From: a\r\n\r\nX-Content-Type: text/html\r\nContent-Type: text\r\n"},
-    CasConversion{"NulAndHighBytesKept", "a\0\xFF\r\nb"s, "a\0\xFF\r\nb"s}),
+    // A message that is no MIME message is plain text in its own bytes.
+    CasConversion{"NotMimeKeepsItsBytes", "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n",
+                  "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n"},
+    CasConversion{"LineFeedsBecomeCrLf", "From: a@x\n\nb\nc\rd\n", "From: a@x\r\n\r\nb\r\nc\r\nd\r\n"},
+    CasConversion{"HeadersUnfoldedAndDecoded",
+                  "From: \"Zo\xC3\xA9\r\n  Fontaine\" <z@x>\r\nSubject: Re: Excursion =?utf-8?Q?=C3=A0?=\r\n Toulouse\r\n\r\nx",
+                  "From: Zo\xC3\xA9 Fontaine <z@x>\r\nSubject: Re: Excursion \xC3\xA0 Toulouse\r\n\r\nx"},
+    CasConversion{"QuotedPrintableJoinsSoftLineBreaks",
+                  "From: a@x\r\n" + Mime + Partie("text/plain; charset=utf-8", "quoted-printable",
+                                                     "-|trois per=\r\nsonnes, caf=C3=A9|-\r\n"),
+                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                  "Content-Transfer-Encoding: quoted-printable\r\n\r\n-|trois personnes, caf\xC3\xA9|-\r\n"},
+    CasConversion{"Latin1IsReadAsWindows1252",
+                  "From: a@x\r\n" + Mime + Partie("text/plain; charset=iso-8859-1", "quoted-printable",
+                                                     "v=E9g=E9tarienne d=92avance=A0! =C9t=E9 =9C=80"),
+                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=iso-8859-1\r\n"
+                  "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+                  "v\xC3\xA9g\xC3\xA9tarienne d\xE2\x80\x99" "avance\xC2\xA0! \xC3\x89t\xC3\xA9 \xC5\x93\xE2\x82\xAC"},
+    CasConversion{"Base64",
+                  "From: a@x\r\n" + Mime + Partie("text/plain; charset=utf-8", "base64", "LXzDqXTDqXwt\r\n"),
+                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                  "Content-Transfer-Encoding: base64\r\n\r\n-|\xC3\xA9t\xC3\xA9|-"},
+    // Nothing declared and not UTF-8: the Windows code page.
+    CasConversion{"UndeclaredEightBitText", "From: a@x\r\n\r\nd\x92" "avance\r\n",
+                  "From: a@x\r\n\r\nd\xE2\x80\x99" "avance\r\n"},
+    CasConversion{"PlainTextPartAfterAnAttachment",
+                  "From: a@x\r\n" + Mime + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                  "Content-Type: text/plain\r\nContent-Disposition: attachment; filename=a.txt\r\n\r\npiece\r\n"
+                  "--b\r\nContent-Type: multipart/alternative; boundary=c\r\n\r\n--c\r\n"
+                  "Content-Type: text/html\r\n\r\n<p>html</p>\r\n--c\r\nContent-Type: text/plain\r\n\r\n-|x|-\r\n"
+                  "--c--\r\n--b--\r\n",
+                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n-|x|-"}),
     [](const testing::TestParamInfo<CasConversion>& info) { return std::string(info.param.nom); });
 
 TEST(Conversion, ExistingAnswerIsNeverTouched)
@@ -128,44 +127,52 @@ TEST(Conversion, AnswerThatCannotBeWritten)
     // The failed output never reaches the next answer.
     test::EcritOctets(dossier / "n.eml", "From: n");
     EXPECT_TRUE(EmlToTxt(dossier / "n.eml", dossier / "n.txt"));
-    EXPECT_EQ(test::LitOctets(dossier / "n.txt"), "From: n");
+    EXPECT_EQ(test::LitOctets(dossier / "n.txt"), "From: n\r\n\r\n");
 }
 
-TEST(Conversion, AnswerWrittenInPartIsNoSuccess)
+TEST(Conversion, AnswerWrittenInPartLeavesNothing)
 {
     test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "m.eml", "From: a@example.org\r\n-|Toulouse 02|-");
+    test::EcritOctets(dossier / "m.eml", "From: a@example.org\r\n\r\n-|Toulouse 02|-");
     {
         test::LimiteTailleFichiers limite(4);
         EXPECT_FALSE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
     }
-    EXPECT_EQ(test::LitOctets(dossier / "r.txt"), "From");
+    // No part of an answer under its name, and no temporary file left: the
+    // next collection writes it whole.
+    std::vector<std::string> entrees;
+    for (const auto& entree : std::filesystem::directory_iterator(dossier.chemin()))
+        entrees.push_back(entree.path().filename().string());
+    EXPECT_EQ(entrees, std::vector<std::string>{"m.eml"});
+    EXPECT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
+    EXPECT_EQ(test::LitOctets(dossier / "r.txt"), "From: a@example.org\r\n\r\n-|Toulouse 02|-");
 }
 
 TEST(Conversion, AnswerReadsBackWithTheSameFields)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "m.eml",
-                      "From: =?utf-8?Q?Ren=C3=A9?= <rene@example.org>\n\n"
+                      "From: =?utf-8?Q?Ren=C3=A9?= <rene@example.org>\nMIME-Version: 1.0\n"
+                      "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
                       "-|Toulouse 02|- -| pr=C3=A9f=C3=A8re le mois=\n de mai |-\n");
     ASSERT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    const auto eml = parsing::ExtraisLesChampsEml(dossier / "m.eml");
     const auto txt = parsing::ExtraisLesChampsTxt(dossier / "r.txt");
-    EXPECT_EQ(txt.Champ[0], eml.Champ[0]);
-    EXPECT_EQ(txt.Champ[0], "'René' (rene@example.org)");
+    EXPECT_EQ(txt.Champ[0], "René (rene@example.org)");
     EXPECT_EQ(txt.NbreChamps, 2);
-    // Here the soft line break has become a space.
     EXPECT_EQ(txt.Champ[2], "préfère le mois de mai");
 }
 
-TEST(Conversion, SixtyMegabyteLineWithoutLineBreak)
+TEST(Conversion, SixtyMegabyteLines)
 {
     test::DossierTemporaire dossier;
-    std::string message(60'000'000, 'x');
-    message.replace(0, 9, "From: a -");
-    test::EcritOctets(dossier / "m.eml", message);
+    const std::string corps(60'000'000, 'x');
+    test::EcritOctets(dossier / "m.eml", "From: a@x\n\n-|R|- " + corps);
     ASSERT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    EXPECT_EQ(std::filesystem::file_size(dossier / "r.txt"), message.size());
+    EXPECT_EQ(test::LitOctets(dossier / "r.txt"), "From: a@x\r\n\r\n-|R|- " + corps);
+    // A header of that size is no mail message.
+    test::EcritOctets(dossier / "n.eml", "From: a -" + corps);
+    EXPECT_FALSE(EmlToTxt(dossier / "n.eml", dossier / "n.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dossier / "n.txt"));
 }
 
 } // namespace

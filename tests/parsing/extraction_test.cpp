@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parsing/extraction.h"
+#include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
 
 using parsing::TQuestionnaire;
@@ -11,15 +12,18 @@ using namespace std::string_literals;
 
 namespace {
 
+// An answer text file as stored, or a stored message as the collection
+// reads it: its answer text, extracted in memory.
 enum class Variante { Txt, Eml };
 
 TQuestionnaire Extrais(const std::string& octets, Variante variante)
 {
+    if (variante == Variante::Eml)
+        return parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(octets).texte);
     test::DossierTemporaire dossier;
     const std::string chemin = dossier / "reponse";
     test::EcritOctets(chemin, octets);
-    return variante == Variante::Txt ? parsing::ExtraisLesChampsTxt(chemin)
-                                     : parsing::ExtraisLesChampsEml(chemin);
+    return parsing::ExtraisLesChampsTxt(chemin);
 }
 
 // The fields found, Champ[1] to Champ[NbreChamps]; also checks that nothing
@@ -48,7 +52,7 @@ TEST_P(Expediteur, IsTakenFromTheFirstSenderLine)
 {
     const auto q = Extrais("Subject: Re: Toulouse\r\n" + GetParam().ligne + "\r\n\r\n-|Toulouse 02|-\r\n"
                            "> From: autre@example.org\r\n",
-                           Variante::Eml);
+                           Variante::Txt);
     EXPECT_EQ(q.NbreChamps, 1);
     EXPECT_EQ(q.Champ[0], GetParam().attendu);
 }
@@ -57,21 +61,44 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Expediteur, testing::Values(
     CasExpediteur{"QuotedNameAndAddress", "From: \"Alice Martin\" <alice@example.org>",
                   "Alice Martin (alice@example.org)"},
     CasExpediteur{"BareAddress", "From: alice@example.org", "alice@example.org"},
-    CasExpediteur{"Utf8EncodedWord", "From: =?utf-8?Q?Chlo=C3=A9_Dubois?= <chloe@example.com>",
-                  "'Chloé_Dubois' (chloe@example.com)"},
-    CasExpediteur{"EncodedWordInUpperCase", "From: =?UTF-8?q?Ren=C3=A9?= <rene@example.com>",
-                  "'René' (rene@example.com)"},
-    CasExpediteur{"OtherCharsetOnlyLosesQuestionMarks", "From: =?iso-8859-1?Q?Ren=E9?= <r@example.com>",
-                  "=iso-8859-1QRen=E9' (r@example.com)"},
-    CasExpediteur{"OnlyFirstEncodedWordOpens", "From: =?utf-8?Q?A?= =?utf-8?Q?B?= <x@example.com>",
-                  "'A= =utf-8QB' (x@example.com)"},
+    CasExpediteur{"Utf8EncodedWordLeftAsWritten", "From: =?utf-8?Q?Chlo=C3=A9_Dubois?= <chloe@example.com>",
+                  "'Chlo=C3=A9_Dubois' (chloe@example.com)"},
     CasExpediteur{"LowerCaseHeader", "from: alice@example.org", "alice@example.org"},
     CasExpediteur{"IndentedHeader", " \t From: alice@example.org", "alice@example.org"},
     CasExpediteur{"NoSpaceAfterColonLosesFirstCharacter", "From:alice@example.org", "lice@example.org"},
     CasExpediteur{"NothingAfterColon", "From:", ""},
     CasExpediteur{"OnlyBlanksAfterColon", "From:    ", ""},
-    CasExpediteur{"TrailingBlanksTrimmed", "From: alice@example.org \t ", "alice@example.org"},
-    CasExpediteur{"EncodedSpaceDecodedBeforeCut", "From:=20alice@example.org", "alice@example.org"}),
+    CasExpediteur{"TrailingBlanksTrimmed", "From: alice@example.org \t ", "alice@example.org"}),
+    [](const testing::TestParamInfo<CasExpediteur>& info) { return std::string(info.param.nom); });
+
+// A stored message's From header, read by the mail reader: the display name
+// decoded, its blanks folded, then the address.
+class ExpediteurDuMessage : public testing::TestWithParam<CasExpediteur> {};
+
+TEST_P(ExpediteurDuMessage, IsDecoded)
+{
+    const auto q = Extrais("Subject: Re: Toulouse\r\n" + GetParam().ligne + "\r\n\r\n-|Toulouse 02|-\r\n",
+                           Variante::Eml);
+    EXPECT_EQ(q.NbreChamps, 1);
+    EXPECT_EQ(q.Champ[0], GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parsing, ExpediteurDuMessage, testing::Values(
+    CasExpediteur{"QuotedName", "From: \"Alice Martin\" <alice@example.org>", "Alice Martin (alice@example.org)"},
+    CasExpediteur{"BareAddress", "From: alice@example.org", "alice@example.org"},
+    CasExpediteur{"Utf8QuotedPrintable", "From: =?utf-8?Q?Chlo=C3=A9_Dubois?= <chloe@example.com>",
+                  "Chloé Dubois (chloe@example.com)"},
+    CasExpediteur{"UpperCaseEncoding", "From: =?UTF-8?q?Ren=C3=A9?= <rene@example.com>", "René (rene@example.com)"},
+    CasExpediteur{"Latin1", "From: =?iso-8859-1?Q?Ma=EBlle_Rousseau?= <m@example.org>",
+                  "Maëlle Rousseau (m@example.org)"},
+    CasExpediteur{"Base64", "From: =?utf-8?B?Wm/DqSBGb250YWluZQ==?= <z@example.org>", "Zoé Fontaine (z@example.org)"},
+    CasExpediteur{"SeveralWords", "From: =?utf-8?Q?Zo=C3=A9?= =?utf-8?Q?_Fontaine?= <z@example.org>",
+                  "Zoé Fontaine (z@example.org)"},
+    CasExpediteur{"EncodedWordInsideQuotes", "From: \"=?utf-8?Q?Zo=C3=A9?= Fontaine\" <z@example.org>",
+                  "Zoé Fontaine (z@example.org)"},
+    CasExpediteur{"AddressThenNameInParentheses", "From: z@example.org (Zoé Fontaine)", "Zoé Fontaine (z@example.org)"},
+    CasExpediteur{"FoldedOverTwoLines", "From: \"Zoé\r\n  Fontaine\"\r\n <z@example.org>", "Zoé Fontaine (z@example.org)"},
+    CasExpediteur{"BlanksFolded", "From: \"Zoé  \t Fontaine \" <z@example.org>", "Zoé Fontaine (z@example.org)"}),
     [](const testing::TestParamInfo<CasExpediteur>& info) { return std::string(info.param.nom); });
 
 TEST(Extraction, SecondSenderLineIsBodyText)
@@ -101,7 +128,7 @@ TEST(Extraction, NoSenderLineGivesMinusOneAndNoField)
 
 TEST(Extraction, MissingOrEmptyFile)
 {
-    EXPECT_EQ(parsing::ExtraisLesChampsEml("/nonexistent/talvorin/x.eml").NbreChamps, -1);
+    EXPECT_EQ(parsing::ExtraisLesChampsTxt("/nonexistent/talvorin/x.txt").NbreChamps, -1);
     EXPECT_EQ(Extrais("", Variante::Eml).NbreChamps, -1);
 }
 
@@ -139,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Champs, testing::Values(
               "                 |- (écrire entre les deux barres verticales)",
               {"Toulouse 02", "2", "", "1", ""}},
     CasChamps{"OverTwoLinesWithTrailingBlank", "-|un \r\n   deux|-", {"un deux"}},
-    CasChamps{"OverTwoLinesWithoutBlank", "-|un\r\n   deux|-", {"undeux"}},
+    CasChamps{"OverTwoLinesWithoutBlank", "-|un\r\n   deux|-", {"un deux"}},
+    CasChamps{"EmptyLinesInsideField", "-|un\r\n\r\n\r\ndeux|-", {"un deux"}},
     CasChamps{"InnerBlanksKept", "-| a  b |-", {"a  b"}},
     CasChamps{"EmptyField", "-||-", {""}},
     CasChamps{"UnterminatedLastField", "-|a|- -|b|- -|c", {"a", "b"}},
@@ -156,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Champs, testing::Values(
 
 std::string Questionnaire(int nombreChamps)
 {
-    std::string texte = "From: a@example.org\r\n";
+    std::string texte = "From: a@example.org\r\n\r\n";
     for (int i = 1; i <= nombreChamps; ++i)
         texte += "Q" + std::to_string(i) + " -| " + std::to_string(i) + " |-\r\n";
     return texte;
@@ -172,38 +200,6 @@ TEST(Extraction, KeepsAtMostTheRecordsFields)
     }
 }
 
-// ---- the two variants ----
-
-TEST(Extraction, MessageVariantDecodesEveryLine)
-{
-    const std::string message = "From: =?utf-8?Q?Andr=C3=A9?= <andre@example.org>\r\n\r\n"
-                                "-|Toulouse 02|- -| caf=C3=A9=\r\n cr=C3=A8me |-";
-    const auto eml = Extrais(message, Variante::Eml);
-    EXPECT_EQ(eml.Champ[0], "'André' (andre@example.org)");
-    // The soft line break's "=" stays and joins the next line.
-    EXPECT_EQ(ChampsDe(eml), (std::vector<std::string>{"Toulouse 02", "café=crème"}));
-
-    const auto txt = Extrais(message, Variante::Txt);
-    EXPECT_EQ(txt.Champ[0], "'Andr=C3=A9' (andre@example.org)");
-    EXPECT_EQ(ChampsDe(txt), (std::vector<std::string>{"Toulouse 02", "caf=C3=A9=cr=C3=A8me"}));
-}
-
-TEST(Extraction, MessageLinesMayEndWithLineFeedAlone)
-{
-    const std::string message = "Subject: -|pas un champ|-\nFrom: a@example.org\n-|Toulouse 02|-\n-|2\n|-";
-    const auto eml = Extrais(message, Variante::Eml);
-    EXPECT_EQ(eml.Champ[0], "a@example.org");
-    EXPECT_EQ(ChampsDe(eml), (std::vector<std::string>{"Toulouse 02", "2"}));
-    // An answer text file is always written with CR LF: a lone LF ends nothing.
-    EXPECT_EQ(Extrais(message, Variante::Txt).NbreChamps, -1);
-}
-
-TEST(Extraction, MixedLineEndsInOneMessage)
-{
-    const auto q = Extrais("From: a@example.org\r\n-|a|-\n-|b\r|-\r\n\r\n-|c|-", Variante::Eml);
-    EXPECT_EQ(ChampsDe(q), (std::vector<std::string>{"a", "b", "c"}));
-}
-
 // ---- bad input ----
 
 TEST(Extraction, SixtyMegabyteLineWithoutLineBreak)
@@ -216,9 +212,9 @@ TEST(Extraction, SixtyMegabyteLineWithoutLineBreak)
         octets += "=C3=A9-|x|- ";
     test::EcritOctets(chemin, octets);
     // The sender line is the whole file: nothing follows it.
-    const auto q = parsing::ExtraisLesChampsEml(chemin);
+    const auto q = parsing::ExtraisLesChampsTxt(chemin);
     EXPECT_EQ(q.NbreChamps, 0);
-    EXPECT_TRUE(q.Champ[0].starts_with("a@example.org é-x- é-x- "));
+    EXPECT_TRUE(q.Champ[0].starts_with("a@example.org =C3=A9-x- =C3=A9-x- "));
 }
 
 TEST(Extraction, SixtyMegabyteBodyLine)
@@ -228,7 +224,7 @@ TEST(Extraction, SixtyMegabyteBodyLine)
     std::string octets = "From: a@example.org\r\n-|Toulouse 02|- -|";
     octets.append(60'000'000, '=');
     test::EcritOctets(chemin, octets);
-    const auto q = parsing::ExtraisLesChampsEml(chemin);
+    const auto q = parsing::ExtraisLesChampsTxt(chemin);
     EXPECT_EQ(ChampsDe(q), (std::vector<std::string>{"Toulouse 02"}));
 }
 
@@ -238,7 +234,7 @@ TEST(Extraction, BinaryFileGivesWhatItsBytesGive)
     for (int i = 0; i < 4096; ++i)
         octets.push_back(static_cast<char>((i * 7919) % 256));
     const std::string fin = "\rfRoM: \x80\xFF\0x\r-|\xC3\x28|-"s;
-    const auto q = Extrais(octets + fin, Variante::Eml);
+    const auto q = Extrais(octets + fin, Variante::Txt);
     EXPECT_EQ(q.Champ[0], "\x80\xFF\0x"s);
     EXPECT_EQ(q.NbreChamps, 1);
     EXPECT_EQ(q.Champ[1], "\xC3\x28");

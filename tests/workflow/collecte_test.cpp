@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -22,6 +23,19 @@ using Lignes = std::vector<std::string>;
 std::string LigneCompte(int compteur) { return std::to_string(compteur) + " courriel(s) collecté(s)."; }
 
 std::string LigneDossier(const std::string& dossier) { return "Dossier créé: \"" + dossier + "\"."; }
+
+// The lines of the filing itself, up to the count line; the report follows them.
+Lignes Classement(const Lignes& lignes)
+{
+    const auto compte = std::find_if(lignes.begin(), lignes.end(),
+                                     [](const std::string& ligne) { return ligne.ends_with(" courriel(s) collecté(s)."); });
+    return Lignes(lignes.begin(), compte == lignes.end() ? compte : compte + 1);
+}
+
+Lignes Rapport(const Lignes& lignes)
+{
+    return Lignes(lignes.begin() + static_cast<std::ptrdiff_t>(Classement(lignes).size()), lignes.end());
+}
 
 std::string Reponse(const std::string& expediteur, const std::string& reference,
                     const std::string& suite = "-| 2 |-")
@@ -44,7 +58,8 @@ protected:
         test::EcritOctets(courrier + "/" + nom, octets);
     }
 
-    Lignes Collecter() { return workflow::Collecte(courrier, corrigible); }
+    Lignes CollecterTout() { return workflow::Collecte(courrier, corrigible); }
+    Lignes Collecter() { return Classement(CollecterTout()); }
 
     // Every entry below the fresh folder, relative to it.
     std::set<std::string> Entrees() const
@@ -72,11 +87,11 @@ protected:
 
 TEST_F(Collecte, ThreeAnswersFillOneReferenceFolder)
 {
-    const auto lignes = workflow::Collecte(test::Fixture("workflow/collecte/toulouse-02"), corrigible);
+    const auto lignes = Classement(workflow::Collecte(test::Fixture("workflow/collecte/toulouse-02"), corrigible));
     EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible + "/Toulouse 02"), LigneCompte(3)}));
     EXPECT_EQ(Crees(), (std::set<std::string>{
                            "Corrigible/Toulouse 02",
-                           "Corrigible/Toulouse 02/'Chloé' (chloe@example.com).txt",
+                           "Corrigible/Toulouse 02/Chloé (chloe@example.com).txt",
                            "Corrigible/Toulouse 02/Alice Martin (alice@example.org).txt",
                            "Corrigible/Toulouse 02/bob@example.net.txt",
                        }));
@@ -95,7 +110,10 @@ TEST_F(Collecte, SecondCollectionRewritesNothing)
     const std::string contenuBob = test::LitOctets(bob);
     const auto dateBob = fs::last_write_time(bob);
 
-    EXPECT_EQ(workflow::Collecte(dossier, corrigible), (Lignes{LigneCompte(3)}));
+    const auto lignes = workflow::Collecte(dossier, corrigible);
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(3)}));
+    EXPECT_EQ(lignes.back(), "Bilan : 3 message(s) lu(s), 0 réponse(s) classée(s) maintenant, 3 déjà classée(s),"
+                             " 0 sans réponse classée.");
     EXPECT_EQ(test::LitOctets(alice), "From: Alice corrigée\r\n-|Toulouse 02|- -|3|-");
     EXPECT_EQ(test::LitOctets(bob), contenuBob);
     EXPECT_EQ(fs::last_write_time(bob), dateBob);
@@ -118,7 +136,7 @@ TEST_P(References, NameOneFolderOfTheWorkingFolder)
         EXPECT_EQ(Crees(), std::set<std::string>{});
         return;
     }
-    EXPECT_EQ(lignes.back(), LigneCompte(1));
+    EXPECT_EQ(Classement(lignes).back(), LigneCompte(1));
     EXPECT_TRUE(fs::is_regular_file(corrigible + "/" + GetParam().fichier));
     for (const auto& cree : Crees())
         EXPECT_TRUE(cree.starts_with("Corrigible/")) << cree;
@@ -150,10 +168,11 @@ TEST_F(Collecte, SendersGiveTheFileNames)
     EcritMessage("1.eml", Reponse("", "R"));
     EcritMessage("2.eml", Reponse("..", "R"));
     EcritMessage("3.eml", Reponse("a/b\\c", "R"));
+    // The mail reader stops a header at a NUL byte.
     EcritMessage("4.eml", Reponse("x\0y"s, "R"));
-    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(3)}));
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(4)}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/.txt", "Corrigible/R/...txt",
-                                              "Corrigible/R/abc.txt"}));
+                                              "Corrigible/R/abc.txt", "Corrigible/R/x.txt"}));
 }
 
 TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedTwice)
@@ -174,18 +193,25 @@ TEST_F(Collecte, MessagesWithoutAnswerAreSkipped)
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
-TEST_F(Collecte, MissingOrEmptyMailFolder)
+TEST_F(Collecte, MissingOrEmptyMailFolderSaysWhatToDo)
 {
-    EXPECT_EQ(Collecter(), (Lignes{LigneCompte(0)}));
-    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible), (Lignes{LigneCompte(0)}));
-    EXPECT_EQ(workflow::Collecte("", corrigible), (Lignes{LigneCompte(0)}));
+    fs::create_directory(courrier + "/Inbox");
+    EXPECT_EQ(CollecterTout(), (Lignes{LigneCompte(0), "Le dossier de courrier « " + courrier
+        + " » ne contient aucun fichier de message (ses sous-dossiers ne sont pas parcourus) :"
+          " choisissez le dossier qui contient les messages eux-mêmes."}));
+    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible), (Lignes{LigneCompte(0), "Le dossier de courrier « "
+        + racine / "absent" + " » n'existe pas : choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
+    EXPECT_EQ(workflow::Collecte("", corrigible), (Lignes{LigneCompte(0), "Aucun dossier de courrier n'est choisi :"
+        " choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
+    EXPECT_EQ(workflow::Collecte(courrier, ""), (Lignes{LigneCompte(0), "Aucun dossier « Corrigible » n'est choisi :"
+        " choisissez-le sur la page 1, puis collectez à nouveau."}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
 TEST_F(Collecte, MissingWorkingFolderCreatesNothing)
 {
     EcritMessage("m.eml", Reponse("a@example.org", "Toulouse 02"));
-    EXPECT_EQ(workflow::Collecte(courrier, racine / "absent"), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Classement(workflow::Collecte(courrier, racine / "absent")), (Lignes{LigneCompte(0)}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
@@ -195,7 +221,7 @@ TEST_F(Collecte, EmptyWorkingFolderTextWritesNothingInTheCurrentFolder)
     EcritMessage("n.eml", Reponse("b@example.org", ""));
     const fs::path ancien = fs::current_path();
     fs::current_path(corrigible);
-    const auto lignes = workflow::Collecte(courrier, "");
+    const auto lignes = Classement(workflow::Collecte(courrier, ""));
     fs::current_path(ancien);
     EXPECT_EQ(lignes, (Lignes{LigneCompte(0)}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
@@ -227,8 +253,9 @@ TEST_F(Collecte, ProgressionIsToldAndCanStop)
         appels.emplace_back(faits, total);
         return faits < 2;
     });
+    EXPECT_EQ(lignes.back(), "Collecte interrompue après 2 message(s) sur 3.");
     EXPECT_EQ(appels, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
-    EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/a@example.org.txt"}));
 }
 
@@ -240,10 +267,11 @@ TEST_F(Collecte, BadInputNeitherStopsNorHidesGoodMessages)
         binaire.push_back(static_cast<char>((i * 7919 + i / 256) % 256));
     EcritMessage("02 binaire", binaire);
     EcritMessage("03 gros", "From: gros@example.org -|R|- "s + std::string(60'000'000, 'x'));
-    std::string champs = "From: champs@example.org\n";
+    std::string champs = "From: champs@example.org\n\n";
     for (int i = 0; i < 10000; ++i)
         champs += "-|R|-\n";
     EcritMessage("04 champs", champs);
+    // Latin-1 bytes that nothing declares: read as the Windows code page.
     EcritMessage("05 latin1 \xE9t\xE9.eml", Reponse("Andr\xE9 <andre@example.org>", "R\xE9sum\xE9"));
     EcritMessage("06 vide", "");
     ASSERT_EQ(::mkfifo((courrier + "/07 fifo").c_str(), 0600), 0);
@@ -253,29 +281,29 @@ TEST_F(Collecte, BadInputNeitherStopsNorHidesGoodMessages)
     EcritMessage("11 bon.eml", Reponse("deux@example.org", "R"));
 
     // The link reads the first message again: its file is in place.
-    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/R\xE9sum\xE9"),
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/Résumé"),
                                    LigneCompte(5)}));
     EXPECT_EQ(Crees(), (std::set<std::string>{
                            "Corrigible/R", "Corrigible/R/un@example.org.txt", "Corrigible/R/deux@example.org.txt",
-                           "Corrigible/R/champs@example.org.txt", "Corrigible/R\xE9sum\xE9",
-                           "Corrigible/R\xE9sum\xE9/Andr\xE9 (andre@example.org).txt"}));
+                           "Corrigible/R/champs@example.org.txt", "Corrigible/Résumé",
+                           "Corrigible/Résumé/André (andre@example.org).txt"}));
 }
 
 TEST(CollecteExemple, TheSampleMailFolder)
 {
     test::DossierTemporaire corrigible;
-    const auto lignes = workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"),
-                                           corrigible.chemin().string());
+    const auto lignes = Classement(workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"),
+                                                      corrigible.chemin().string()));
     EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4)}));
     std::set<std::string> fichiers;
     for (const auto& entree : fs::directory_iterator(corrigible / "Toulouse 02"))
         fichiers.insert(entree.path().filename().string());
     EXPECT_EQ(fichiers, (std::set<std::string>{"Alice Martin (alice.martin@example.org).txt",
                                                "bernard.roux@example.net.txt",
-                                               "'Chloé_Dubois' (chloe.dubois@example.com).txt"}));
+                                               "Chloé Dubois (chloe.dubois@example.com).txt"}));
     // The webmail reply's HTML part stays out of its answer.
     const auto chloe =
-        parsing::ExtraisLesChampsTxt(corrigible / "Toulouse 02/'Chloé_Dubois' (chloe.dubois@example.com).txt");
+        parsing::ExtraisLesChampsTxt(corrigible / "Toulouse 02/Chloé Dubois (chloe.dubois@example.com).txt");
     EXPECT_EQ(chloe.NbreChamps, 5);
     EXPECT_EQ(chloe.Champ[5], "Juin ou septembre, pas en mai.");
 }

@@ -59,8 +59,8 @@ TEST(DossierHostile, CollectionAndTallySurviveIt)
     ecris("exp long", Message(std::string(4000, 'e'), "Toulouse 02"));
     ecris("ref controle", Message("x6@exemple.fr", "\x01\x1b[31m\x7f"));
     ecris("nom \xff\xfe non utf8", Message("x7@exemple.fr", "Toulouse 02"));
-    ecris("ligne de 60 Mo", "From: gros@exemple.fr\r\n-|Toulouse 02|- "s + std::string(60'000'000, 'x'));
-    std::string champs = "From: champs@exemple.fr\n";
+    ecris("ligne de 60 Mo", "From: gros@exemple.fr\r\n\r\n-|Toulouse 02|- "s + std::string(60'000'000, 'x'));
+    std::string champs = "From: champs@exemple.fr\n\n";
     for (int i = 0; i < 10000; ++i)
         champs += "-|Toulouse 02|-";
     ecris("dix mille champs", champs);

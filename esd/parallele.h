@@ -1,0 +1,84 @@
+#pragma once
+// Work spread over the processor's cores while its results are used one after
+// the other in their own order, as if it had been done in one pass.
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace esd {
+
+// Computes calcule(i) for i from 0 to total - 1 on several threads and hands
+// each result to consomme(i, result) on the calling thread, in the order of
+// i. consomme returns false to stop: no result after it is handed over. At
+// most a bounded number of results wait, so memory stays bounded whatever
+// the total. calcule must not throw.
+template <typename Resultat, typename Calcul, typename Consommation>
+void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
+{
+    const std::size_t fils = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    if (fils == 1 || total < 2) {
+        for (std::size_t i = 0; i < total; ++i)
+            if (!consomme(i, calcule(i)))
+                return;
+        return;
+    }
+    const std::size_t fenetre = 32 * fils;
+    std::vector<std::optional<Resultat>> prets(fenetre);
+    std::mutex verrou;
+    std::condition_variable pret;
+    std::condition_variable place;
+    std::size_t consommes = 0;
+    bool arret = false;
+    std::atomic<std::size_t> prochain{0};
+
+    auto travaille = [&] {
+        for (;;) {
+            const std::size_t i = prochain++;
+            if (i >= total)
+                return;
+            {
+                std::unique_lock<std::mutex> attente(verrou);
+                place.wait(attente, [&] { return arret || i < consommes + fenetre; });
+                if (arret)
+                    return;
+            }
+            Resultat resultat = calcule(i);
+            {
+                std::lock_guard<std::mutex> garde(verrou);
+                prets[i % fenetre] = std::move(resultat);
+            }
+            pret.notify_all();
+        }
+    };
+    std::vector<std::thread> travailleurs;
+    for (std::size_t f = 0; f < fils; ++f)
+        travailleurs.emplace_back(travaille);
+
+    for (std::size_t i = 0; i < total; ++i) {
+        std::optional<Resultat> resultat;
+        {
+            std::unique_lock<std::mutex> attente(verrou);
+            pret.wait(attente, [&] { return prets[i % fenetre].has_value(); });
+            resultat = std::move(prets[i % fenetre]);
+            prets[i % fenetre].reset();
+            ++consommes;
+        }
+        place.notify_all();
+        if (!consomme(i, std::move(*resultat))) {
+            std::lock_guard<std::mutex> garde(verrou);
+            arret = true;
+            break;
+        }
+    }
+    place.notify_all();
+    for (auto& travailleur : travailleurs)
+        travailleur.join();
+}
+
+} // namespace esd

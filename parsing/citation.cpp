@@ -1,0 +1,95 @@
+#include "parsing/citation.h"
+
+#include <string>
+
+#include "esd/casse.h"
+#include "esd/nettoyage.h"
+
+namespace parsing {
+
+namespace {
+
+bool FinitPar(std::string_view texte, std::string_view fin)
+{
+    return texte.size() >= fin.size() && texte.substr(texte.size() - fin.size()) == fin;
+}
+
+std::string_view SansBlancsFinaux(std::string_view texte)
+{
+    while (!texte.empty() && static_cast<unsigned char>(texte.back()) <= 32)
+        texte.remove_suffix(1);
+    return texte;
+}
+
+// "Le … a écrit :" and "On … wrote:", which some programs wrap over two lines.
+bool EstAttribution(std::string_view ligne, std::string_view suivante)
+{
+    const bool francais = ligne.substr(0, 3) == "Le ";
+    const bool anglais = ligne.substr(0, 3) == "On ";
+    if (!francais && !anglais)
+        return false;
+    auto finit = [&](std::string_view texte) {
+        texte = SansBlancsFinaux(texte);
+        if (anglais)
+            return FinitPar(texte, "wrote:");
+        return FinitPar(texte, "a écrit :") || FinitPar(texte, "a écrit:")
+            || FinitPar(texte, "a écrit\xC2\xA0:");
+    };
+    if (finit(ligne))
+        return true;
+    std::string deuxLignes(SansBlancsFinaux(ligne));
+    deuxLignes.append(" ").append(suivante);
+    return !suivante.empty() && finit(deuxLignes);
+}
+
+bool EstSeparateurDeMessage(std::string_view ligne)
+{
+    if (ligne.substr(0, 2) != "--")
+        return false;
+    for (std::string_view titre : {"message d'origine", "message d\xE2\x80\x99origine", "message original",
+                                   "original message"})
+        if (esd::TrouveSansCasse(ligne, titre) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+bool CommenceParUnDe(std::string_view ligne, std::initializer_list<std::string_view> debuts)
+{
+    for (std::string_view debut : debuts)
+        if (esd::CommenceSansCasse(ligne, debut))
+            return true;
+    return false;
+}
+
+// Outlook's "De : … / Envoyé : … / À : … / Objet : …" block, or its English form.
+bool EstBlocOutlook(const std::vector<std::string_view>& lignes, std::size_t indice)
+{
+    if (!CommenceParUnDe(lignes[indice], {"De :", "De:", "From:", "From :"}))
+        return false;
+    for (std::size_t i = indice + 1; i < lignes.size() && i <= indice + 3; ++i)
+        if (CommenceParUnDe(lignes[i], {"Envoyé :", "Envoyé:", "Sent:", "Sent :", "Date :", "Date:"}))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool EstLigneCitee(std::string_view ligne) { return !ligne.empty() && ligne.front() == '>'; }
+
+std::string_view SansMarquesDeCitation(std::string_view ligne)
+{
+    while (!ligne.empty() && (ligne.front() == '>' || static_cast<unsigned char>(ligne.front()) <= 32))
+        ligne.remove_prefix(1);
+    return ligne;
+}
+
+Citation CitationOuverte(const std::vector<std::string_view>& lignes, std::size_t indice)
+{
+    const std::string_view ligne = lignes[indice];
+    if (EstSeparateurDeMessage(ligne) || EstBlocOutlook(lignes, indice))
+        return Citation::Message;
+    const std::string_view suivante = indice + 1 < lignes.size() ? lignes[indice + 1] : std::string_view();
+    return EstAttribution(ligne, suivante) ? Citation::Attribution : Citation::Aucune;
+}
+
+} // namespace parsing

@@ -1,0 +1,208 @@
+#include "parsing/message_mime.h"
+
+#include <gmime/gmime.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "esd/casse.h"
+
+namespace parsing {
+
+namespace {
+
+struct LibereObjet {
+    void operator()(gpointer objet) const { g_object_unref(objet); }
+};
+template <typename T>
+using Possede = std::unique_ptr<T, LibereObjet>;
+
+void InitialiseGMime()
+{
+    static std::once_flag fait;
+    std::call_once(fait, [] { g_mime_init(); });
+}
+
+std::string Texte(const char* c) { return c ? std::string(c) : std::string(); }
+
+// A header line must not run over two lines of the answer text file.
+std::string SurUneLigne(std::string valeur)
+{
+    for (char& c : valeur)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return valeur;
+}
+
+// Header field names are printable ASCII other than the colon; a file whose
+// first line is no "Name:" line holds no header block and is no message.
+bool CommenceParUnEnTete(std::string_view octets)
+{
+    std::size_t i = 0;
+    while (i < octets.size() && octets[i] > 32 && octets[i] < 127 && octets[i] != ':')
+        ++i;
+    while (i < octets.size() && (octets[i] == ' ' || octets[i] == '\t'))
+        ++i;
+    return i > 0 && i < octets.size() && octets[i] == ':';
+}
+
+// Real header blocks hold a few kilobytes; one of megabytes is no mail
+// message, and reading it as one would take minutes.
+bool EnTeteDeTailleRaisonnable(std::string_view octets)
+{
+    constexpr std::size_t TailleMax = 1 << 20;
+    const std::string_view debut = octets.substr(0, TailleMax);
+    return octets.size() <= TailleMax || debut.find("\n\n") != std::string_view::npos
+        || debut.find("\n\r\n") != std::string_view::npos;
+}
+
+std::vector<EnTeteMessage> EnTetes(GMimeObject* objet)
+{
+    std::vector<EnTeteMessage> entetes;
+    GMimeHeaderList* liste = g_mime_object_get_header_list(objet);
+    const int nombre = g_mime_header_list_get_count(liste);
+    for (int i = 0; i < nombre; ++i) {
+        GMimeHeader* entete = g_mime_header_list_get_header_at(liste, i);
+        entetes.push_back({Texte(g_mime_header_get_name(entete)),
+                           SurUneLigne(Texte(g_mime_header_get_value(entete)))});
+    }
+    return entetes;
+}
+
+std::string PremiereLigneBrute(GMimeObject* objet)
+{
+    GMimeHeaderList* liste = g_mime_object_get_header_list(objet);
+    const int nombre = g_mime_header_list_get_count(liste);
+    for (int i = 0; i < nombre; ++i) {
+        GMimeHeader* entete = g_mime_header_list_get_header_at(liste, i);
+        if (!esd::EgalSansCasse(Texte(g_mime_header_get_name(entete)), "From"))
+            continue;
+        std::string valeur = Texte(g_mime_header_get_raw_value(entete));
+        valeur.erase(std::min(valeur.find_first_of("\r\n"), valeur.size()));
+        return Texte(g_mime_header_get_name(entete)) + ":" + valeur;
+    }
+    return {};
+}
+
+// The first mailbox of the list, groups opened.
+std::optional<AdresseExpediteur> PremiereBoite(InternetAddressList* liste)
+{
+    if (!liste)
+        return std::nullopt;
+    for (int i = 0; i < internet_address_list_length(liste); ++i) {
+        InternetAddress* adresse = internet_address_list_get_address(liste, i);
+        if (INTERNET_ADDRESS_IS_MAILBOX(adresse))
+            return AdresseExpediteur{Texte(internet_address_get_name(adresse)),
+                                     Texte(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(adresse)))};
+        if (INTERNET_ADDRESS_IS_GROUP(adresse))
+            if (auto boite = PremiereBoite(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(adresse))))
+                return boite;
+    }
+    return std::nullopt;
+}
+
+std::string ContenuDecode(GMimePart* partie)
+{
+    GMimeDataWrapper* contenu = g_mime_part_get_content(partie);
+    if (!contenu)
+        return {};
+    Possede<GMimeStream> flux(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(contenu, flux.get());
+    GByteArray* octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux.get()));
+    return std::string(reinterpret_cast<const char*>(octets->data), octets->len);
+}
+
+bool Parametre(GMimeContentType* type, const char* nom, std::string_view valeur)
+{
+    const char* lu = g_mime_content_type_get_parameter(type, nom);
+    return lu && esd::EgalSansCasse(lu, valeur);
+}
+
+TexteMessage TexteDe(GMimePart* partie, SorteTexte sorte)
+{
+    GMimeContentType* type = g_mime_object_get_content_type(GMIME_OBJECT(partie));
+    TexteMessage texte;
+    texte.octets = ContenuDecode(partie);
+    texte.jeuCaracteres = Texte(g_mime_content_type_get_parameter(type, "charset"));
+    texte.sorte = sorte;
+    texte.flowed = Parametre(type, "format", "flowed");
+    texte.delSp = Parametre(type, "delsp", "yes");
+    return texte;
+}
+
+// Walks the part tree without recursion, so that deeply nested multiparts
+// cost no stack; attached messages are attachments and are not entered.
+std::optional<TexteMessage> TexteDuRepondant(GMimeObject* racine)
+{
+    GMimePart* html = nullptr;
+    std::vector<GMimeObject*> aVoir{racine};
+    while (!aVoir.empty()) {
+        GMimeObject* objet = aVoir.back();
+        aVoir.pop_back();
+        if (GMIME_IS_MULTIPART(objet)) {
+            GMimeMultipart* multipart = GMIME_MULTIPART(objet);
+            for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i)
+                aVoir.push_back(g_mime_multipart_get_part(multipart, i));
+            continue;
+        }
+        if (!GMIME_IS_PART(objet) || g_mime_part_is_attachment(GMIME_PART(objet)))
+            continue;
+        GMimeContentType* type = g_mime_object_get_content_type(objet);
+        if (g_mime_content_type_is_type(type, "text", "plain"))
+            return TexteDe(GMIME_PART(objet), SorteTexte::Brut);
+        if (!html && g_mime_content_type_is_type(type, "text", "html"))
+            html = GMIME_PART(objet);
+    }
+    if (html)
+        return TexteDe(html, SorteTexte::Html);
+    return std::nullopt;
+}
+
+bool EstMime(GMimeObject* message)
+{
+    return g_mime_object_get_header(message, "MIME-Version")
+        || g_mime_object_get_header(message, "Content-Type");
+}
+
+} // namespace
+
+MessageMime LisMessageMime(std::string_view octets)
+{
+    MessageMime lu;
+    if (!CommenceParUnEnTete(octets) || !EnTeteDeTailleRaisonnable(octets))
+        return lu;
+    InitialiseGMime();
+    Possede<GMimeStream> flux(g_mime_stream_mem_new_with_buffer(octets.data(), octets.size()));
+    Possede<GMimeParser> analyseur(g_mime_parser_new_with_stream(flux.get()));
+    g_mime_parser_set_format(analyseur.get(), GMIME_FORMAT_MESSAGE);
+    Possede<GMimeMessage> message(g_mime_parser_construct_message(analyseur.get(), nullptr));
+    if (!message)
+        return lu;
+    GMimeObject* objet = GMIME_OBJECT(message.get());
+    GMimeObject* corps = g_mime_message_get_mime_part(message.get());
+    lu.estMessage = true;
+    lu.entetes = EnTetes(objet);
+    // The library files the Content- lines under the body part: every header
+    // of the message is kept all the same.
+    if (corps)
+        for (auto& entete : EnTetes(corps))
+            lu.entetes.push_back(std::move(entete));
+    if (g_mime_object_get_header(objet, "From")) {
+        lu.ligneFromBrute = PremiereLigneBrute(objet);
+        lu.expediteur = PremiereBoite(g_mime_message_get_from(message.get()));
+        if (!lu.expediteur)
+            lu.expediteur = AdresseExpediteur{{}, SurUneLigne(Texte(g_mime_object_get_header(objet, "From")))};
+    }
+    lu.messageId = Texte(g_mime_message_get_message_id(message.get()));
+    if (corps && EstMime(objet)) {
+        lu.texte = TexteDuRepondant(corps);
+    } else if (corps && GMIME_IS_PART(corps)) {
+        lu.texte = TexteMessage{ContenuDecode(GMIME_PART(corps)), {}, SorteTexte::Brut, false, false};
+    } else {
+        lu.texte = TexteMessage{};
+    }
+    return lu;
+}
+
+} // namespace parsing

@@ -1,0 +1,49 @@
+#pragma once
+// What the rest of the program needs of one stored message, read by a MIME
+// library: its header lines decoded, its sender, and the part that holds the
+// respondent's text, still in its own character set.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parsing {
+
+struct EnTeteMessage {
+    std::string nom;
+    std::string valeur;  // unfolded, encoded words decoded to UTF-8
+};
+
+struct AdresseExpediteur {
+    std::string nom;  // display name, decoded; empty when there is none
+    std::string adresse;
+};
+
+enum class SorteTexte { Brut, Html };
+
+struct TexteMessage {
+    std::string octets;  // transfer encoding undone
+    std::string jeuCaracteres;  // as declared; empty when none
+    SorteTexte sorte = SorteTexte::Brut;
+    bool flowed = false;  // format=flowed
+    bool delSp = false;
+};
+
+struct MessageMime {
+    // False for bytes that do not begin with a header block.
+    bool estMessage = false;
+    std::vector<EnTeteMessage> entetes;
+    // The first mailbox of the From header; nothing without a From header.
+    std::optional<AdresseExpediteur> expediteur;
+    // The From header's first line as stored ("From:" and what follows on it).
+    std::string ligneFromBrute;
+    std::string messageId;
+    // The first text/plain part that is no attachment, else the first
+    // text/html one; a message that is not MIME is one plain text.
+    std::optional<TexteMessage> texte;
+};
+
+MessageMime LisMessageMime(std::string_view octets);
+
+} // namespace parsing

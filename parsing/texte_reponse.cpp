@@ -1,0 +1,95 @@
+#include "parsing/texte_reponse.h"
+
+#include "esd/casse.h"
+#include "esd/nettoyage.h"
+#include "parsing/decodage.h"
+#include "parsing/extraction.h"
+#include "parsing/flowed.h"
+#include "parsing/html_texte.h"
+#include "parsing/jeu_caracteres.h"
+#include "parsing/message_mime.h"
+
+namespace parsing {
+
+namespace {
+
+constexpr std::string_view FinDeLigne = "\r\n";
+
+std::string BlancsReplies(std::string_view texte)
+{
+    std::string replie;
+    for (const char c : esd::OteBlancs(texte)) {
+        const bool blanc = static_cast<unsigned char>(c) <= 32;
+        if (!blanc)
+            replie.push_back(c);
+        else if (replie.back() != ' ')
+            replie.push_back(' ');
+    }
+    return replie;
+}
+
+std::string TexteDuRepondant(const TexteMessage& partie)
+{
+    std::string texte = TexteEnUtf8(partie.octets, partie.jeuCaracteres);
+    if (partie.sorte == SorteTexte::Html)
+        return HtmlVersTexte(texte);
+    if (partie.flowed)
+        return DeplieFlowed(texte, partie.delSp);
+    return texte;
+}
+
+// Every line end the text holds (CR LF, LF or CR alone) becomes CR LF.
+void AjouteLignes(std::string& sortie, std::string_view texte)
+{
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (texte[i] == '\r' || texte[i] == '\n') {
+            if (texte[i] == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n')
+                ++i;
+            sortie.append(FinDeLigne);
+        } else {
+            sortie.push_back(texte[i]);
+        }
+    }
+}
+
+std::string AncienExpediteur(const std::string& ligneFromBrute)
+{
+    if (ligneFromBrute.empty())
+        return {};
+    return ExpediteurDeLaLigne(std::string(esd::OteBlancsDebut(QPToUTF8(ligneFromBrute))));
+}
+
+} // namespace
+
+std::string ValeurExpediteur(std::string_view nom, std::string_view adresse)
+{
+    const std::string replie = BlancsReplies(nom);
+    if (replie.empty())
+        return std::string(adresse);
+    return replie + " <" + std::string(adresse) + ">";
+}
+
+TexteReponse TexteDeReponse(std::string_view octets)
+{
+    const MessageMime message = LisMessageMime(octets);
+    TexteReponse reponse;
+    if (!message.estMessage)
+        return reponse;
+    reponse.estMessage = true;
+    reponse.messageId = message.messageId;
+    reponse.expediteurAncien = AncienExpediteur(message.ligneFromBrute);
+    std::string& texte = reponse.texte;
+    for (const auto& entete : message.entetes) {
+        const bool expediteur = message.expediteur && esd::EgalSansCasse(entete.nom, "From");
+        texte.append(entete.nom).append(": ");
+        texte.append(expediteur ? ValeurExpediteur(message.expediteur->nom, message.expediteur->adresse)
+                                : entete.valeur);
+        texte.append(FinDeLigne);
+    }
+    texte.append(FinDeLigne);
+    if (message.texte)
+        AjouteLignes(texte, TexteDuRepondant(*message.texte));
+    return reponse;
+}
+
+} // namespace parsing

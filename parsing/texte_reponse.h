@@ -1,0 +1,27 @@
+#pragma once
+// The answer text file of a stored message: its header lines decoded, an
+// empty line, then the respondent's text in UTF-8, lines joined by CR LF.
+
+#include <string>
+#include <string_view>
+
+namespace parsing {
+
+struct TexteReponse {
+    // False for bytes that are no mail message; nothing else is then set.
+    bool estMessage = false;
+    std::string texte;
+    // The name the answer text file had under the earlier reading of the
+    // sender line, so that answers filed then are recognised; empty without
+    // a sender line.
+    std::string expediteurAncien;
+    std::string messageId;
+};
+
+TexteReponse TexteDeReponse(std::string_view message);
+
+// The sender line's value for a display name and an address: "Name <address>",
+// or the bare address; the name's runs of blanks are folded into one space.
+std::string ValeurExpediteur(std::string_view nom, std::string_view adresse);
+
+} // namespace parsing

@@ -1,0 +1,36 @@
+#pragma once
+// The messages of a mail folder, whatever store holds them: one file per
+// message, mbox files holding many, or a Maildir (its cur/ and new/ folders).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace workflow {
+
+struct MessageStocke {
+    // The file as the user sees it in the mail folder ("cur/…" in a Maildir).
+    std::string nom;
+    std::string chemin;
+    std::uint64_t debut = 0;
+    std::uint64_t longueur = UINT64_MAX;
+    // Position of the message in its mbox, from 1; 0 for a file of its own.
+    std::size_t rang = 0;
+};
+
+enum class EtatDossierCourrier { Lu, Absent, Illisible, SansFichier };
+
+struct DossierCourrier {
+    EtatDossierCourrier etat = EtatDossierCourrier::Lu;
+    // In listing order, the messages of an mbox in their order within it.
+    std::vector<MessageStocke> messages;
+};
+
+DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string& locale = {});
+
+// The message's bytes as its mail program wrote them; nothing when unreadable.
+std::optional<std::string> LisMessageStocke(const MessageStocke& message);
+
+} // namespace workflow

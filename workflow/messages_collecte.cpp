@@ -1,0 +1,136 @@
+#include "workflow/messages_collecte.h"
+
+namespace workflow::messages {
+
+namespace {
+
+std::string Guillemets(const std::string& texte) { return "« " + texte + " »"; }
+
+std::string Nombre(std::size_t n) { return std::to_string(n); }
+
+} // namespace
+
+std::string DossierCree(const std::string& dossier) { return "Dossier créé: \"" + dossier + "\"."; }
+
+std::string CompteCollecte(int compteur) { return std::to_string(compteur) + " courriel(s) collecté(s)."; }
+
+std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail)
+{
+    const std::string debut = Guillemets(message) + " : ";
+    switch (raison) {
+    case Raison::DejaClassee:
+        return debut + "réponse de " + detail + " déjà classée (fichier " + Guillemets(detail + ".txt")
+            + ") ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.";
+    case Raison::SansChamp:
+        return debut + "aucun champ de questionnaire (-| … |-), message laissé de côté.";
+    case Raison::SansExpediteur:
+        return debut + "aucune ligne d'expéditeur (From:), message laissé de côté.";
+    case Raison::PasUnCourriel:
+        return debut + "ce n'est pas un courriel, fichier laissé de côté.";
+    case Raison::Illisible:
+        return debut + "fichier illisible ; vérifiez qu'il n'est pas ouvert ailleurs et que vous avez le droit de le lire.";
+    case Raison::NomRefuse:
+        return debut + "référence ou expéditeur refusé comme nom de fichier (" + Guillemets(detail)
+            + ") ; corrigez le message ou classez la réponse à la main.";
+    case Raison::EcritureImpossible:
+        return debut + "le fichier de réponse " + Guillemets(detail)
+            + " n'a pas pu être écrit ; vérifiez que le dossier Corrigible existe, qu'il reste de la place"
+              " et que vous avez le droit d'y écrire, puis collectez à nouveau.";
+    }
+    return debut;
+}
+
+std::string AutresLignes(std::size_t nombre, Raison raison)
+{
+    const std::string autres = "… et " + Nombre(nombre) + " autre(s) ";
+    switch (raison) {
+    case Raison::DejaClassee:
+        return autres + "déjà classé(s).";
+    case Raison::SansChamp:
+        return autres + "sans champ.";
+    case Raison::SansExpediteur:
+        return autres + "sans expéditeur.";
+    case Raison::PasUnCourriel:
+        return autres + "qui ne sont pas des courriels.";
+    case Raison::Illisible:
+        return autres + "illisible(s).";
+    case Raison::NomRefuse:
+        return autres + "au nom refusé.";
+    case Raison::EcritureImpossible:
+        return autres + "dont la réponse n'a pas pu être écrite.";
+    }
+    return autres;
+}
+
+std::string BilanCollecte(std::size_t lus, std::size_t classes, std::size_t dejaClasses, std::size_t sansReponse)
+{
+    return "Bilan : " + Nombre(lus) + " message(s) lu(s), " + Nombre(classes) + " réponse(s) classée(s) maintenant, "
+        + Nombre(dejaClasses) + " déjà classée(s), " + Nombre(sansReponse) + " sans réponse classée.";
+}
+
+std::string CollecteInterrompue(std::size_t faits, std::size_t total)
+{
+    return "Collecte interrompue après " + Nombre(faits) + " message(s) sur " + Nombre(total) + ".";
+}
+
+std::string DossierCourrierVide()
+{
+    return "Aucun dossier de courrier n'est choisi : choisissez sur la page 3 le dossier où votre messagerie range les réponses.";
+}
+
+std::string DossierCorrigibleVide()
+{
+    return "Aucun dossier « Corrigible » n'est choisi : choisissez-le sur la page 1, puis collectez à nouveau.";
+}
+
+std::string DossierCourrierAbsent(const std::string& dossier)
+{
+    return "Le dossier de courrier " + Guillemets(dossier)
+        + " n'existe pas : choisissez sur la page 3 le dossier où votre messagerie range les réponses.";
+}
+
+std::string DossierCourrierIllisible(const std::string& dossier)
+{
+    return "Le dossier de courrier " + Guillemets(dossier)
+        + " ne peut pas être lu : vérifiez que vous avez le droit de l'ouvrir.";
+}
+
+std::string DossierCourrierSansFichier(const std::string& dossier)
+{
+    return "Le dossier de courrier " + Guillemets(dossier)
+        + " ne contient aucun fichier de message (ses sous-dossiers ne sont pas parcourus) :"
+          " choisissez le dossier qui contient les messages eux-mêmes.";
+}
+
+std::string MessageDeMbox(const std::string& fichier, std::size_t rang, const std::string& messageId)
+{
+    std::string nom = fichier + ", message n° " + Nombre(rang);
+    if (!messageId.empty())
+        nom += " <" + messageId + ">";
+    return nom;
+}
+
+std::string BilanDepouillement(const std::string& dossier, int reponses)
+{
+    return "Dépouillement de " + Guillemets(dossier) + " : " + std::to_string(reponses) + " réponse(s) dans le tableau.";
+}
+
+std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur)
+{
+    return Guillemets(fichier) + " : pas de ligne au tableau ("
+        + (sansExpediteur ? "aucune ligne d'expéditeur From:" : "aucun champ de questionnaire") + ").";
+}
+
+std::string DepouillementInterrompu(std::size_t faits, std::size_t total)
+{
+    return "Dépouillement interrompu après " + Nombre(faits) + " fichier(s) sur " + Nombre(total)
+        + " : le tableau ne montre que ces fichiers.";
+}
+
+std::string DossierADepouillerAbsent(const std::string& dossier)
+{
+    return "Le dossier " + Guillemets(dossier) + " n'existe pas : choisissez sur la page 4 un dossier de "
+        "référence du dossier Corrigible.";
+}
+
+} // namespace workflow::messages
