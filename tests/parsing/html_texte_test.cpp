@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -14,6 +15,9 @@ struct CasHtml {
     std::string html;
     std::string texte;
 };
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const CasHtml& cas, std::ostream* sortie) { *sortie << cas.nom; }
 
 class HtmlTexte : public testing::TestWithParam<CasHtml> {};
 
