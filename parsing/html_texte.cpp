@@ -1,0 +1,332 @@
+#include "parsing/html_texte.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+
+namespace parsing {
+
+namespace {
+
+constexpr std::string_view Remplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+// The length of the well-formed UTF-8 sequence at the start of `texte`, 0 when
+// there is none there (stray or missing continuation byte, overlong form,
+// surrogate, beyond U+10FFFF). Byte-exact by nature, hence written here.
+std::size_t LongueurSequence(std::string_view texte)
+{
+    const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(texte[i]); };
+    const unsigned char premier = octet(0);
+    if (premier < 0x80)
+        return 1;
+    std::size_t longueur = 0;
+    unsigned char minimum = 0x80;
+    unsigned char maximum = 0xBF;
+    if (premier >= 0xC2 && premier <= 0xDF) {
+        longueur = 2;
+    } else if (premier >= 0xE0 && premier <= 0xEF) {
+        longueur = 3;
+        minimum = premier == 0xE0 ? 0xA0 : 0x80;
+        maximum = premier == 0xED ? 0x9F : 0xBF;
+    } else if (premier >= 0xF0 && premier <= 0xF4) {
+        longueur = 4;
+        minimum = premier == 0xF0 ? 0x90 : 0x80;
+        maximum = premier == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (texte.size() < longueur || octet(1) < minimum || octet(1) > maximum)
+        return 0;
+    for (std::size_t i = 2; i < longueur; ++i)
+        if (octet(i) < 0x80 || octet(i) > 0xBF)
+            return 0;
+    return longueur;
+}
+
+// The parser stops at a NUL and, on the first byte that is not UTF-8, reads
+// the rest of the document as Latin-1: both would lose the text after them.
+std::string Utf8SansNul(std::string_view html)
+{
+    std::string propre;
+    propre.reserve(html.size());
+    while (!html.empty()) {
+        const std::size_t longueur = LongueurSequence(html);
+        if (longueur == 0 || html.front() == '\0') {
+            propre += Remplacement;
+            html.remove_prefix(1);
+        } else {
+            propre.append(html.substr(0, longueur));
+            html.remove_prefix(longueur);
+        }
+    }
+    return propre;
+}
+
+// Lines of text with their quote marks, blanks collapsed as a browser does.
+class Redaction {
+public:
+    void ajouteTexte(std::string_view texte)
+    {
+        constexpr std::string_view Blancs = " \t\n\r\f";
+        while (!texte.empty()) {
+            const auto blanc = texte.find_first_of(Blancs);
+            const auto mot = texte.substr(0, blanc);
+            if (!mot.empty()) {
+                if (blancEnAttente_ && !ligne_.empty())
+                    ligne_ += ' ';
+                blancEnAttente_ = false;
+                ligne_ += mot;
+            }
+            if (blanc == std::string_view::npos)
+                return;
+            blancEnAttente_ = true;
+            texte.remove_prefix(blanc + 1);
+        }
+    }
+
+    // Carriage returns end lines too: Windows line ends give one line each.
+    void ajoutePreformate(std::string_view texte)
+    {
+        blancEnAttente_ = false;
+        while (!texte.empty()) {
+            const auto fin = texte.find_first_of("\r\n");
+            ligne_ += texte.substr(0, fin);
+            if (fin == std::string_view::npos)
+                return;
+            passeALaLigne();
+            const bool crlf = texte.substr(fin, 2) == "\r\n";
+            texte.remove_prefix(fin + (crlf ? 2 : 1));
+        }
+    }
+
+    // Table cells of one row stand on one line, apart.
+    void separe() { blancEnAttente_ = true; }
+
+    // A block ends the line it follows but never leaves an empty line.
+    void finDeBloc()
+    {
+        if (!ligne_.empty())
+            passeALaLigne();
+        blancEnAttente_ = false;
+    }
+
+    void passeALaLigne()
+    {
+        for (int niveau = 0; niveau < profondeur_; ++niveau)
+            texte_ += "> ";
+        if (ligne_.empty() && profondeur_ > 0)
+            texte_.pop_back();
+        texte_ += ligne_;
+        texte_ += '\n';
+        ligne_.clear();
+        blancEnAttente_ = false;
+    }
+
+    void entreCitation() { ++profondeur_; }
+    void sortCitation() { --profondeur_; }
+
+    // Without the empty lines at either end.
+    std::string termine()
+    {
+        finDeBloc();
+        const auto debut = texte_.find_first_not_of('\n');
+        if (debut == std::string::npos)
+            return {};
+        texte_.erase(texte_.find_last_not_of('\n') + 1);
+        texte_.erase(0, debut);
+        return std::move(texte_);
+    }
+
+private:
+    std::string texte_;
+    std::string ligne_;
+    bool blancEnAttente_ = false;
+    int profondeur_ = 0;
+};
+
+// What an element does to the text around and inside it.
+enum class Role { EnLigne, Bloc, Citation, Preformate, Cellule, Saut, Ignore };
+
+constexpr std::pair<std::string_view, Role> Roles[] = {
+    {"address", Role::Bloc},     {"article", Role::Bloc},      {"aside", Role::Bloc},
+    {"blockquote", Role::Citation}, {"body", Role::Bloc},      {"br", Role::Saut},
+    {"caption", Role::Bloc},     {"center", Role::Bloc},       {"dd", Role::Bloc},
+    {"details", Role::Bloc},     {"dir", Role::Bloc},          {"div", Role::Bloc},
+    {"dl", Role::Bloc},          {"dt", Role::Bloc},           {"fieldset", Role::Bloc},
+    {"figcaption", Role::Bloc},  {"figure", Role::Bloc},       {"footer", Role::Bloc},
+    {"form", Role::Bloc},        {"h1", Role::Bloc},           {"h2", Role::Bloc},
+    {"h3", Role::Bloc},          {"h4", Role::Bloc},           {"h5", Role::Bloc},
+    {"h6", Role::Bloc},          {"head", Role::Ignore},       {"header", Role::Bloc},
+    {"hr", Role::Bloc},          {"html", Role::Bloc},         {"legend", Role::Bloc},
+    {"li", Role::Bloc},          {"listing", Role::Preformate}, {"main", Role::Bloc},
+    {"menu", Role::Bloc},        {"nav", Role::Bloc},          {"ol", Role::Bloc},
+    {"p", Role::Bloc},           {"plaintext", Role::Preformate}, {"pre", Role::Preformate},
+    {"script", Role::Ignore},    {"section", Role::Bloc},      {"style", Role::Ignore},
+    {"summary", Role::Bloc},     {"table", Role::Bloc},        {"tbody", Role::Bloc},
+    {"td", Role::Cellule},       {"template", Role::Ignore},   {"tfoot", Role::Bloc},
+    {"th", Role::Cellule},       {"thead", Role::Bloc},        {"title", Role::Ignore},
+    {"tr", Role::Bloc},          {"ul", Role::Bloc},           {"xmp", Role::Preformate},
+};
+static_assert(std::ranges::is_sorted(Roles, {}, &std::pair<std::string_view, Role>::first));
+
+Role RoleDe(const xmlNode& element)
+{
+    // The parser gives element names in lower case.
+    const std::string_view nom = reinterpret_cast<const char*>(element.name);
+    const auto trouve = std::ranges::lower_bound(Roles, nom, {}, &std::pair<std::string_view, Role>::first);
+    return trouve != std::end(Roles) && trouve->first == nom ? trouve->second : Role::EnLigne;
+}
+
+std::string_view Contenu(const xmlNode& noeud)
+{
+    return noeud.content == nullptr ? std::string_view() : reinterpret_cast<const char*>(noeud.content);
+}
+
+// Browsers drop the line break that directly follows <pre>.
+std::string_view SansSautInitial(std::string_view texte)
+{
+    if (texte.starts_with("\r\n"))
+        return texte.substr(2);
+    return texte.starts_with('\n') || texte.starts_with('\r') ? texte.substr(1) : texte;
+}
+
+// Walks the tree through its parent links, without recursion: the depth of a
+// hostile document costs no stack.
+class Lecture {
+public:
+    std::string lis(const xmlNode& racine)
+    {
+        const xmlNode* noeud = racine.children;
+        while (noeud != nullptr) {
+            if (entre(*noeud) && noeud->children != nullptr) {
+                noeud = noeud->children;
+                continue;
+            }
+            quitte(*noeud);
+            while (noeud->next == nullptr) {
+                noeud = noeud->parent;
+                if (noeud == nullptr || noeud == &racine)
+                    return redaction_.termine();
+                quitte(*noeud);
+            }
+            noeud = noeud->next;
+        }
+        return redaction_.termine();
+    }
+
+private:
+    // Whether the children of `noeud` are read.
+    bool entre(const xmlNode& noeud)
+    {
+        if (noeud.type == XML_TEXT_NODE || noeud.type == XML_CDATA_SECTION_NODE) {
+            ajouteTexte(noeud);
+            return false;
+        }
+        if (noeud.type != XML_ELEMENT_NODE)
+            return false;
+        switch (RoleDe(noeud)) {
+        case Role::EnLigne:
+            return true;
+        case Role::Bloc:
+            redaction_.finDeBloc();
+            return true;
+        case Role::Citation:
+            redaction_.finDeBloc();
+            redaction_.entreCitation();
+            return true;
+        case Role::Preformate:
+            redaction_.finDeBloc();
+            ++preformate_;
+            return true;
+        case Role::Cellule:
+            redaction_.separe();
+            return true;
+        case Role::Saut:
+            redaction_.passeALaLigne();
+            return false;
+        case Role::Ignore:
+            return false;
+        }
+        return false;
+    }
+
+    void quitte(const xmlNode& noeud)
+    {
+        if (noeud.type != XML_ELEMENT_NODE)
+            return;
+        switch (RoleDe(noeud)) {
+        case Role::Bloc:
+            redaction_.finDeBloc();
+            break;
+        case Role::Citation:
+            redaction_.finDeBloc();
+            redaction_.sortCitation();
+            break;
+        case Role::Preformate:
+            redaction_.finDeBloc();
+            --preformate_;
+            break;
+        case Role::Cellule:
+            redaction_.separe();
+            break;
+        case Role::EnLigne:
+        case Role::Saut:
+        case Role::Ignore:
+            break;
+        }
+    }
+
+    void ajouteTexte(const xmlNode& noeud)
+    {
+        if (preformate_ == 0) {
+            redaction_.ajouteTexte(Contenu(noeud));
+            return;
+        }
+        const bool premierDuBloc = noeud.prev == nullptr && noeud.parent != nullptr
+                                   && noeud.parent->type == XML_ELEMENT_NODE
+                                   && RoleDe(*noeud.parent) == Role::Preformate;
+        redaction_.ajoutePreformate(premierDuBloc ? SansSautInitial(Contenu(noeud)) : Contenu(noeud));
+    }
+
+    Redaction redaction_;
+    int preformate_ = 0;
+};
+
+struct LibereDocument {
+    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+
+// The parser's global tables are set up once, before any thread uses them.
+void PrepareLibxml2()
+{
+    static const bool prete = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)prete;
+}
+
+} // namespace
+
+std::string HtmlVersTexte(std::string_view html)
+{
+    PrepareLibxml2();
+    // Even with every byte replaced, the text stays within the parser's int.
+    const std::string propre = Utf8SansNul(html.substr(0, INT_MAX / Remplacement.size()));
+    // Broken markup is read as a browser would; nothing is ever fetched, and
+    // a charset named inside the document does not override UTF-8. The
+    // parser's own limits stay: it stops at 256 nested elements and at a
+    // text run of 10 MB, keeping what it read before.
+    constexpr int Options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
+                            | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
+    const std::unique_ptr<xmlDoc, LibereDocument> document(
+        htmlReadMemory(propre.data(), static_cast<int>(propre.size()), nullptr, "UTF-8", Options));
+    const xmlNode* racine = document == nullptr ? nullptr : xmlDocGetRootElement(document.get());
+    return racine == nullptr ? std::string() : Lecture().lis(*racine);
+}
+
+} // namespace parsing

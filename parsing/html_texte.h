@@ -1,0 +1,16 @@
+#pragma once
+// The text a reader sees in an HTML message part.
+
+#include <string>
+#include <string_view>
+
+namespace parsing {
+
+// The text of an HTML document or fragment written in UTF-8, lines separated
+// by "\n": tags dropped, entities decoded, a line per line break and per
+// block, blanks collapsed as a browser shows them, preformatted text kept as
+// written, and each line of quoted text ("blockquote") preceded by "> " per
+// level of quoting. Bytes that are not UTF-8 come out as U+FFFD.
+std::string HtmlVersTexte(std::string_view html);
+
+} // namespace parsing

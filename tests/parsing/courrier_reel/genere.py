@@ -1,0 +1,614 @@
+#!/usr/bin/env python3
+"""Writes the replies of this folder, one per mail program's way of answering,
+each as NN-style.eml beside NN-style.attendu (the sender record, then every
+field as its respondent typed it), then checks them with Python's own mail
+reader. Run it from anywhere: python3 genere.py
+
+Every message answers the club's questionnaire below. Where a program quotes
+the questionnaire under the reply, the quoted copy holds its empty fields,
+which are not answers.
+"""
+
+import base64
+import email
+import email.header
+import email.policy
+import email.utils
+import html
+import quopri
+import re
+import sys
+from dataclasses import dataclass, field
+from pathlib import Path
+
+ICI = Path(__file__).resolve().parent
+
+CLUB = "Club Randonnée <club@randonnee.example>"
+CLUB_NOM = "Club Randonnée"
+CLUB_ADRESSE = "club@randonnee.example"
+REFERENCE = "Sortie 2027"
+LIBELLES = ["Référence", "Nom de famille", "Nombre de personnes", "Remarques"]
+
+
+def questionnaire(vide=" "):
+    """The questionnaire as the club sent it."""
+    return ["Questionnaire Sortie annuelle", "",
+            "Merci de répondre entre les tirets sans les effacer.",
+            f"{LIBELLES[0]} : -|{REFERENCE}|-"] + [
+        f"{libelle} : -|{vide}|-" for libelle in LIBELLES[1:]] + ["", "Le bureau du club"]
+
+
+def remplis(valeurs, tirets="{}"):
+    """The questionnaire's lines with the respondent's answers, as typed: a
+    value holding "\\n" was typed over two lines."""
+    lignes = []
+    for libelle, valeur in zip(LIBELLES, [REFERENCE] + valeurs):
+        lignes += f"{libelle} : -|{valeur}|-".split("\n")
+    return lignes
+
+
+def attendus(valeurs):
+    """Each field as the table must show it: parts typed on two lines joined
+    by one space, blanks at both ends dropped."""
+    return [" ".join(morceau.strip() for morceau in valeur.split("\n")).strip()
+            for valeur in [REFERENCE] + valeurs]
+
+
+def mot_q(texte, charset="utf-8", minuscules=False):
+    """An RFC 2047 encoded word, Q form; Thunderbird writes its hex digits in
+    lower case."""
+    format_octet = "={:02x}" if minuscules else "={:02X}"
+    code = "".join("_" if o == 0x20 else chr(o) if chr(o).isalnum() and o < 0x80 or chr(o) in "-!*+/"
+                   else format_octet.format(o) for o in texte.encode(charset))
+    return f"=?{charset}?Q?{code}?="
+
+
+def mot_b(octets, charset="utf-8"):
+    """An RFC 2047 encoded word, B form, of bytes in `charset`."""
+    return f"=?{charset}?B?{base64.b64encode(octets).decode()}?="
+
+
+def cite(lignes, marque="> "):
+    return [(marque + ligne).rstrip() if ligne else marque.rstrip() for ligne in lignes]
+
+
+# --- Bodies -----------------------------------------------------------------
+
+@dataclass
+class Partie:
+    entetes: list
+    corps: bytes
+
+
+def encode(octets, transfert):
+    if transfert == "quoted-printable":
+        return quopri.encodestring(octets)
+    if transfert == "base64":
+        return base64.encodebytes(octets)
+    return octets
+
+
+def texte(lignes, charset="utf-8", transfert="quoted-printable", sous_type="plain",
+          parametres="", codec=None, disposition=None):
+    """A text part; `codec` writes the bytes when they are not those of the
+    declared charset (Windows-1252 sent as iso-8859-1)."""
+    octets = ("\n".join(lignes) + "\n").encode(codec or charset)
+    entetes = [f'Content-Type: text/{sous_type}; charset="{charset}"{parametres}',
+               f"Content-Transfer-Encoding: {transfert}"]
+    if disposition:
+        entetes.append(f"Content-Disposition: {disposition}")
+    return Partie(entetes, encode(octets, transfert))
+
+
+def html_de(lignes_propres, avant_citation=(), citees=(), classe_citation='type="cite"', charset="utf-8"):
+    """An HTML body: the respondent's lines, then the quoted questionnaire."""
+    def divs(lignes):
+        return "".join(f"<div>{html.escape(l, quote=False) or '<br>'}</div>\n" for l in lignes)
+    corps = divs(lignes_propres)
+    if avant_citation or citees:
+        corps += ("<div>" + "<br>\n".join(html.escape(l, quote=False) for l in avant_citation)
+                  + "<br></div>\n<blockquote " + classe_citation + ">\n" + divs(citees)
+                  + "</blockquote>\n")
+    return [f'<html><head><meta http-equiv="Content-Type" content="text/html; charset={charset}"></head>',
+            "<body>", corps.rstrip("\n"), "</body></html>"]
+
+
+def multipart(sous_type, frontiere, *parties):
+    corps = b""
+    for partie in parties:
+        corps += (f"--{frontiere}\n" + "\n".join(partie.entetes) + "\n\n").encode() + partie.corps
+        if not corps.endswith(b"\n"):
+            corps += b"\n"
+    corps += f"--{frontiere}--\n".encode()
+    return Partie([f'Content-Type: multipart/{sous_type};\n boundary="{frontiere}"'], corps)
+
+
+def piece_jointe(nom, type_mime, octets):
+    return Partie([f'Content-Type: {type_mime}; name="{nom}"',
+                   f'Content-Disposition: attachment; filename="{nom}"',
+                   "Content-Transfer-Encoding: base64"], base64.encodebytes(octets))
+
+
+# --- Messages ---------------------------------------------------------------
+
+@dataclass
+class Reponse:
+    nom: str
+    style: str
+    de: str  # the From header's value as sent, folded lines included
+    expediteur: str  # the sender record the table must show
+    valeurs: list  # the fields after the reference, as typed
+    corps: Partie
+    entetes: list = field(default_factory=list)
+    crlf: bool = False
+    mime: bool = True
+
+
+def message(reponse, numero):
+    entetes = [f"From: {reponse.de}", f"To: {mot_q(CLUB_NOM)} <{CLUB_ADRESSE}>",
+               "Subject: Re: Questionnaire Sortie annuelle",
+               f"Date: Wed, 3 Jan 2024 {10 + numero // 10:02d}:{numero % 60:02d}:00 +0100",
+               f"Message-ID: <reponse-{numero:02d}@courrier.example>",
+               "In-Reply-To: <questionnaire-2027@randonnee.example>"] + reponse.entetes
+    if reponse.mime:
+        entetes.append("MIME-Version: 1.0")
+    octets = ("\n".join(entetes + reponse.corps.entetes) + "\n\n").encode() + reponse.corps.corps
+    return octets.replace(b"\n", b"\r\n") if reponse.crlf else octets
+
+
+def reponses():
+    q = questionnaire()
+    q2 = questionnaire(vide="  ")
+
+    def propre(valeurs, avant=("Bonjour,", ""), apres=("", "Bonne journée,")):
+        return list(avant) + remplis(valeurs) + list(apres)
+
+    liste = []
+
+    def ajoute(nom, style, de, expediteur, valeurs, corps, **reste):
+        liste.append(Reponse(nom, style, de, expediteur, valeurs, corps, **reste))
+
+    v = ["Rousseau", "3", "Nous arriverons un peu en retard, merci d’avance\u00a0!"]
+    ajoute("recommande-utf8-qp",
+           "the form the club recommends: UTF-8 quoted-printable, the filled questionnaire alone",
+           '"Paul Rousseau" <paul.rousseau@exemple.fr>', "Paul Rousseau (paul.rousseau@exemple.fr)",
+           v, texte(propre(v)))
+
+    v = ["Lefèvre", "2", "Végétariens tous les deux."]
+    ajoute("thunderbird-texte",
+           "Thunderbird in plain text without flowing: 8-bit UTF-8, \"Le … a écrit :\" then \"> \" quotes",
+           f"{mot_q('Hélène Lefèvre', 'UTF-8', minuscules=True)} <helene.lefevre@exemple.fr>", "Hélène Lefèvre (helene.lefevre@exemple.fr)",
+           v, texte(propre(v) + ["", f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"] + cite(q),
+                    transfert="8bit"),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Garçon", "4", "Nous viendrons avec les enfants et le chien, s’il est admis dans le car."]
+    corps = (["Bonjour,", ""] + remplis(v[:2]) + [
+        "Remarques : -|Nous viendrons avec les enfants et le chien, s’il est ",
+        "admis dans le car.|-", "", f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"]
+        + ["> " + l if l else ">" for l in q])
+    ajoute("thunderbird-flowed",
+           "Thunderbird with format=flowed, 8 bits: a remark wrapped by the program (its line ends in a space), then the \"> \" quote",
+           f"{mot_q('François Garçon', 'UTF-8', minuscules=True)} <f.garcon@exemple.fr>",
+           "François Garçon (f.garcon@exemple.fr)", v,
+           texte(corps, transfert="8bit", parametres="; format=flowed"),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Ménard", "1", "Je réserve une place près de la fenêtre."]
+    corps = (["Bonjour,", ""] + remplis(v[:2]) + [
+        "Remarques : -|Je réserve une place près de la fenê ", "tre.|-", "",
+        f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"] + [">" + l for l in q])
+    ajoute("thunderbird-flowed-delsp",
+           "format=flowed with DelSp=yes: a word wrapped in its middle, the added space to delete",
+           f"{mot_q('Anaïs Ménard', 'UTF-8', minuscules=True)} <anais.menard@exemple.fr>", "Anaïs Ménard (anais.menard@exemple.fr)",
+           v, texte(corps, transfert="quoted-printable", parametres="; format=flowed; delsp=yes"),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Brûlé", "2", "Arrivée à 9 h 30 précises."]
+    ajoute("thunderbird-html",
+           "Thunderbird writing HTML alone: moz-cite-prefix then blockquote type=cite, &nbsp; before colons",
+           f"{mot_q('Rémi Brûlé', 'UTF-8', minuscules=True)} <remi.brule@exemple.fr>", "Rémi Brûlé (remi.brule@exemple.fr)", v,
+           texte([
+               '<html><head><meta http-equiv="Content-Type" content="text/html; charset=UTF-8"></head>',
+               "<body>", "<p>Bonjour,</p>",
+               "<p>R&eacute;f&eacute;rence&nbsp;: -|Sortie 2027|-<br>",
+               "Nom de famille&nbsp;: -|<b>Br&ucirc;l&eacute;</b>|-<br>",
+               "Nombre de personnes&nbsp;: -|2|-<br>",
+               "Remarques&nbsp;: -|Arriv&eacute;e &agrave; 9 h 30 pr&eacute;cises.|-</p>",
+               '<div class="moz-cite-prefix">Le 03/01/2024 &agrave; 09:12, Club Randonn&eacute;e a &eacute;crit&nbsp;:<br></div>',
+               '<blockquote type="cite" cite="mid:questionnaire-2027@randonnee.example">']
+               + [f"{html.escape(l, quote=False)}<br>" for l in q] + ["</blockquote>", "</body></html>"],
+               sous_type="html", transfert="8bit"),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Cœurderoy", "5", "Nous paierons 75 € en chèque ; merci d’avance."]
+    origine = ["-----Message d'origine-----", f"De : {CLUB}", "Envoyé : mardi 2 janvier 2024 18:00",
+               "À : Béatrice Cœurderoy", "Objet : Questionnaire Sortie annuelle", ""]
+    ajoute("outlook-1252-message-origine",
+           "Outlook: Windows-1252 quoted-printable plain and HTML alternatives, CR LF, \"-----Message d'origine-----\" with the questionnaire unquoted",
+           '"=?Windows-1252?Q?B=E9atrice_C=9Curderoy?=" <beatrice@exemple.fr>',
+           "Béatrice Cœurderoy (beatrice@exemple.fr)", v,
+           multipart("alternative", "----=_NextPart_000_0012_01DA3E2B.5C0FE720",
+                     texte(propre(v) + [""] + origine + q2, charset="Windows-1252"),
+                     texte(html_de(propre(v), origine, q2, charset="Windows-1252"), charset="Windows-1252",
+                           sous_type="html")),
+           entetes=["X-Mailer: Microsoft Outlook 16.0", "Content-Language: fr"], crlf=True)
+
+    v = ["N’Diaye", "2", "Nous serons là vers 10\u00a0h."]
+    bloc = ["________________________________", f"De : {CLUB}", "Envoyé : mardi 2 janvier 2024 18:00",
+            "À : Awa N'Diaye <awa.ndiaye@exemple.fr>", "Objet : Questionnaire Sortie annuelle", ""]
+    ajoute("outlook-bloc-de-envoye",
+           "Outlook 365: UTF-8 quoted-printable alternatives, CR LF, a \"De : … Envoyé : … À : … Objet :\" block before the questionnaire",
+           "Awa N'Diaye <awa.ndiaye@exemple.fr>", "Awa N'Diaye (awa.ndiaye@exemple.fr)", v,
+           multipart("alternative", "_000_AM0PR01MB5555_",
+                     texte(propre(v) + bloc + q),
+                     texte(html_de(propre(v), bloc, q), sous_type="html")),
+           entetes=["X-MS-Has-Attach:", "Content-Language: fr-FR"], crlf=True)
+
+    v = ["Delacroix", "3", "Pouvez-vous nous garder trois places à l’avant ?"]
+    ajoute("apple-mail",
+           "Apple Mail: UTF-8 quoted-printable, \"Le … à …, … a écrit :\" and \"> \" quotes",
+           "Claire Delacroix <claire.delacroix@exemple.fr>",
+           "Claire Delacroix (claire.delacroix@exemple.fr)", v,
+           texte(remplis(v) + ["", "Claire", "", f"> Le 3 janv. 2024 à 09:12, {CLUB} a écrit :", ">"]
+                 + cite(q)),
+           entetes=["X-Mailer: Apple Mail (2.3774.300.61.1.2)"])
+
+    v = ["Petitjean", "1", ""]
+    ajoute("iphone-base64",
+           "iPhone: UTF-8 base64, \"Envoyé de mon iPhone\", an empty remark, quote after the signature",
+           "Luc Petitjean <luc.petitjean@exemple.fr>", "Luc Petitjean (luc.petitjean@exemple.fr)", v,
+           texte(remplis(v) + ["", "Envoyé de mon iPhone", "", f"> Le 3 janv. 2024 à 09:12, {CLUB} a écrit :",
+                               ">", ">"] + cite(q), transfert="base64"),
+           entetes=["X-Mailer: iPhone Mail (21C66)"])
+
+    v = ["Éluard", "2", "À bientôt,\nEsther"]
+    ajoute("iphone-qp",
+           "iPhone: quoted-printable plain and HTML alternatives, a remark over two lines",
+           f"{mot_q('Esther Éluard')} <esther.eluard@exemple.fr>", "Esther Éluard (esther.eluard@exemple.fr)", v,
+           multipart("alternative", "Apple-Mail-5B8E3C1A-2C4F-4D1B",
+                     texte(remplis(v) + ["", "Envoyé de mon iPhone", "",
+                                         f"> Le 3 janv. 2024 à 09:12, {CLUB} a écrit :", ">"] + cite(q)),
+                     texte(html_de(remplis(v) + ["", "Envoyé de mon iPhone"],
+                                   [f"Le 3 janv. 2024 à 09:12, {CLUB} a écrit :"], q), sous_type="html")),
+           entetes=["X-Mailer: iPhone Mail (21C66)"])
+
+    attribution = [f"Le mer. 3 janv. 2024 à 09:12, {CLUB_NOM} <{CLUB_ADRESSE}> a", "écrit :"]
+    v = ["Hoarau", "6", "Nous serons six, dont deux enfants de moins de dix ans qui voyageront gratuitement, je crois."]
+    ajoute("gmail-qp",
+           "Gmail: quoted-printable alternatives, a long remark cut by soft line breaks, attribution wrapped over two lines",
+           f"{mot_b('Jérôme Hoarau'.encode(), 'UTF-8')} <jerome.hoarau@gmail.example>", "Jérôme Hoarau (jerome.hoarau@gmail.example)", v,
+           multipart("alternative", "000000000000a1b2c3060dd9f0e1",
+                     texte(propre(v, apres=()) + [""] + attribution + [""] + cite(q)),
+                     texte(html_de(propre(v, apres=()), [" ".join(attribution)], q,
+                                   'class="gmail_quote" style="margin:0px 0px 0px 0.8ex"'), sous_type="html")))
+
+    v = ["Châtelain", "2", "Régime sans gluten pour l’une de nous."]
+    ajoute("gmail-base64",
+           "Gmail: base64 alternatives (many accents), attribution wrapped over two lines",
+           f"{mot_b('Odélie Châtelain'.encode(), 'UTF-8')} <odelie.chatelain@gmail.example>",
+           "Odélie Châtelain (odelie.chatelain@gmail.example)", v,
+           multipart("alternative", "000000000000f4e5d6060dd9f0e2",
+                     texte(propre(v, apres=()) + [""] + attribution + [""] + cite(q), transfert="base64"),
+                     texte(html_de(propre(v, apres=()), [" ".join(attribution)], q,
+                                   'class="gmail_quote" style="margin:0px 0px 0px 0.8ex"'),
+                           sous_type="html", transfert="base64")))
+
+    v = ["Kerbrat", " 2 ", "Covoiturage possible depuis Brest."]
+    ajoute("k9-mail",
+           "K-9 Mail: 8-bit UTF-8, blanks around an answer, signature \"-- \" then the quote",
+           "Yann Kerbrat <yann.kerbrat@exemple.fr>", "Yann Kerbrat (yann.kerbrat@exemple.fr)", v,
+           texte(remplis(v) + ["-- ", "Envoyé de mon appareil Android avec K-9 Mail.", "",
+                               f"Le 3 janvier 2024 09:12:00 CET, {CLUB} a écrit :"] + cite(q), transfert="8bit"),
+           entetes=["User-Agent: K-9 Mail for Android"])
+
+    v = ["Østergaard", "3", "Ï comme Ïsabelle : prénom avec tréma."]
+    ajoute("evolution",
+           "Evolution: UTF-8 quoted-printable, \"Le mercredi … a écrit :\" and \"> \" quotes",
+           f"{mot_q('Isabelle Østergaard', 'UTF-8')} <isabelle@exemple.dk>", "Isabelle Østergaard (isabelle@exemple.dk)", v,
+           texte(propre(v) + ["", f"Le mardi 02 janvier 2024 à 18:00 +0100, {CLUB_NOM} a écrit :"] + cite(q)),
+           entetes=["X-Mailer: Evolution 3.46.4-2"])
+
+    v = ["Béranger", "2", "Rendez-vous à la gare ?"]
+    ajoute("mutt-latin1-8bit",
+           "mutt: ISO-8859-1 in 8 bits, \"On … wrote:\" and \"> \" quotes",
+           "Noel Beranger <noel@exemple.fr>", "Noel Beranger (noel@exemple.fr)", v,
+           texte(remplis(v) + ["", "On Tue, Jan 02, 2024 at 06:00:00PM +0100, Club Randonnee wrote:"]
+                 + cite(q), charset="iso-8859-1", transfert="8bit"),
+           entetes=["User-Agent: Mutt/2.2.12 (2023-09-09)"])
+
+    v = ["Moreau", "2", "Nous apporterons le pique-nique\npour tout le monde."]
+    corps = propre(v, apres=()) + ["", f"Le 2024-01-02 18:00, {CLUB_NOM} a écrit :"] + cite(q)
+    ajoute("roundcube",
+           "Roundcube: UTF-8 format=flowed, 8 bits, a remark typed over two lines (no trailing space: two lines)",
+           f'"{mot_q("Sébastien Moreau", "UTF-8")}" <s.moreau@exemple.fr>', "Sébastien Moreau (s.moreau@exemple.fr)", v,
+           texte(corps, transfert="8bit", parametres="; format=flowed"),
+           entetes=["User-Agent: Roundcube Webmail/1.6.5"])
+
+    v = ["Faure", "4", "Deux adultes, deux ados."]
+    zimbra = ["", "----- Mail original -----", f"De: \"{CLUB_NOM}\" <{CLUB_ADRESSE}>",
+              "À: \"Lucie Faure\" <lucie.faure@exemple.fr>", "Envoyé: Mardi 2 Janvier 2024 18:00:00",
+              "Objet: Questionnaire Sortie annuelle", ""]
+    ajoute("zimbra",
+           "Zimbra: quoted-printable alternatives, \"----- Mail original -----\" then \"> \" quotes",
+           "Lucie Faure <lucie.faure@exemple.fr>", "Lucie Faure (lucie.faure@exemple.fr)", v,
+           multipart("alternative", "=_7a3b1c9e-0f2d-4e5a-9b8c-1d2e3f4a5b6c",
+                     texte(propre(v) + zimbra + cite(q)),
+                     texte(html_de(propre(v), zimbra, q), sous_type="html")),
+           entetes=["X-Mailer: Zimbra 9.0.0_GA_4546 (ZimbraWebClient - FF121 (Linux)/9.0.0_GA_4546)"])
+
+    v = ["Lambert", "2", "On sera là !"]
+    ajoute("mobile-html-seul",
+           "a phone's mail program writing HTML alone: div dir=auto lines, gmail_quote blockquote, base64",
+           f"{mot_b('Inès Lambert'.encode(), 'UTF-8')} <ines.lambert@exemple.fr>", "Inès Lambert (ines.lambert@exemple.fr)", v,
+           texte(['<html><head><meta http-equiv="Content-Type" content="text/html; charset=UTF-8"></head>',
+                  '<body><div dir="auto">Bonjour,</div><div dir="auto"><br></div>']
+                 + [f'<div dir="auto">{html.escape(l, quote=False)}</div>' for l in remplis(v)]
+                 + ['<br><div class="gmail_quote"><div dir="ltr" class="gmail_attr">'
+                    f"Le mer. 3 janv. 2024, 09:12, {html.escape(CLUB)} a écrit&nbsp;:<br></div>",
+                    '<blockquote class="gmail_quote" style="margin:0 0 0 .8ex;border-left:1px #ccc solid">']
+                 + [f"<div>{html.escape(l, quote=False) or '<br>'}</div>" for l in q]
+                 + ["</blockquote></div></body></html>"], sous_type="html", transfert="base64"))
+
+    v = ["Vasseur", "3", "Merci pour l’organisation."]
+    ajoute("outlook-mobile-html-seul",
+           "Outlook for phones writing HTML alone: a field split by tags, a divRplyFwdMsg block with <b>De :</b>",
+           "Hugo Vasseur <hugo.vasseur@outlook.example>", "Hugo Vasseur (hugo.vasseur@outlook.example)", v,
+           texte(['<html><head><meta http-equiv="Content-Type" content="text/html; charset=utf-8">',
+                  "<style>p {margin:0}</style></head><body>",
+                  '<div dir="ltr"><span>Référence : -|<span>Sortie 2027</span>|-</span></div>',
+                  '<div dir="ltr">Nom de famille : -|<b>Vasseur</b>|-</div>',
+                  '<div dir="ltr">Nombre de personnes : -|3|-</div>',
+                  '<div dir="ltr">Remarques : -|Merci pour l&#8217;organisation.|-</div>',
+                  '<hr style="display:inline-block;width:98%" tabindex="-1">',
+                  '<div id="divRplyFwdMsg" dir="ltr"><font face="Calibri, sans-serif" style="font-size:11pt">'
+                  f"<b>De :</b> {html.escape(CLUB)}<br><b>Envoyé :</b> mardi 2 janvier 2024 18:00<br>"
+                  "<b>À :</b> Hugo Vasseur<br><b>Objet :</b> Questionnaire Sortie annuelle</font><div>&nbsp;</div></div>"]
+                 + [f"<div>{html.escape(l, quote=False) or '&nbsp;'}</div>" for l in q] + ["</body></html>"],
+                 sous_type="html", transfert="quoted-printable"))
+
+    v = ["Lefebvre", "2", "Nous prendrons le car de 8\u00a0h."]
+    ajoute("reponse-dans-citation",
+           "answers typed inside the \"> \" quote of the questionnaire: the own text holds no field",
+           "Marc Lefebvre <marc.lefebvre@exemple.fr>", "Marc Lefebvre (marc.lefebvre@exemple.fr)", v,
+           texte(["Bonjour, voici mes réponses dans votre message.", "", "Marc", "",
+                  f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"] + cite(questionnaire()[:3] + remplis(v) + ["", "Le bureau du club"])),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Saint-Éloi", "2", "Ma femme a du mal à marcher,\nun trajet court serait bienvenu."]
+    ajoute("reponse-dans-citation-deux-lignes",
+           "Apple Mail, answers typed inside the quote, a remark over two quoted lines",
+           f"{mot_q('Gérard Saint-Éloi')} <gerard@exemple.fr>", "Gérard Saint-Éloi (gerard@exemple.fr)", v,
+           texte(["Voilà !", "", f"> Le 3 janv. 2024 à 09:12, {CLUB} a écrit :", ">"]
+                 + cite(questionnaire()[:3] + remplis(v) + ["", "Le bureau du club"])))
+
+    v = ["Rousseau", "2", "Maëlle et sa sœur."]
+    ajoute("nom-q-iso8859-1",
+           "sender name as one ISO-8859-1 Q encoded word",
+           "=?iso-8859-1?Q?Ma=EBlle_Rousseau?= <maelle.rousseau@exemple.fr>",
+           "Maëlle Rousseau (maelle.rousseau@exemple.fr)", v, texte(propre(v) + [""] + cite(q)))
+
+    v = ["Da Costa", "1", "Je serai seule."]
+    ajoute("nom-b-utf8",
+           "sender name as one UTF-8 B encoded word",
+           f"{mot_b('João Da Costa'.encode())} <joao.dacosta@exemple.pt>",
+           "João Da Costa (joao.dacosta@exemple.pt)", v, texte(propre(v) + [""] + cite(q)))
+
+    v = ["Fontaine-Lévêque", "3", "Nous viendrons à trois."]
+    ajoute("nom-plusieurs-mots-codes",
+           "sender name in several encoded words (Q then B, the blank between them ignored, a letter's bytes cut between two words)",
+           "=?utf-8?Q?Zo=C3=A9_Fontaine-L=C3?= " + mot_b("Lévêque".encode()[2:]) + " <zoe.fontaine@exemple.fr>",
+           "Zoé Fontaine-Lévêque (zoe.fontaine@exemple.fr)", v, texte(propre(v) + [""] + cite(q)))
+
+    v = ["Fontaine", "2", "Nous arrivons la veille."]
+    ajoute("nom-mot-code-entre-guillemets",
+           "an encoded word inside double quotes, as some webmails write it",
+           '"=?utf-8?Q?Zo=C3=A9_Fontaine?=" <zoe@fontaine.example>',
+           "Zoé Fontaine (zoe@fontaine.example)", v, texte(propre(v) + [""] + cite(q)))
+
+    v = ["Martin", "2", "Rien à signaler."]
+    ajoute("nom-ancienne-forme",
+           "the old \"address (Name)\" form with a run of blanks in the name",
+           "jean.martin@exemple.fr (Jean   Martin)", "Jean Martin (jean.martin@exemple.fr)", v,
+           texte(propre(v) + [""] + cite(q)))
+
+    v = ["Dupré", "2", "Nous partagerons la voiture de Sophie."]
+    ajoute("from-plie",
+           "a From header folded over two lines between two encoded words",
+           "=?utf-8?Q?Marie-H=C3=A9l=C3=A8ne?=\n =?utf-8?Q?_Dupr=C3=A9?= <mh.dupre@exemple.fr>",
+           "Marie-Hélène Dupré (mh.dupre@exemple.fr)", v, texte(propre(v) + [""] + cite(q)))
+
+    v = ["Bérézina", "2", "Nous souhaiterions connaître l’horaire précis du départ depuis la mairie, et aussi du retour."]
+    corps = texte(propre(v) + [""] + cite(q))
+    # A soft line break may also stand between the two bytes of one letter.
+    corps.corps = corps.corps.replace(b"conna=C3=AEtre", b"conna=C3=\n=AEtre", 1)
+    ajoute("qp-coupure-dans-mot",
+           "UTF-8 quoted-printable whose soft line breaks fall inside a word and between the two bytes of one letter",
+           f"{mot_q('Armelle Bérézina')} <armelle@exemple.fr>", "Armelle Bérézina (armelle@exemple.fr)", v,
+           corps)
+
+    v = ["Lévêque", "3", "Végétarienne ; arrivée vers 9\u00a0h, merci d’avance\u00a0!"]
+    ajoute("qp-latin1",
+           "ISO-8859-1 quoted-printable (=E9, =A0) written with Windows-1252's apostrophe =92, as Outlook Express did",
+           "Solene Leveque <solene@exemple.fr>", "Solene Leveque (solene@exemple.fr)", v,
+           texte(propre(v) + ["", "-----Message d'origine-----"] + q, charset="iso-8859-1", codec="cp1252"),
+           entetes=["X-Mailer: Microsoft Outlook Express 6.00.2900.5931"], crlf=True)
+
+    v = ["ÉTIENNE-ÀLVAREZ", "2", "ŒUVRE commune : 12,50 € par personne, Ça nous va. Ô joie !"]
+    ajoute("majuscules-oe-euro",
+           "capital accented letters, œ and Œ, the euro sign, in UTF-8 quoted-printable",
+           f"{mot_q('Émilie Étienne-Àlvarez', 'UTF-8')} <emilie@exemple.fr>",
+           "Émilie Étienne-Àlvarez (emilie@exemple.fr)", v, texte(propre(v) + [""] + cite(q)))
+
+    v = ["Girard", "2", "Certificat médical en pièce jointe."]
+    ajoute("piece-jointe-mixed",
+           "multipart/mixed: the text part, then a PDF attachment",
+           "Paul Girard <paul.girard@exemple.fr>", "Paul Girard (paul.girard@exemple.fr)", v,
+           multipart("mixed", "------------mixte4F1B2C3D",
+                     texte(propre(v) + ["", f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"] + cite(q)),
+                     piece_jointe("certificat.pdf", "application/pdf",
+                                  b"%PDF-1.4\n% -|Faux|- dans la piece jointe\n%%EOF\n")),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Nguyen", "4", "Nous venons avec nos voisins."]
+    ajoute("piece-jointe-texte-avant",
+           "multipart/mixed whose first text/plain part is an attachment holding last year's fields: the body comes after",
+           "Thi Nguyen <thi.nguyen@exemple.fr>", "Thi Nguyen (thi.nguyen@exemple.fr)", v,
+           multipart("mixed", "------------mixte9A8B7C6D",
+                     texte(["Référence : -|Sortie 2026|-", "Nom de famille : -|Nguyen|-",
+                            "Nombre de personnes : -|7|-", "Remarques : -|L’an dernier.|-"],
+                           transfert="8bit", disposition='attachment; filename="reponse-2026.txt"'),
+                     texte(propre(v) + [""] + cite(q))))
+
+    v = ["Perrin", "2", "Nous aurons des bâtons de marche."]
+    ajoute("alternative-dans-mixed",
+           "multipart/mixed holding multipart/alternative (plain and HTML) and a text attachment after it",
+           f"{mot_q('Agnès Perrin', 'UTF-8', minuscules=True)} <agnes.perrin@exemple.fr>", "Agnès Perrin (agnes.perrin@exemple.fr)", v,
+           multipart("mixed", "mixte-exterieur-1",
+                     multipart("alternative", "alternative-interieure-2",
+                               texte(propre(v) + ["", f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"] + cite(q)),
+                               texte(html_de(propre(v), [f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"], q),
+                                     sous_type="html")),
+                     texte(["Liste du matériel : -|bâtons|-"], transfert="8bit",
+                           disposition='attachment; filename="materiel.txt"')))
+
+    v = ["Chevalier", "3", "Pouvons-nous venir avec notre chien ?"]
+    ajoute("message-original-thunderbird",
+           "older Thunderbird: \"-------- Message original --------\" and a Sujet/Date/De/Pour block, questionnaire unquoted",
+           "Bruno Chevalier <bruno.chevalier@exemple.fr>", "Bruno Chevalier (bruno.chevalier@exemple.fr)", v,
+           texte(propre(v) + ["", "-------- Message original --------",
+                              "Sujet : Questionnaire Sortie annuelle", "Date : Tue, 2 Jan 2024 18:00:00 +0100",
+                              f"De : {CLUB}", "Pour : bruno.chevalier@exemple.fr", ""] + q2),
+           entetes=["User-Agent: Mozilla/5.0 Thunderbird/52.9.1"])
+
+    v = ["Smith", "2", "Two of us, thank you."]
+    ajoute("original-message-outlook",
+           "English Outlook: \"-----Original Message-----\" with From/Sent/To/Subject, questionnaire unquoted, CR LF",
+           "john.smith@example.co.uk", "john.smith@example.co.uk", v,
+           texte(remplis(v) + ["", "John", "", "-----Original Message-----", f"From: {CLUB}",
+                               "Sent: Tuesday, January 2, 2024 6:00 PM", "To: john.smith@example.co.uk",
+                               "Subject: Questionnaire Sortie annuelle", ""] + q2),
+           entetes=["X-Mailer: Microsoft Outlook 16.0"], crlf=True)
+
+    v = ["Leroy", "2", "Nous serons ponctuels."]
+    ajoute("sans-mime",
+           "a message without any MIME header: UTF-8 text in 8 bits, read in its own bytes",
+           '"Anne Leroy" <anne.leroy@exemple.fr>', "Anne Leroy (anne.leroy@exemple.fr)", v,
+           Partie([], ("\n".join(remplis(v) + ["", "Anne"]) + "\n").encode()), mime=False)
+    return liste
+
+
+# --- Writing and checking -----------------------------------------------------
+
+def nom_de_fichier(numero, reponse):
+    return f"{numero:02d}-{reponse.nom}"
+
+
+def ecrit(liste):
+    for numero, reponse in enumerate(liste, 1):
+        base = ICI / nom_de_fichier(numero, reponse)
+        base.with_suffix(".eml").write_bytes(message(reponse, numero))
+        lignes = [reponse.expediteur] + attendus(reponse.valeurs)
+        base.with_suffix(".attendu").write_text("\n".join(lignes) + "\n", encoding="utf-8")
+    (ICI / "LISEZMOI.md").write_text(
+        "# Replies as mail programs write them\n\n"
+        "Written by `genere.py` (run it again after changing it; it checks what it wrote).\n"
+        "Each `NN-style.eml` answers the club's questionnaire; beside it, `NN-style.attendu` holds the\n"
+        "sender record the table must show, then each field (reference first) as its respondent typed it.\n"
+        "Where the reply quotes the questionnaire, the quoted copy's empty fields are not answers.\n\n"
+        + "".join(f"- `{nom_de_fichier(n, r)}.eml`: {r.style}.\n" for n, r in enumerate(liste, 1)),
+        encoding="utf-8")
+
+
+def deplie_flowed(texte, delsp):
+    sortie = []
+    for ligne in texte.split("\n"):
+        profondeur = len(ligne) - len(ligne.lstrip(">"))
+        contenu = ligne[profondeur:]
+        contenu = contenu[1:] if contenu.startswith(" ") else contenu
+        if sortie and sortie[-1][2] and sortie[-1][0] == profondeur:
+            precedent = sortie.pop()
+            contenu = (precedent[1][:-1] if delsp else precedent[1]) + contenu
+        sortie.append((profondeur, contenu, contenu.endswith(" ") and contenu != "-- "))
+    return "\n".join(contenu for _, contenu, _ in sortie)
+
+
+def texte_lisible(message_lu):
+    """The reply's text as Python reads it: the first text/plain part that is
+    not an attachment, else the first text/html part; with the part's subtype."""
+    parties = [p for p in message_lu.walk() if not p.is_multipart()]
+    for sous_type in ("plain", "html"):
+        for partie in parties:
+            if partie.get_content_type() == f"text/{sous_type}" and partie.get_content_disposition() != "attachment":
+                octets = partie.get_payload(decode=True)
+                charset = (partie.get_content_charset() or "utf-8").replace("iso-8859-1", "cp1252")
+                texte = octets.decode(charset).replace("\r\n", "\n")
+                if partie.get_param("format") == "flowed":
+                    texte = deplie_flowed(texte, partie.get_param("delsp") == "yes")
+                return sous_type, texte
+    return "plain", ""
+
+
+# Where the respondent's own text ends: a quoted line or a reply header.
+DEBUT_DE_CITATION = re.compile(
+    r"^(>|(Le|On) .*\d|-----Message d'origine-----|-------- Message original --------"
+    r"|-----Original Message-----|----- Mail original -----|_{10,}|De ?:)", re.M)
+DEBUT_DE_CITATION_HTML = re.compile(r'<blockquote|class="(gmail_quote|moz-cite-prefix)"|id="divRplyFwdMsg"')
+
+
+def texte_propre_et_entier(message_lu):
+    sous_type, texte = texte_lisible(message_lu)
+    debut = (DEBUT_DE_CITATION_HTML if sous_type == "html" else DEBUT_DE_CITATION).search(texte)
+    propre = texte[:debut.start()] if debut else texte
+    if sous_type == "html":
+        propre, texte = (html.unescape(re.sub(r"<[^>]*>", " ", t)) for t in (propre, texte))
+    return propre, texte
+
+
+def champs(texte):
+    """The fields between markers, quote marks and line breaks aside."""
+    texte = re.sub(r"(?m)^(> ?)+", "", texte)
+    return [re.sub(r"[ \t\r\n]+", " ", champ).strip(" \t\r\n")
+            for champ in re.findall(r"-\|(.*?)\|-", texte, re.S)]
+
+
+def expediteur_lu(message_lu):
+    brut = re.sub(r"\r?\n", "", message_lu["From"])
+    nom, adresse = email.utils.parseaddr(brut)
+    nom = str(email.header.make_header(email.header.decode_header(nom)))
+    nom = re.sub(r"[ \t]+", " ", nom).strip()
+    return f"{nom} ({adresse})" if nom else adresse
+
+
+def verifie(liste):
+    erreurs = []
+    for numero, reponse in enumerate(liste, 1):
+        base = ICI / nom_de_fichier(numero, reponse)
+        lu = email.message_from_bytes(base.with_suffix(".eml").read_bytes(), policy=email.policy.compat32)
+        attendu = base.with_suffix(".attendu").read_text(encoding="utf-8").split("\n")[:-1]
+        if expediteur_lu(lu) != attendu[0]:
+            erreurs.append(f"{base.name}: sender {expediteur_lu(lu)!r}, expected {attendu[0]!r}")
+        propre, entier = texte_propre_et_entier(lu)
+        # Answers typed inside the quote stand nowhere else; every other
+        # reply holds its answers in its own text, and the quoted copy only
+        # the empty fields.
+        lus = champs(entier) if "dans-citation" in reponse.nom else champs(propre)
+        if "dans-citation" in reponse.nom and champs(propre):
+            erreurs.append(f"{base.name}: fields in the own text {champs(propre)}")
+        if lus != attendu[1:]:
+            erreurs.append(f"{base.name}: fields {lus}, expected {attendu[1:]}")
+    return erreurs
+
+
+def main():
+    liste = reponses()
+    ecrit(liste)
+    erreurs = verifie(liste)
+    for erreur in erreurs:
+        print(erreur, file=sys.stderr)
+    print(f"{len(liste)} replies written, {len(erreurs)} problems")
+    return 1 if erreurs else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
