@@ -30,7 +30,7 @@ std::string Texte(const char* c) { return c ? std::string(c) : std::string(); }
 std::string SurUneLigne(std::string valeur)
 {
     for (char& c : valeur)
-        if (c == '\r' || c == '\n')
+        if (c == '\r' || c == '\n' || c == 26)
             c = ' ';
     return valeur;
 }

@@ -38,10 +38,13 @@ std::string TexteDuRepondant(const TexteMessage& partie)
     return texte;
 }
 
-// Every line end the text holds (CR LF, LF or CR alone) becomes CR LF.
+// Every line end the text holds (CR LF, LF or CR alone) becomes CR LF; byte
+// 26, which the line reader drops, goes now, so the file reads back as written.
 void AjouteLignes(std::string& sortie, std::string_view texte)
 {
     for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (texte[i] == 26)
+            continue;
         if (texte[i] == '\r' || texte[i] == '\n') {
             if (texte[i] == '\r' && i + 1 < texte.size() && texte[i + 1] == '\n')
                 ++i;
