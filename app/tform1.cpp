@@ -111,9 +111,12 @@ void TForm1::ButtonCollecterCourrierClick()
 void TForm1::ButtonDepouillerClick()
 {
     SuiviProgression suivi(this, QStringLiteral("Dépouillement…"));
+    std::vector<std::string> lignes;
     modele_->reconstruit([&] {
-        workflow::Depouille(tableau_, DirectoryEditADepouiller->directory().toStdString(), suivi.fonction());
+        lignes = workflow::Depouille(tableau_, DirectoryEditADepouiller->directory().toStdString(), suivi.fonction());
     });
+    for (const std::string& ligne : lignes)
+        MemoDepouillement->appendPlainText(QString::fromStdString(ligne));
     selectionnePremiereReponse();
     PageControlPrincipal->setCurrentWidget(TabSheetTableau);
 }

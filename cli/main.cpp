@@ -61,7 +61,8 @@ int Depouiller(const std::string& dossier, const std::string& format, const std:
     if (!DossierPresent(dossier))
         return SortieErreur;
     workflow::TableauDepouillement tableau;
-    workflow::Depouille(tableau, dossier);
+    for (const std::string& ligne : workflow::Depouille(tableau, dossier))
+        std::cout << ligne << '\n';
     try {
         workflow::ExporteTableau(tableau, format[0] - '0', fichier);
     } catch (const std::exception& erreur) {

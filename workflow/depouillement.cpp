@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "esd/chemins.h"
+#include "esd/fichier.h"
+#include "esd/parallele.h"
 #include "parsing/extraction.h"
 #include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"
+#include "workflow/messages_collecte.h"
 
 namespace workflow {
 
@@ -26,8 +29,8 @@ void EcritEnTetes(TableauDepouillement& tableau)
 
 } // namespace
 
-void Depouille(TableauDepouillement& tableau, const std::string& dossier,
-               const Progression& progression)
+std::vector<std::string> Depouille(TableauDepouillement& tableau, const std::string& dossier,
+                                   const Progression& progression)
 {
     tableau.fixeNbLignes(1);
     tableau.fixeNbColonnes(ColonnesFixes);
@@ -37,18 +40,33 @@ void Depouille(TableauDepouillement& tableau, const std::string& dossier,
 
     const std::vector<std::string> noms = ListeDossier(dossier, "*.txt");
     int compteurReponses = 0;
-    for (std::size_t i = 0; i < noms.size(); ++i) {
-        const parsing::TQuestionnaire reponse =
-            parsing::ExtraisLesChampsTxt(esd::JoinsChemin(dossier, noms[i]));
-        if (reponse.NbreChamps > 0) {
-            ++compteurReponses;
-            tableau.fixeNbLignes(compteurReponses + 1);
-            EcritReponse(tableau, compteurReponses, reponse);
-        }
-        if (progression && !progression(i + 1, noms.size()))
-            break;
-    }
+    std::size_t faits = 0;
+    std::vector<std::string> sansLigne;
+    // The files are read on every core; rows are written in listing order.
+    esd::TraiteEnOrdre<parsing::TQuestionnaire>(
+        noms.size(),
+        [&](std::size_t i) { return parsing::ExtraisLesChampsTxt(esd::JoinsChemin(dossier, noms[i])); },
+        [&](std::size_t i, parsing::TQuestionnaire&& reponse) {
+            if (reponse.NbreChamps > 0) {
+                ++compteurReponses;
+                tableau.fixeNbLignes(compteurReponses + 1);
+                EcritReponse(tableau, compteurReponses, reponse);
+            } else {
+                sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse.NbreChamps < 0));
+            }
+            faits = i + 1;
+            return !progression || progression(faits, noms.size());
+        });
     EcritEnTetes(tableau);
+
+    std::vector<std::string> lignes;
+    if (!dossier.empty() && !esd::DossierExiste(dossier))
+        lignes.push_back(messages::DossierADepouillerAbsent(dossier));
+    lignes.push_back(messages::BilanDepouillement(dossier, compteurReponses));
+    lignes.insert(lignes.end(), sansLigne.begin(), sansLigne.end());
+    if (faits < noms.size())
+        lignes.push_back(messages::DepouillementInterrompu(faits, noms.size()));
+    return lignes;
 }
 
 } // namespace workflow

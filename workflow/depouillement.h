@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "workflow/progression.h"
 #include "workflow/tableau.h"
@@ -9,7 +10,9 @@ namespace workflow {
 
 // Rebuilds the table from the "*.txt" answer text files of `dossier`, which
 // becomes the tally folder: one row per answer holding at least one field.
-void Depouille(TableauDepouillement& tableau, const std::string& dossier,
-               const Progression& progression = {});
+// Returns the lines for the messages area: what the table now holds, each
+// file that gave no row, and whether the tally was stopped.
+std::vector<std::string> Depouille(TableauDepouillement& tableau, const std::string& dossier,
+                                   const Progression& progression = {});
 
 } // namespace workflow

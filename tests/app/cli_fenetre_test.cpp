@@ -47,15 +47,19 @@ void CliFenetreTest::sameCollectionAndSameExports()
              lignesFenetre.join(u'\n') + u'\n');
 
     Form1.DirectoryEditADepouiller->setDirectory(test::Texte(fenetre / "Toulouse 02"));
+    const int lignesAvantDepouillement = test::LignesMemo(Form1.MemoDepouillement).size();
     Form1.ButtonDepouiller->click();
+    const QString lignesDepouillement =
+        test::LignesMemo(Form1.MemoDepouillement).mid(lignesAvantDepouillement).join(u'\n') + u'\n';
     for (int format = 0; format < 4; ++format) {
         const std::string nom = "format" + std::to_string(format);
         Form1.ComboBoxFormats->setCurrentIndex(format);
         Form1.FileNameEditTableau->setFileName(test::Texte(fenetre / nom));
         Form1.ButtonEnregistrerTableau->click();
-        QCOMPARE(LanceCli({QStringLiteral("depouiller"), test::Texte(cli / "Toulouse 02"), QString::number(format),
-                           test::Texte(cli / nom)}),
-                 QByteArray());
+        const QByteArray sortie = LanceCli({QStringLiteral("depouiller"), test::Texte(cli / "Toulouse 02"),
+                                            QString::number(format), test::Texte(cli / nom)});
+        QCOMPARE(QString::fromUtf8(sortie).replace(test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
+                 lignesDepouillement);
         QCOMPARE(test::LitOctets(cli / nom), test::LitOctets(fenetre / nom));
     }
 }

@@ -63,7 +63,9 @@ TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
     const std::string reference = corrigible / "Toulouse 02";
     const Sortie sortie = Lance({"depouiller", reference, std::to_string(GetParam()), corrigible / "cli.out"});
     EXPECT_EQ(sortie.statut, 0);
-    EXPECT_EQ(sortie.sortie + sortie.erreurs, "");
+    EXPECT_EQ(sortie.erreurs, "");
+    // The tally's lines, as the window writes them.
+    EXPECT_EQ(sortie.sortie, "Dépouillement de « " + reference + " » : 2 réponse(s) dans le tableau.\n");
 
     workflow::TableauDepouillement tableau;
     workflow::Depouille(tableau, reference);

@@ -52,9 +52,15 @@ TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
     std::filesystem::copy(Cas("ignores"), dossier.chemin(), std::filesystem::copy_options::recursive);
     ASSERT_EQ(::mkfifo((dossier / "tube.txt").c_str(), 0600), 0);
     TableauDepouillement tableau;
-    workflow::Depouille(tableau, dossier.chemin().string());
+    const auto lignes = workflow::Depouille(tableau, dossier.chemin().string());
     ASSERT_EQ(tableau.nbLignes(), 2);
     EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Xavier (x@exemple.fr)", "2", "Ref 2", "retenu"}));
+    // The messages area says what the table holds and names the answer text
+    // files that gave no row.
+    EXPECT_EQ(lignes, (std::vector<std::string>{
+                          "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
+                          "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
+                          "« sans-expediteur.txt » : pas de ligne au tableau (aucune ligne d'expéditeur From:)."}));
 }
 
 TEST(Depouillement, ColumnsGrowToTheLongestAnswer)
@@ -127,10 +133,11 @@ TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
 {
     TableauDepouillement tableau;
     std::vector<std::pair<std::size_t, std::size_t>> etapes;
-    workflow::Depouille(tableau, Cas("croissance"), [&](std::size_t faits, std::size_t total) {
+    const auto lignes = workflow::Depouille(tableau, Cas("croissance"), [&](std::size_t faits, std::size_t total) {
         etapes.emplace_back(faits, total);
         return faits < 2;
     });
+    EXPECT_EQ(lignes.back(), "Dépouillement interrompu après 2 fichier(s) sur 3 : le tableau ne montre que ces fichiers.");
     EXPECT_EQ(etapes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
     ASSERT_EQ(tableau.nbLignes(), 3);
     EXPECT_EQ(Ligne(tableau, 0), (Cellules{"Expéditeur", "Nombre de champs", "Référence",
