@@ -309,3 +309,85 @@ TEST(CollecteExemple, TheSampleMailFolder)
 }
 
 } // namespace
+
+namespace {
+
+// Every message that gave no new answer is named with its reason, in
+// listing order, messages of an mbox by their position and Message-ID.
+TEST_F(Collecte, ReportAccountsForEveryMessage)
+{
+    EcritMessage("01 bon.eml", Reponse("alice@example.org", "R"));
+    EcritMessage("02 correction.eml", Reponse("alice@example.org", "R", "-| 3 |-"));
+    EcritMessage("03 sans champ.eml", "From: b@example.org\r\n\r\nJe ne viendrai pas.");
+    EcritMessage("04 sans expediteur.eml", "Subject: x\r\n\r\n-|R|-");
+    EcritMessage("05 notes.odt", std::string("PK\x03\x04\0\0", 6));
+    EcritMessage("06 parent.eml", Reponse("c@example.org", ".."));
+    EcritMessage("07 Inbox", "From alice@example.org Tue Mar 10 18:42:07 2009\n" + Reponse("d@example.org", "R")
+                                 + "\nFrom x Tue Mar 10 18:42:08 2009\nMessage-ID: <m2@example.org>\n"
+                                   "From: e@example.org\n\nRien.\n");
+    EcritMessage("07 Inbox.msf", "// <!-- <mdb:mork:z v=\"1.4\"/> -->");
+    const auto lignes = CollecterTout();
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(3)}));
+    EXPECT_EQ(Rapport(lignes), (Lignes{
+        "« 02 correction.eml » : réponse de alice@example.org déjà classée (fichier « alice@example.org.txt »)"
+        " ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
+        "« 03 sans champ.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
+        "« 04 sans expediteur.eml » : aucune ligne d'expéditeur (From:), message laissé de côté.",
+        "« 05 notes.odt » : ce n'est pas un courriel, fichier laissé de côté.",
+        "« 06 parent.eml » : référence ou expéditeur refusé comme nom de fichier (« .. ») ;"
+        " corrigez le message ou classez la réponse à la main.",
+        "« 07 Inbox, message n° 2 <m2@example.org> » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
+        "Bilan : 8 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 1 déjà classée(s), 5 sans réponse classée."}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/alice@example.org.txt",
+                                              "Corrigible/R/d@example.org.txt"}));
+}
+
+TEST_F(Collecte, ReasonsPastFiftyLinesAreCounted)
+{
+    for (int i = 0; i < 53; ++i)
+        EcritMessage("m" + std::to_string(100 + i), "From: a@example.org\r\n\r\nRien.");
+    const auto rapport = Rapport(CollecterTout());
+    ASSERT_EQ(rapport.size(), 52u);
+    EXPECT_EQ(rapport[50], "… et 3 autre(s) sans champ.");
+}
+
+TEST_F(Collecte, MboxMessagesAreCollectedOneByOne)
+{
+    // ">From " lines are the store's escapes of body lines beginning with "From ".
+    EcritMessage("Toulouse", "From - Tue Mar 10 18:42:07 2009\r\n" + Reponse("a@example.org", "R")
+                                 + ">From the start -|x|-\r\n\r\nFrom - Wed Mar 11 09:00:00 2009\r\n"
+                                 + Reponse("b@example.org", "R"));
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
+    const auto a = parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt");
+    EXPECT_EQ(a.NbreChamps, 3);
+    EXPECT_EQ(a.Champ[3], "x");
+    EXPECT_NE(test::LitOctets(corrigible + "/R/a@example.org.txt").find("\r\nFrom the start"), std::string::npos);
+    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/b@example.org.txt").NbreChamps, 2);
+}
+
+TEST_F(Collecte, MaildirIsReadFromCurAndNew)
+{
+    for (const char* sous : {"cur", "new", "tmp"})
+        fs::create_directory(courrier + "/" + sous);
+    EcritMessage("cur/1700000000.1.h:2,S", Reponse("a@example.org", "R"));
+    EcritMessage("new/1700000001.2.h", Reponse("b@example.org", "R"));
+    EcritMessage("tmp/1700000002.3.h", Reponse("c@example.org", "R"));
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/a@example.org.txt",
+                                              "Corrigible/R/b@example.org.txt"}));
+}
+
+// Answers filed under the sender line read literally, as earlier versions
+// named them, are never filed a second time.
+TEST_F(Collecte, AnswersFiledByEarlierVersionsCountAsFiled)
+{
+    EcritMessage("m.eml", "From: =?utf-8?Q?Zo=C3=A9_Fontaine?= <z@example.org>\r\n\r\n-|R|- -|2|-\r\n");
+    fs::create_directory(corrigible + "/R");
+    test::EcritOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt", "corrigé à la main");
+    const auto lignes = CollecterTout();
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(1)}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/'Zoé_Fontaine' (z@example.org).txt"}));
+    EXPECT_EQ(test::LitOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt"), "corrigé à la main");
+}
+
+} // namespace
