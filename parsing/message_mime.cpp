@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "esd/casse.h"
+#include "parsing/mots_codes.h"
 
 namespace parsing {
 
@@ -102,6 +103,29 @@ std::optional<AdresseExpediteur> PremiereBoite(InternetAddressList* liste)
     return std::nullopt;
 }
 
+std::string ValeurBrute(GMimeObject* objet, std::string_view nom)
+{
+    GMimeHeaderList* liste = g_mime_object_get_header_list(objet);
+    for (int i = 0; i < g_mime_header_list_get_count(liste); ++i) {
+        GMimeHeader* entete = g_mime_header_list_get_header_at(liste, i);
+        if (esd::EgalSansCasse(Texte(g_mime_header_get_name(entete)), nom))
+            return Texte(g_mime_header_get_raw_value(entete));
+    }
+    return {};
+}
+
+// A name cut into encoded words between the bytes of one letter is read
+// from its words joined again.
+std::optional<AdresseExpediteur> Expediteur(GMimeObject* objet, GMimeMessage* message)
+{
+    const std::string brute = ValeurBrute(objet, "From");
+    const std::string jointe = FusionneMotsCodes(brute);
+    if (jointe == brute)
+        return PremiereBoite(g_mime_message_get_from(message));
+    Possede<InternetAddressList> liste(internet_address_list_parse(nullptr, jointe.c_str()));
+    return PremiereBoite(liste.get());
+}
+
 std::string ContenuDecode(GMimePart* partie)
 {
     GMimeDataWrapper* contenu = g_mime_part_get_content(partie);
@@ -190,7 +214,7 @@ MessageMime LisMessageMime(std::string_view octets)
             lu.entetes.push_back(std::move(entete));
     if (g_mime_object_get_header(objet, "From")) {
         lu.ligneFromBrute = PremiereLigneBrute(objet);
-        lu.expediteur = PremiereBoite(g_mime_message_get_from(message.get()));
+        lu.expediteur = Expediteur(objet, message.get());
         if (!lu.expediteur)
             lu.expediteur = AdresseExpediteur{{}, SurUneLigne(Texte(g_mime_object_get_header(objet, "From")))};
     }

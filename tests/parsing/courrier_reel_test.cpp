@@ -40,8 +40,6 @@ class CourrierReel : public testing::TestWithParam<std::string> {};
 
 TEST_P(CourrierReel, ReachesTheTableAsTyped)
 {
-    if (GetParam() == "24-nom-plusieurs-mots-codes")
-        GTEST_SKIP() << "Known gap: the MIME library drops a letter whose bytes two encoded words share.";
     const std::string base = test::Fixture("parsing/courrier_reel/" + GetParam());
     const auto reponse = parsing::TexteDeReponse(test::LitOctets(base + ".eml"));
     ASSERT_TRUE(reponse.estMessage);

@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Parsing, ExpediteurDuMessage, testing::Values(
     CasExpediteur{"Base64", "From: =?utf-8?B?Wm/DqSBGb250YWluZQ==?= <z@example.org>", "Zoé Fontaine (z@example.org)"},
     CasExpediteur{"SeveralWords", "From: =?utf-8?Q?Zo=C3=A9?= =?utf-8?Q?_Fontaine?= <z@example.org>",
                   "Zoé Fontaine (z@example.org)"},
+    CasExpediteur{"LetterSplitAcrossWords", "From: =?utf-8?Q?Zo=C3?= =?UTF-8?B?qQ==?= <z@example.org>",
+                  "Zoé (z@example.org)"},
     CasExpediteur{"EncodedWordInsideQuotes", "From: \"=?utf-8?Q?Zo=C3=A9?= Fontaine\" <z@example.org>",
                   "Zoé Fontaine (z@example.org)"},
     CasExpediteur{"AddressThenNameInParentheses", "From: z@example.org (Zoé Fontaine)", "Zoé Fontaine (z@example.org)"},
