@@ -44,6 +44,7 @@ void Depouille(TableauDepouillement& tableau, const std::string& dossier,
             ++compteurReponses;
             tableau.fixeNbLignes(compteurReponses + 1);
             EcritReponse(tableau, compteurReponses, reponse);
+            tableau.fixeFichier(compteurReponses, noms[i]);
         }
         if (progression && !progression(i + 1, noms.size()))
             break;
