@@ -181,6 +181,7 @@ LecteurLignes& Lecteur()
 } // namespace
 
 bool OuvreLect(const std::string& n, FinsDeLigne fins) { return Lecteur().ouvre(n, fins); }
+void OuvreLectMemoire(std::string_view octets, FinsDeLigne fins) { Lecteur().ouvreMemoire(octets, fins); }
 bool LisStr(std::string& s) { return Lecteur().lis(s); }
 bool FermeLect() { return Lecteur().ferme(); }
 

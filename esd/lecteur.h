@@ -68,6 +68,8 @@ private:
 
 // The process-wide reader that the rest of the application uses.
 bool OuvreLect(const std::string& n, FinsDeLigne fins = FinsDeLigne::Texte);
+// Bytes already in memory, which must stay in place until FermeLect.
+void OuvreLectMemoire(std::string_view octets, FinsDeLigne fins = FinsDeLigne::Texte);
 bool LisStr(std::string& s);
 bool FermeLect();
 

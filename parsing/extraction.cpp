@@ -90,12 +90,10 @@ void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
     }
 }
 
-TQuestionnaire ExtraisLesChamps(const std::string& nomFichier, esd::FinsDeLigne fins,
-                                Normalisation normalise)
+// From the process-wide reader, opened by the caller.
+TQuestionnaire ExtraisDuLecteur(Normalisation normalise)
 {
     TQuestionnaire questionnaire;
-    // A file that cannot be opened reads as no lines.
-    esd::OuvreLect(nomFichier, fins);
     const auto ligneExpediteur = LigneExpediteur(normalise);
     const std::string corps = ligneExpediteur ? Corps(normalise) : std::string();
     esd::FermeLect();
@@ -105,6 +103,14 @@ TQuestionnaire ExtraisLesChamps(const std::string& nomFichier, esd::FinsDeLigne 
         ChercheChamps(corps, questionnaire);
     }
     return questionnaire;
+}
+
+TQuestionnaire ExtraisLesChamps(const std::string& nomFichier, esd::FinsDeLigne fins,
+                                Normalisation normalise)
+{
+    // A file that cannot be opened reads as no lines.
+    esd::OuvreLect(nomFichier, fins);
+    return ExtraisDuLecteur(normalise);
 }
 
 } // namespace
@@ -117,6 +123,12 @@ TQuestionnaire ExtraisLesChampsTxt(const std::string& NomFichier)
 TQuestionnaire ExtraisLesChampsEml(const std::string& NomFichier)
 {
     return ExtraisLesChamps(NomFichier, esd::FinsDeLigne::Message, NormaliseMessage);
+}
+
+TQuestionnaire ExtraisLesChampsTexte(std::string_view texte)
+{
+    esd::OuvreLectMemoire(texte);
+    return ExtraisDuLecteur(NormaliseTexte);
 }
 
 } // namespace parsing
