@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextBlock>
@@ -82,6 +83,26 @@ void TForm1::relieGestionnaires()
             RapporteErreurs(this, [this, gestionnaire] { (this->*gestionnaire)(); });
         });
     }
+    // As in any table, a double-click or Enter on a row opens it.
+    connect(StringGridDepouillement, &QAbstractItemView::doubleClicked, this, &TForm1::ouvreLigneCourante);
+    StringGridDepouillement->installEventFilter(this);
+}
+
+void TForm1::ouvreLigneCourante()
+{
+    RapporteErreurs(this, [this] { ButtonVersCorrigibleClick(); });
+}
+
+bool TForm1::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == StringGridDepouillement && evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            ouvreLigneCourante();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(objet, evenement);
 }
 
 void TForm1::FormCreate()
@@ -131,9 +152,13 @@ void TForm1::selectionnePremiereReponse()
 
 int TForm1::ligneSel() const
 {
-    const QItemSelection selection = StringGridDepouillement->selectionModel()->selection();
-    if (selection.isEmpty())
-        return 0;
+    const QItemSelectionModel* modele = StringGridDepouillement->selectionModel();
+    const QItemSelection selection = modele->selection();
+    if (selection.isEmpty()) {
+        // A click below the rows empties the selection, yet a row stays current.
+        const QModelIndex courante = modele->currentIndex();
+        return courante.isValid() ? ModeleTableau::LigneTableau(courante.row()) : 0;
+    }
     const auto haut = std::min_element(selection.begin(), selection.end(),
         [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
     return ModeleTableau::LigneTableau(haut->top());
@@ -141,26 +166,19 @@ int TForm1::ligneSel() const
 
 void TForm1::ButtonVersCorrigibleClick()
 {
-    std::string octets = correction_.ouvre(tableau_, ligneSel());
-    MemoCorrigible->setPlainText(QString::fromStdString(octets));
-    octetsOuverts_ = std::move(octets);
-    texteOuvert_ = LignesEditeur(MemoCorrigible);
+    MemoCorrigible->setPlainText(QString::fromStdString(correction_.ouvre(tableau_, ligneSel())));
     PageControlPrincipal->setCurrentWidget(TabSheetCorrection);
 }
 
 void TForm1::ButtonEnregistrerCorrectionClick()
 {
-    const QString texte = LignesEditeur(MemoCorrigible);
-    const std::string octets = texte == texteOuvert_
-        ? octetsOuverts_
-        : QString(texte).replace(u'\n', QStringLiteral("\r\n")).toStdString();
-    correction_.enregistre(tableau_, octets);
+    correction_.enregistre(tableau_, LignesEditeur(MemoCorrigible).toStdString());
     modele_->actualiseLigne(*correction_.ligne());
     // Rows stay selected across the columns that the correction may have added.
     QItemSelectionModel* selection = StringGridDepouillement->selectionModel();
     selection->select(selection->selection(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     PageControlPrincipal->setCurrentWidget(TabSheetTableau);
-    correction_.renomme();
+    correction_.renomme(tableau_);
 }
 
 void TForm1::ButtonAbandonnerCorrectionClick()

@@ -33,6 +33,8 @@ private:
     void ButtonAbandonnerCorrectionClick();
     void ButtonExporterClick();
     void ButtonEnregistrerTableauClick();
+    void ouvreLigneCourante();
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
     void ajusteAffichage();
     void relieGestionnaires();
@@ -41,7 +43,8 @@ private:
     // false when it could not be opened.
     bool chargePreferences();
     std::string cheminPreferences() const;
-    // The uppermost selected row of the table; its header row when nothing is.
+    // The uppermost selected row of the table; the current row when none is
+    // selected; its header row when there is no current row either.
     int ligneSel() const;
     void selectionnePremiereReponse();
     int indexFormat() const;
@@ -50,9 +53,4 @@ private:
     workflow::TableauDepouillement tableau_;
     ModeleTableau* modele_;
     workflow::Correction correction_;
-    // The opened answer as read and as the editor showed it then: unless the
-    // user changed the text, saving writes the file's bytes back untouched,
-    // even those the editor cannot show.
-    std::string octetsOuverts_;
-    QString texteOuvert_;
 };

@@ -29,15 +29,41 @@ bool EcrisTout(int handle, std::string_view octets)
     return true;
 }
 
-// The rights a replaced file keeps, or those a new file would get.
-mode_t DroitsDuFichier(const std::string& chemin)
+// The rights of a new file.
+mode_t DroitsParDefaut()
 {
-    struct stat etat{};
-    if (::stat(chemin.c_str(), &etat) == 0)
-        return etat.st_mode & 07777;
     const mode_t masque = ::umask(0);
     ::umask(masque);
     return 0666 & ~masque;
+}
+
+// Checked on the mode bits as well: the administrator may write anywhere, yet
+// a file the user made read-only must stay as it is.
+bool SansDroitDEcriture(const std::string& systeme, const struct stat& etat)
+{
+    return (etat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(systeme.c_str(), W_OK) != 0;
+}
+
+// A symbolic link stays a link to the file it names: that file is the one
+// replaced. A path that does not resolve is used as it is.
+std::string CibleDesLiens(const std::string& systeme)
+{
+    char* cible = ::realpath(systeme.c_str(), nullptr);
+    if (!cible)
+        return systeme;
+    std::string resultat(cible);
+    std::free(cible);
+    return resultat;
+}
+
+// A name of its own in the folder of `systeme`, created empty; short, since
+// the file's name plus a suffix could exceed what the file system allows.
+int CreeTemporaire(const std::string& systeme, std::string& nomTemporaire)
+{
+    const auto separateur = systeme.find_last_of(SeparateurChemin);
+    nomTemporaire = (separateur == std::string::npos ? std::string() : systeme.substr(0, separateur + 1))
+        + ".talvorin-XXXXXX";
+    return ::mkstemp(nomTemporaire.data());
 }
 
 } // namespace
@@ -159,22 +185,70 @@ bool SupprimeFichier(const std::string& chemin)
     return systeme && ::unlink(systeme->c_str()) == 0;
 }
 
+namespace {
+
+bool RenommeSansRemplacer(const std::string& source, const std::string& cible)
+{
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, cible.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without the no-replace rename: a hard link fails on an
+    // existing name just as surely.
+    if (::link(source.c_str(), cible.c_str()) != 0)
+        return false;
+    ::unlink(source.c_str());
+    return true;
+}
+
+// On a file system that ignores letter case, a name differing only in case
+// finds the file itself.
+bool MemeEntree(const std::string& source, const std::string& cible)
+{
+    struct stat etatSource{};
+    struct stat etatCible{};
+    return ::lstat(source.c_str(), &etatSource) == 0 && ::lstat(cible.c_str(), &etatCible) == 0
+        && etatSource.st_dev == etatCible.st_dev && etatSource.st_ino == etatCible.st_ino;
+}
+
+// Through a name of its own, so that the new name is free when given. A
+// second name of the same file (a hard link) is still there then: the file
+// gets its first name back.
+bool RenommeParUnDetour(const std::string& source, const std::string& cible)
+{
+    std::string detour;
+    const int handle = CreeTemporaire(source, detour);
+    if (handle < 0)
+        return false;
+    ::close(handle);
+    if (::rename(source.c_str(), detour.c_str()) != 0) {
+        ::unlink(detour.c_str());
+        return false;
+    }
+    if (RenommeSansRemplacer(detour, cible))
+        return true;
+    RenommeSansRemplacer(detour, source);
+    return false;
+}
+
+} // namespace
+
 bool RenommeSansEcraser(const std::string& ancien, const std::string& nouveau)
 {
     const auto source = CheminSysteme(ancien);
     const auto cible = CheminSysteme(nouveau);
     if (!source || !cible)
         return false;
-    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, cible->c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without the no-replace rename: a hard link fails on an
-    // existing name just as surely.
-    if (::link(source->c_str(), cible->c_str()) != 0)
-        return false;
-    ::unlink(source->c_str());
-    return true;
+    if (*source != *cible && MemeEntree(*source, *cible))
+        return RenommeParUnDetour(*source, *cible);
+    return RenommeSansRemplacer(*source, *cible);
+}
+
+bool EstEnLectureSeule(const std::string& chemin)
+{
+    const auto systeme = CheminSysteme(chemin);
+    struct stat etat{};
+    return systeme && ::stat(systeme->c_str(), &etat) == 0 && SansDroitDEcriture(*systeme, etat);
 }
 
 std::vector<std::string> FichiersDuDossier(const std::string& dossier)
@@ -203,38 +277,33 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
     return noms;
 }
 
-namespace {
-
-// A short name of its own in the file's folder: the file's name plus a
-// suffix could exceed what the file system allows for a name. It never ends
-// in ".txt", so no listing of answers ever takes it for one.
-int CreeTemporaireVoisin(const std::string& chemin, std::string& nomTemporaire)
-{
-    const auto separateur = chemin.find_last_of(SeparateurChemin);
-    nomTemporaire = (separateur == std::string::npos ? std::string() : chemin.substr(0, separateur + 1))
-        + ".talvorin-XXXXXX";
-    return ::mkstemp(nomTemporaire.data());
-}
-
-} // namespace
 
 ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu)
 {
     const auto systeme = CheminSysteme(chemin);
     if (!systeme)
         return ResultatEcriture::CreationImpossible;
+    const std::string cible = CibleDesLiens(*systeme);
+    struct stat etat{};
+    const bool existe = ::stat(cible.c_str(), &etat) == 0;
+    if (existe && SansDroitDEcriture(cible, etat))
+        return ResultatEcriture::CreationImpossible;
     std::string nomTemporaire;
-    const int handle = CreeTemporaireVoisin(*systeme, nomTemporaire);
+    const int handle = CreeTemporaire(cible, nomTemporaire);
     if (handle < 0)
         return ResultatEcriture::CreationImpossible;
-    ::fchmod(handle, DroitsDuFichier(*systeme));
+    ::fchmod(handle, existe ? etat.st_mode & 07777 : DroitsParDefaut());
+    // Only the administrator may give a file to its former owner; anyone
+    // else replaces only files that are theirs.
+    if (existe)
+        (void)::fchown(handle, etat.st_uid, etat.st_gid);
     bool complet = EcrisTout(handle, contenu) && ::fsync(handle) == 0;
     complet = ::close(handle) == 0 && complet;
     if (!complet) {
         ::unlink(nomTemporaire.c_str());
         return ResultatEcriture::EcritureIncomplete;
     }
-    if (::rename(nomTemporaire.c_str(), systeme->c_str()) != 0) {
+    if (::rename(nomTemporaire.c_str(), cible.c_str()) != 0) {
         ::unlink(nomTemporaire.c_str());
         return ResultatEcriture::CreationImpossible;
     }
@@ -247,10 +316,10 @@ ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view 
     if (!systeme)
         return ResultatEcriture::CreationImpossible;
     std::string nomTemporaire;
-    const int handle = CreeTemporaireVoisin(*systeme, nomTemporaire);
+    const int handle = CreeTemporaire(*systeme, nomTemporaire);
     if (handle < 0)
         return ResultatEcriture::CreationImpossible;
-    ::fchmod(handle, DroitsDuFichier(*systeme));
+    ::fchmod(handle, DroitsParDefaut());
     bool complet = EcrisTout(handle, contenu);
     complet = ::close(handle) == 0 && complet;
     if (!complet) {

@@ -50,8 +50,12 @@ bool FichierExiste(const std::string& chemin);
 // One level only; the parent must exist.
 bool CreeDossier(const std::string& chemin);
 bool SupprimeFichier(const std::string& chemin);
-// Gives a file a new name; never replaces an existing file.
+// Gives a file a new name; never replaces an existing file. A new name that
+// differs only in letter case works on a file system that ignores case too.
 bool RenommeSansEcraser(const std::string& ancien, const std::string& nouveau);
+// A file that may not be written: no write permission at all in its mode, as
+// the user marks a file read-only, or none for this process.
+bool EstEnLectureSeule(const std::string& chemin);
 
 // Names of the regular files of a folder (symbolic links to regular files
 // included), in no particular order. Empty when the folder cannot be read.
@@ -61,7 +65,10 @@ enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 
 // Replaces the file's content all at once: a temporary file of the same folder
 // receives the bytes and takes the file's name only when complete, so a failed
-// write leaves the previous content whole and no temporary file behind.
+// write leaves the previous content whole and no temporary file behind. The
+// file keeps its rights and owner; a symbolic link keeps naming it, and the
+// file it names is the one replaced. A read-only file is left alone
+// (CreationImpossible).
 ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu);
 
 // Creates a file that must not exist yet, whole or not at all: a temporary

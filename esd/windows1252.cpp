@@ -113,4 +113,94 @@ std::string Utf8VersWindows1252(const std::string& texte)
     return resultat;
 }
 
+namespace {
+
+char32_t DepuisCp1252(unsigned char octet)
+{
+    for (const auto& c : Cp1252Special)
+        if (c.octet == octet)
+            return c.point;
+    return octet;
+}
+
+// Length of the well-formed UTF-8 sequence that starts at `p`, or 0.
+int LongueurUtf8(const unsigned char* p, const unsigned char* fin)
+{
+    int longueur;
+    char32_t point;
+    char32_t minimum;
+    if (*p < 0x80) {
+        return 1;
+    } else if ((*p & 0xE0) == 0xC0) {
+        longueur = 2, point = *p & 0x1F, minimum = 0x80;
+    } else if ((*p & 0xF0) == 0xE0) {
+        longueur = 3, point = *p & 0x0F, minimum = 0x800;
+    } else if ((*p & 0xF8) == 0xF0) {
+        longueur = 4, point = *p & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (fin - p < longueur)
+        return 0;
+    for (int i = 1; i < longueur; ++i) {
+        if (!EstSuite(p[i]))
+            return 0;
+        point = (point << 6) | (p[i] & 0x3F);
+    }
+    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return longueur;
+}
+
+// A character of the Basic Multilingual Plane, all that Windows-1252 holds.
+void AjouteEnUtf8(std::string& sortie, char32_t point)
+{
+    if (point < 0x80) {
+        sortie.push_back(static_cast<char>(point));
+    } else if (point < 0x800) {
+        sortie.push_back(static_cast<char>(0xC0 | (point >> 6)));
+        sortie.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    } else {
+        sortie.push_back(static_cast<char>(0xE0 | (point >> 12)));
+        sortie.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+        sortie.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    }
+}
+
+} // namespace
+
+bool EstUtf8Valide(std::string_view texte)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
+    const auto* fin = p + texte.size();
+    while ((p = FinDeLAscii(p, fin)) < fin) {
+        const int longueur = LongueurUtf8(p, fin);
+        if (longueur == 0)
+            return false;
+        p += longueur;
+    }
+    return true;
+}
+
+std::string Windows1252VersUtf8(std::string_view texte)
+{
+    std::string resultat;
+    resultat.reserve(texte.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
+    const auto* fin = p + texte.size();
+    while (p < fin) {
+        const auto* ascii = FinDeLAscii(p, fin);
+        resultat.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
+        if (ascii == fin)
+            break;
+        const int longueur = LongueurUtf8(ascii, fin);
+        if (longueur > 0)
+            resultat.append(reinterpret_cast<const char*>(ascii), static_cast<std::size_t>(longueur));
+        else
+            AjouteEnUtf8(resultat, DepuisCp1252(*ascii));
+        p = ascii + (longueur > 0 ? longueur : 1);
+    }
+    return resultat;
+}
+
 } // namespace esd

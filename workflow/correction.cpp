@@ -1,88 +1,155 @@
 #include "workflow/correction.h"
 
-#include "esd/nettoyage.h"
+#include <algorithm>
+
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "esd/nettoyage.h"
+#include "esd/windows1252.h"
 #include "parsing/extraction.h"
 #include "workflow/erreurs.h"
 #include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"
+#include "workflow/messages_correction.h"
 
 namespace workflow {
 
 namespace {
 
-std::string NomDeLaReponse(const std::string& expediteur)
+constexpr std::string_view Extension = ".txt";
+
+std::string NomDeLaReponse(std::string_view expediteur)
 {
-    return esd::OteCaractIllegaux(expediteur) + ".txt";
+    return esd::OteCaractIllegaux(std::string(expediteur)) + std::string(Extension);
 }
 
-// The tally lists "A.TXT" for the mask "*.txt": where the name that the
-// sender gives is missing, the file that differs from it only in letter case
-// is the answer, as on a file system that ignores letter case.
-std::string FichierPresent(const std::string& dossier, const std::string& nom)
+std::string PourLEditeur(const std::string& octets)
 {
-    const std::string chemin = esd::JoinsChemin(dossier, nom);
-    if (esd::FichierExiste(chemin))
-        return chemin;
-    const auto semblables = ListeDossier(dossier, nom);
-    return semblables.empty() ? chemin : esd::JoinsChemin(dossier, semblables.front());
+    return esd::EstUtf8Valide(octets) ? octets : esd::Windows1252VersUtf8(octets);
 }
 
-ErreurFichier CreationImpossible(const std::string& fichier)
+bool EstUneReponse(const TableauDepouillement& tableau, int ligne)
 {
-    return ErreurFichier("Unable to create file \"" + fichier + "\"");
+    return ligne >= 1 && ligne < tableau.nbLignes() && !tableau.fichier(ligne).empty();
 }
 
 } // namespace
 
+std::string SautsDeLigneCRLF(std::string_view texte)
+{
+    constexpr std::string_view SeparateurLignes = "\xE2\x80\xA8";
+    constexpr std::string_view SeparateurParagraphes = "\xE2\x80\xA9";
+    std::string resultat;
+    resultat.reserve(texte.size() + texte.size() / 32);
+    for (std::size_t i = 0; i < texte.size();) {
+        const std::string_view reste = texte.substr(i);
+        std::size_t saut = 0;
+        if (reste.starts_with("\r\n"))
+            saut = 2;
+        else if (reste[0] == '\r' || reste[0] == '\n')
+            saut = 1;
+        else if (reste.starts_with(SeparateurLignes) || reste.starts_with(SeparateurParagraphes))
+            saut = 3;
+        if (saut == 0) {
+            resultat.push_back(reste[0]);
+            ++i;
+        } else {
+            resultat.append("\r\n");
+            i += saut;
+        }
+    }
+    return resultat;
+}
+
 std::string Correction::ouvre(const TableauDepouillement& tableau, int ligne)
 {
-    const std::string nom = NomDeLaReponse(std::string(tableau.cellule(0, ligne)));
-    const std::string fichier = FichierPresent(tableau.dossier(), nom);
-    auto contenu = esd::LisFichier(fichier);
-    if (!contenu)
-        throw ErreurFichier("Unable to open file \"" + esd::JoinsChemin(tableau.dossier(), nom) + "\"");
-    ouverte_ = Ouverte{fichier, tableau.dossier(), nom, ligne, tableau.generation()};
+    if (!EstUneReponse(tableau, ligne)) {
+        const std::string nom = NomDeLaReponse(tableau.cellule(0, ligne));
+        throw ErreurFichier(messages::AvecExplication(
+            messages::OuvertureImpossible(esd::JoinsChemin(tableau.dossier(), nom)), messages::ChoisissezUneReponse));
+    }
+    const std::string& fichier = tableau.fichier(ligne);
+    const std::string chemin = esd::JoinsChemin(tableau.dossier(), fichier);
+    auto octets = esd::LisFichier(chemin);
+    if (!octets)
+        throw ErreurFichier(messages::AvecExplication(messages::OuvertureImpossible(chemin), messages::ReponseDeplacee));
+    std::string texte = PourLEditeur(*octets);
+    ouverte_ = Ouverte{tableau.dossier(), fichier, NomDeLaReponse(tableau.cellule(0, ligne)),
+                       ligne, tableau.generation(), std::move(*octets), SautsDeLigneCRLF(texte)};
     nouveauNom_.reset();
-    return std::move(*contenu);
+    return texte;
 }
 
-void Correction::enregistre(TableauDepouillement& tableau, const std::string& octets)
+std::string Correction::chemin() const
+{
+    return esd::JoinsChemin(ouverte_->dossier, ouverte_->fichier);
+}
+
+// Any file of the folder whose name differs from `nom` at most in letter case
+// counts: on the file systems that ignore case, it is the same name.
+void Correction::refuseUnNomPris(const std::string& nom) const
+{
+    for (const std::string& present : ListeDossier(ouverte_->dossier, nom)) {
+        if (present != ouverte_->fichier) {
+            const std::string repondant = present.substr(0, present.size() - std::min(present.size(), Extension.size()));
+            throw ErreurFichier(messages::ExpediteurDejaPris(repondant, esd::JoinsChemin(ouverte_->dossier, present)));
+        }
+    }
+}
+
+void Correction::enregistre(TableauDepouillement& tableau, std::string_view texte)
 {
     if (!ouverte_)
-        throw ErreurFichier("Aucune réponse n'a été ouverte depuis le tableau : il n'y a rien à enregistrer.");
+        throw ErreurFichier(std::string(messages::RienDOuvert));
     if (ouverte_->generation != tableau.generation())
-        throw ErreurFichier("Le dossier a été dépouillé de nouveau depuis l'ouverture de cette réponse : "
-                            "ouvrez-la de nouveau depuis le tableau avant de l'enregistrer.");
-    switch (esd::RemplaceFichier(ouverte_->fichier, octets)) {
-    case esd::ResultatEcriture::Ecrit: break;
-    case esd::ResultatEcriture::CreationImpossible: throw CreationImpossible(ouverte_->fichier);
-    case esd::ResultatEcriture::EcritureIncomplete: throw ErreurFichier("Stream write error");
-    }
+        throw ErreurFichier(std::string(messages::DepouilleDepuis));
 
-    const parsing::TQuestionnaire reponse = parsing::ExtraisLesChampsTxt(ouverte_->fichier);
-    EcritReponse(tableau, ouverte_->ligne, reponse);
-
-    nouveauNom_.reset();
+    std::string nouveauTexte = SautsDeLigneCRLF(texte);
+    // Unchanged, the file gets back the very bytes it held, even those the
+    // editor showed differently.
+    std::string octets = nouveauTexte == ouverte_->texte ? ouverte_->octets : nouveauTexte;
+    const parsing::TQuestionnaire reponse = parsing::ExtraisLesChampsTexte(octets);
+    std::optional<std::string> nouveauNom;
     if (reponse.NbreChamps >= 0) {
-        std::string nouveau = NomDeLaReponse(reponse.Champ[0]);
-        if (nouveau != ouverte_->nom)
-            nouveauNom_ = std::move(nouveau);
+        std::string nom = NomDeLaReponse(reponse.Champ[0]);
+        if (nom != ouverte_->nomExpediteur && nom != ouverte_->fichier) {
+            refuseUnNomPris(nom);
+            nouveauNom = std::move(nom);
+        }
     }
+
+    const std::string fichier = chemin();
+    switch (esd::RemplaceFichier(fichier, octets)) {
+    case esd::ResultatEcriture::Ecrit: break;
+    case esd::ResultatEcriture::CreationImpossible:
+        if (esd::EstEnLectureSeule(fichier))
+            throw ErreurFichier(messages::AvecExplication(messages::CreationImpossible(fichier),
+                                                          messages::FichierEnLectureSeule));
+        throw ErreurFichier(messages::CreationImpossible(fichier));
+    case esd::ResultatEcriture::EcritureIncomplete: throw ErreurFichier(std::string(messages::EcritureInterrompue));
+    }
+
+    // The file now holds exactly these bytes: their fields are the file's.
+    EcritReponse(tableau, ouverte_->ligne, reponse);
+    ouverte_->octets = std::move(octets);
+    ouverte_->texte = SautsDeLigneCRLF(PourLEditeur(ouverte_->octets));
+    nouveauNom_ = std::move(nouveauNom);
 }
 
-void Correction::renomme()
+void Correction::renomme(TableauDepouillement& tableau)
 {
     if (!nouveauNom_)
         return;
-    const std::string nom = std::move(*nouveauNom_);
+    std::string nom = std::move(*nouveauNom_);
     nouveauNom_.reset();
     const std::string nouveau = esd::JoinsChemin(ouverte_->dossier, nom);
-    if (!esd::RenommeSansEcraser(ouverte_->fichier, nouveau))
-        throw CreationImpossible(nouveau);
-    ouverte_->fichier = nouveau;
-    ouverte_->nom = nom;
+    if (!esd::RenommeSansEcraser(chemin(), nouveau))
+        throw ErreurFichier(messages::AvecExplication(messages::CreationImpossible(nouveau),
+                                                      messages::GardeSonNom(chemin())));
+    if (ouverte_->generation == tableau.generation())
+        tableau.fixeFichier(ouverte_->ligne, nom);
+    ouverte_->nomExpediteur = nom;
+    ouverte_->fichier = std::move(nom);
 }
 
 std::optional<int> Correction::ligne() const

@@ -51,6 +51,7 @@ std::vector<std::string> Depouille(TableauDepouillement& tableau, const std::str
                 ++compteurReponses;
                 tableau.fixeNbLignes(compteurReponses + 1);
                 EcritReponse(tableau, compteurReponses, reponse);
+                tableau.fixeFichier(compteurReponses, noms[i]);
             } else {
                 sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse.NbreChamps < 0));
             }

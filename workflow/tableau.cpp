@@ -67,7 +67,23 @@ void TableauDepouillement::fixeLigne(int ligne, const std::vector<std::string_vi
         nouvelle.octets.append(cellules[i]);
         nouvelle.fins.push_back(static_cast<std::uint32_t>(nouvelle.octets.size()));
     }
-    lignes_[static_cast<std::size_t>(ligne)] = std::move(nouvelle);
+    Ligne& cible = lignes_[static_cast<std::size_t>(ligne)];
+    cible.octets = std::move(nouvelle.octets);
+    cible.fins = std::move(nouvelle.fins);
+}
+
+const std::string& TableauDepouillement::fichier(int ligne) const
+{
+    static const std::string aucun;
+    if (ligne < 0 || ligne >= nbLignes())
+        return aucun;
+    return lignes_[static_cast<std::size_t>(ligne)].fichier;
+}
+
+void TableauDepouillement::fixeFichier(int ligne, std::string nom)
+{
+    if (ligne >= 0 && ligne < nbLignes())
+        lignes_[static_cast<std::size_t>(ligne)].fichier = std::move(nom);
 }
 
 } // namespace workflow

@@ -36,6 +36,12 @@ public:
     // Replaces the whole row: its cells are `cellules`, the rest empty.
     void fixeLigne(int ligne, const std::vector<std::string_view>& cellules);
 
+    // The answer text file that row `ligne` was read from, by its name in the
+    // tally folder: a correction reaches it whatever the row's cells say. Empty
+    // for the header row. Rewriting the row's cells leaves it.
+    const std::string& fichier(int ligne) const;
+    void fixeFichier(int ligne, std::string nom);
+
     // The folder listed by the last tally; the corrections look up answer
     // text files in it.
     const std::string& dossier() const { return dossier_; }
@@ -50,6 +56,7 @@ private:
     struct Ligne {
         std::string octets;
         std::vector<std::uint32_t> fins;  // end of each stored cell in `octets`
+        std::string fichier;
     };
     static std::vector<std::string_view> Cellules(const Ligne& ligne);
 

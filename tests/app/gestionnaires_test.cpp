@@ -1,11 +1,14 @@
 // Each button reaches its job with the right folders and texts, and brings
 // the page of its result to the front.
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 #include "directoryedit.h"
 #include "filenameedit.h"
@@ -57,6 +60,11 @@ private slots:
     void correctionOfUppermostSelectedRow();
     void openingWithoutAnswerReportsAndKeepsEditor();
     void abandonShowsTableAndKeepsEverything();
+    void collidingSenderIsRefusedAndEverythingStays();
+    void emptySelectionOpensTheCurrentRow();
+    void shiftEnterIsSavedAsCrLf();
+    void answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8();
+    void doubleClickOrEnterOpensTheRow();
 };
 
 void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
@@ -256,6 +264,7 @@ void GestionnairesTest::openingWithoutAnswerReportsAndKeepsEditor()
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
     QVERIFY2(boite->text().contains(QStringLiteral("Expéditeur.txt")), qPrintable(boite->text()));
+    QVERIFY2(boite->text().contains(QStringLiteral("Choisissez une réponse dans le tableau")), qPrintable(boite->text()));
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
     QCOMPARE(Form1.MemoCorrigible->toPlainText(), QStringLiteral("texte d'avant"));
 }
@@ -273,6 +282,114 @@ void GestionnairesTest::abandonShowsTableAndKeepsEverything()
     QCOMPARE(Form1.MemoCorrigible->toPlainText(), QStringLiteral("modifié"));
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), avant);
     QCOMPARE(Cellule(Form1, 0, 0), QStringLiteral("alice@exemple.org"));
+}
+
+void GestionnairesTest::collidingSenderIsRefusedAndEverythingStays()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    const std::string alice = test::LitOctets(depouillement.dossier / "alice@exemple.org.txt");
+    const std::string bob = test::LitOctets(depouillement.dossier / "bob@exemple.org.txt");
+    Form1.StringGridDepouillement->selectRow(1);
+    Form1.ButtonVersCorrigible->click();
+    QString texte = Form1.MemoCorrigible->toPlainText();
+    texte.replace(QStringLiteral("bob@"), QStringLiteral("alice@"));
+    Form1.MemoCorrigible->setPlainText(texte);
+    Form1.ButtonEnregistrerCorrection->click();
+
+    QMessageBox* boite = test::BoiteErreur();
+    QVERIFY(boite);
+    QVERIFY2(boite->text().contains(QStringLiteral("la réponse de \"alice@exemple.org\"")), qPrintable(boite->text()));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
+    QCOMPARE(Form1.MemoCorrigible->toPlainText(), texte);
+    QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), alice);
+    QCOMPARE(test::LitOctets(depouillement.dossier / "bob@exemple.org.txt"), bob);
+    QCOMPARE(Cellule(Form1, 1, 0), QStringLiteral("bob@exemple.org"));
+    test::FermeBoitesErreur();
+
+    // Its row still opens the answer, even after another tally.
+    Form1.ButtonDepouiller->click();
+    Form1.StringGridDepouillement->selectRow(1);
+    Form1.ButtonVersCorrigible->click();
+    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: bob@exemple.org"));
+}
+
+void GestionnairesTest::emptySelectionOpensTheCurrentRow()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    Form1.StringGridDepouillement->selectRow(1);
+    // What a click below the rows leaves: no selection, the row still current.
+    Form1.StringGridDepouillement->selectionModel()->clearSelection();
+    Form1.ButtonVersCorrigible->click();
+    QVERIFY(!test::BoiteErreur());
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
+    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: bob@exemple.org"));
+}
+
+void GestionnairesTest::shiftEnterIsSavedAsCrLf()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    Form1.ButtonVersCorrigible->click();
+    Form1.MemoCorrigible->setPlainText(QStringLiteral("From: alice@exemple.org"));
+    Form1.MemoCorrigible->moveCursor(QTextCursor::End);
+    QTest::keyClick(Form1.MemoCorrigible, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(Form1.MemoCorrigible, QStringLiteral("-|Toulouse 02|- -|9|-"));
+    QCOMPARE(Form1.MemoCorrigible->document()->blockCount(), 1);
+    Form1.ButtonEnregistrerCorrection->click();
+    QVERIFY(!test::BoiteErreur());
+    QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"),
+             std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|9|-"));
+    QCOMPARE(Cellule(Form1, 0, 3), QStringLiteral("9"));
+}
+
+void GestionnairesTest::answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt",
+                      "From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|-");
+    Form1.ButtonVersCorrigible->click();
+    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).last(), QStringLiteral("-|Toulouse 02|- -|végétarien|-"));
+    Form1.MemoCorrigible->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Form1.MemoCorrigible, QStringLiteral(" -|oui|-"));
+    Form1.ButtonEnregistrerCorrection->click();
+    QVERIFY(!test::BoiteErreur());
+    QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"),
+             std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xc3\xa9g\xc3\xa9tarien|- -|oui|-"));
+    QCOMPARE(Cellule(Form1, 0, 3), QStringLiteral("végétarien"));
+}
+
+void GestionnairesTest::doubleClickOrEnterOpensTheRow()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    Depouillement depouillement(Form1);
+    QTableView* grille = Form1.StringGridDepouillement;
+    // The events a double-click brings, straight to the grid.
+    const QPointF point = grille->visualRect(grille->model()->index(1, 0)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent evenement(type, point, grille->viewport()->mapToGlobal(point), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QCoreApplication::sendEvent(grille->viewport(), &evenement);
+    }
+    QVERIFY(!test::BoiteErreur());
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
+    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: bob@exemple.org"));
+
+    Form1.ButtonAbandonnerCorrection->click();
+    grille->selectRow(0);
+    QTest::keyClick(grille, Qt::Key_Return);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
+    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: alice@exemple.org"));
 }
 
 int test::LanceTestsGestionnaires(int argc, char** argv)

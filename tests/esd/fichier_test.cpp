@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "esd/chemins.h"
 #include "esd/configuration.h"
@@ -141,6 +142,73 @@ TEST(Fichier, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
     EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
                             std::filesystem::directory_iterator()), 1);
+}
+
+std::size_t NombreDEntrees(const std::filesystem::path& dossier)
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dossier),
+                                                  std::filesystem::directory_iterator()));
+}
+
+TEST(Fichier, ReadOnlyFileIsNeverReplaced)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "ancien");
+    test::EcritOctets(dossier / "b.txt", "ancien");
+    ::chmod((dossier / "a.txt").c_str(), 0444);
+    ::chmod((dossier / "b.txt").c_str(), 0200);
+    EXPECT_TRUE(esd::EstEnLectureSeule(dossier / "a.txt"));
+    EXPECT_FALSE(esd::EstEnLectureSeule(dossier / "b.txt"));
+    EXPECT_FALSE(esd::EstEnLectureSeule(dossier / "absent.txt"));
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "nouveau"), esd::ResultatEcriture::CreationImpossible);
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
+    EXPECT_EQ(NombreDEntrees(dossier.chemin()), 2u);
+}
+
+TEST(Fichier, ReplacingKeepsTheRightsAndTheOwner)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "ancien");
+    ::chmod((dossier / "a.txt").c_str(), 0604);
+    const bool administrateur = ::geteuid() == 0;
+    if (administrateur) {
+        ASSERT_EQ(::chown((dossier / "a.txt").c_str(), 4321, 4322), 0);
+    }
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "nouveau"), esd::ResultatEcriture::Ecrit);
+    struct stat etat{};
+    ASSERT_EQ(::stat((dossier / "a.txt").c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, 0604u);
+    if (administrateur) {
+        EXPECT_EQ(etat.st_uid, 4321u);
+        EXPECT_EQ(etat.st_gid, 4322u);
+    }
+}
+
+TEST(Fichier, ReplacingThroughASymbolicLinkReplacesTheFileItNames)
+{
+    test::DossierTemporaire dossier;
+    std::filesystem::create_directory(dossier / "ailleurs");
+    test::EcritOctets(dossier / "ailleurs/a.txt", "ancien");
+    std::filesystem::create_symlink("ailleurs/a.txt", dossier / "a.txt");
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "nouveau"), esd::ResultatEcriture::Ecrit);
+    EXPECT_TRUE(std::filesystem::is_symlink(dossier / "a.txt"));
+    EXPECT_EQ(test::LitOctets(dossier / "ailleurs/a.txt"), "nouveau");
+    EXPECT_EQ(NombreDEntrees(dossier.chemin()), 2u);
+    EXPECT_EQ(NombreDEntrees(dossier / "ailleurs"), 1u);
+}
+
+// Two names of one file look like a name found without regard to case: the
+// detour by a name of its own finds the new name still taken and gives the
+// file its first name back.
+TEST(Fichier, RenamingOntoAnotherNameOfTheSameFileKeepsBoth)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "A");
+    std::filesystem::create_hard_link(dossier / "a.txt", dossier / "A.txt");
+    EXPECT_FALSE(esd::RenommeSansEcraser(dossier / "a.txt", dossier / "A.txt"));
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "A");
+    EXPECT_EQ(test::LitOctets(dossier / "A.txt"), "A");
+    EXPECT_EQ(NombreDEntrees(dossier.chemin()), 2u);
 }
 
 TEST(Chemins, PathsWithNulNeverReachTheFileSystem)

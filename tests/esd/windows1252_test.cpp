@@ -34,4 +34,57 @@ TEST(Windows1252, AppendsOrLeavesTheTextAsItWas)
     EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?");
 }
 
+struct CasLecture {
+    const char* nom;
+    std::string octets;
+    std::string utf8;
+    bool valide;
+};
+
+class LectureWindows1252 : public testing::TestWithParam<CasLecture> {};
+
+TEST_P(LectureWindows1252, ReadsBytesThatAreNotUtf8AsTheCodePage)
+{
+    EXPECT_EQ(esd::Windows1252VersUtf8(GetParam().octets), GetParam().utf8);
+    EXPECT_EQ(esd::EstUtf8Valide(GetParam().octets), GetParam().valide);
+    EXPECT_TRUE(esd::EstUtf8Valide(esd::Windows1252VersUtf8(GetParam().octets)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows1252, LectureWindows1252, testing::Values(
+    CasLecture{"Empty", "", "", true},
+    CasLecture{"Ascii", "From: a@b.fr\r\n", "From: a@b.fr\r\n", true},
+    CasLecture{"Latin1Letters", "v\xe9g\xe9tarien \xe0 No\xebl", "v\xc3\xa9g\xc3\xa9tarien \xc3\xa0 No\xc3\xabl", false},
+    CasLecture{"CodePageSpecials", "\x80 \x9c\x85 \x92", "\xe2\x82\xac \xc5\x93\xe2\x80\xa6 \xe2\x80\x99", false},
+    CasLecture{"UndefinedBytesAsControls", "\x81\x8d\x8f\x90\x9d", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d", false},
+    CasLecture{"Utf8KeptWhole", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", true},
+    CasLecture{"MixedKeepsEachItsOwn", "\xc3\xa9t\xc3\xa9 \xe9t\xe9", "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", false},
+    CasLecture{"CutSequenceAtTheEnd", "caf\xc3", "caf\xc3\x83", false},
+    CasLecture{"OverlongForm", "\xc0\xbb", "\xc3\x80\xc2\xbb", false},
+    CasLecture{"Surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac", false},
+    CasLecture{"BeyondUnicode", "\xf4\x90\x80\x80", "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac", false}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// The scan goes eight ASCII bytes at a time: a letter anywhere must be seen.
+TEST(Windows1252, ReadsALetterAnywhereInALongText)
+{
+    for (std::size_t place = 0; place <= 20; ++place) {
+        std::string texte(20, 'a');
+        std::string attendu = texte;
+        texte.insert(place, "\xe9");
+        attendu.insert(place, "\xc3\xa9");
+        EXPECT_EQ(esd::Windows1252VersUtf8(texte), attendu) << place;
+        EXPECT_FALSE(esd::EstUtf8Valide(texte)) << place;
+        EXPECT_TRUE(esd::EstUtf8Valide(attendu)) << place;
+    }
+}
+
+// Every byte is a character of the code page: the reading loses none.
+TEST(Windows1252, EveryByteComesBackThroughTheEncoder)
+{
+    for (int octet = 0x80; octet <= 0xFF; ++octet) {
+        const std::string seul(1, static_cast<char>(octet));
+        EXPECT_EQ(esd::Utf8VersWindows1252(esd::Windows1252VersUtf8(seul)), seul) << octet;
+    }
+}
+
 } // namespace

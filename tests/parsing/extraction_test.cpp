@@ -160,6 +160,16 @@ TEST_P(Champs, AreScannedFromTheBody)
     EXPECT_EQ(q.NbreChamps, static_cast<int>(GetParam().attendu.size()));
 }
 
+// A correction not saved yet is read the same way as a file.
+TEST_P(Champs, AreTheSameFromMemory)
+{
+    const std::string texte = "Subject: x\r\n-|avant|-\r\nFrom: a@example.org\r\n" + GetParam().corps;
+    const auto q = parsing::ExtraisLesChampsTexte(texte);
+    EXPECT_EQ(q.Champ[0], "a@example.org");
+    EXPECT_EQ(ChampsDe(q), GetParam().attendu);
+    EXPECT_EQ(q.NbreChamps, Extrais(texte, Variante::Txt).NbreChamps);
+}
+
 INSTANTIATE_TEST_SUITE_P(Parsing, Champs, testing::Values(
     CasChamps{"Questionnaire",
               "Notre référencee  -|Toulouse 02|-  (ne pas modifier)\r\n\r\n"

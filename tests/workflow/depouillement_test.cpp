@@ -42,6 +42,10 @@ TEST(Depouillement, RowsFollowTheCaseBlindOrderOfTheNames)
     EXPECT_EQ(Ligne(tableau, 3), (Cellules{"Bernard (b@exemple.fr)", "2", "Ref 1", "oui"}));
     EXPECT_EQ(Ligne(tableau, 4), (Cellules{"Chloé (c@exemple.fr)", "2", "Ref 1", "peut-être"}));
     EXPECT_EQ(tableau.dossier(), Cas("ordre"));
+    EXPECT_EQ(tableau.fichier(0), "");
+    EXPECT_EQ(tableau.fichier(1), ".txt");
+    EXPECT_EQ(tableau.fichier(2), "A.TXT");
+    EXPECT_EQ(tableau.fichier(4), "c.Txt");
 }
 
 TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)

@@ -98,4 +98,22 @@ TEST(Tableau, HoldsBinaryTextAsItIs)
     EXPECT_EQ(tableau.cellule(1, 0), texte);
 }
 
+TEST(Tableau, ARowKeepsItsFileWhenItsCellsChangeAndLosesItWithTheRow)
+{
+    TableauDepouillement tableau;
+    tableau.fixeNbLignes(3);
+    EXPECT_EQ(tableau.fichier(1), "");
+    tableau.fixeFichier(1, "alice.txt");
+    tableau.fixeFichier(2, "bob.txt");
+    tableau.fixeLigne(1, {"robert"});
+    tableau.fixeCellule(0, 1, "");
+    EXPECT_EQ(tableau.fichier(1), "alice.txt");
+    tableau.fixeNbLignes(2);
+    tableau.fixeNbLignes(3);
+    EXPECT_EQ(tableau.fichier(2), "");
+    tableau.fixeFichier(7, "ailleurs.txt");
+    EXPECT_EQ(tableau.fichier(7), "");
+    EXPECT_EQ(tableau.fichier(-1), "");
+}
+
 } // namespace
