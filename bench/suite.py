@@ -7,7 +7,7 @@ Builds in release mode (build-release/), generates a mail folder of N
 realistic replies with a fixed seed, then measures, each as a ratio to its
 yardstick and as the median of several runs:
   collection  against  cp -r of the mail folder
-  tally       against  cat of the answer text files
+  tally       against  reading the answer text files in one process
   export of a table of --lignes rows, each format, against writing as many bytes
   start-up to the window shown
 and the peak memory of the tally and of the collection.
@@ -25,7 +25,7 @@ import tempfile
 import time
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CIBLES = {"collection": 1.5, "tally": 1.5, "export": 2.0}
+CIBLES = {"collection": 1.25, "tally": 1.0, "export": 2.0}
 
 
 def construit(build):
@@ -58,6 +58,7 @@ class Suite:
         self.cli = os.path.join(build, "cli", "talvorin-cli")
         self.bench = os.path.join(build, "bench", "talvorin_bench")
         self.demarrage = os.path.join(build, "bench", "talvorin_demarrage")
+        self.lecture = os.path.join(build, "bench", "talvorin_lecture")
         self.runs = runs
         self.travail = travail
         self.lignes = []
@@ -90,16 +91,15 @@ class Suite:
         return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1), "Toulouse 02")
 
     def depouillement(self, reference):
-        noms = sorted(os.path.join(reference, nom) for nom in os.listdir(reference))
         lectures, depouillements, memoires = [], [], []
         sortie = os.path.join(self.travail, "tableau.csv")
         for _ in range(self.runs):
-            lectures.append(lance(["cat", "--"] + noms)[0])
+            lectures.append(lance([self.lecture, reference])[0])
             duree, memoire = lance([self.cli, "depouiller", reference, "0", sortie])
             depouillements.append(duree)
             memoires.append(memoire)
         lus = taille_des_fichiers(reference)
-        self.rapporte("dépouillement", mediane(depouillements), mediane(lectures), "cat",
+        self.rapporte("dépouillement", mediane(depouillements), mediane(lectures), "lecture seule",
                       CIBLES["tally"], max(memoires))
         self.lignes.append("  réponses lues : %.0f Mo, pic mémoire : x%.2f de leur taille"
                            % (lus / 1e6, max(memoires) / lus))
