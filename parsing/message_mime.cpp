@@ -2,6 +2,7 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -56,6 +57,29 @@ bool EnTeteDeTailleRaisonnable(std::string_view octets)
     const std::string_view debut = octets.substr(0, TailleMax);
     return octets.size() <= TailleMax || debut.find("\n\n") != std::string_view::npos
         || debut.find("\n\r\n") != std::string_view::npos;
+}
+
+// Some programs end the header block with a line of blanks, which a MIME
+// parser takes for the fold of the last header: the message with that line
+// emptied, or the empty text when its header block ends as it should.
+std::string EnTeteTermine(std::string_view octets)
+{
+    std::size_t ligne = 0;
+    while (ligne < octets.size()) {
+        const std::size_t fin = std::min(octets.find('\n', ligne), octets.size());
+        std::string_view texte = octets.substr(ligne, fin - ligne);
+        if (!texte.empty() && texte.back() == '\r')
+            texte.remove_suffix(1);
+        if (texte.empty())
+            return {};
+        if (texte.find_first_not_of(" \t") == std::string_view::npos) {
+            std::string corrige(octets);
+            corrige.erase(ligne, texte.size());
+            return corrige;
+        }
+        ligne = fin + 1;
+    }
+    return {};
 }
 
 std::vector<EnTeteMessage> EnTetes(GMimeObject* objet)
@@ -159,6 +183,8 @@ TexteMessage TexteDe(GMimePart* partie, SorteTexte sorte)
 // cost no stack; attached messages are attachments and are not entered.
 std::optional<TexteMessage> TexteDuRepondant(GMimeObject* racine)
 {
+    GMimePart* brut = nullptr;
+    TexteMessage texteBrut;
     GMimePart* html = nullptr;
     std::vector<GMimeObject*> aVoir{racine};
     while (!aVoir.empty()) {
@@ -173,11 +199,17 @@ std::optional<TexteMessage> TexteDuRepondant(GMimeObject* racine)
         if (!GMIME_IS_PART(objet) || g_mime_part_is_attachment(GMIME_PART(objet)))
             continue;
         GMimeContentType* type = g_mime_object_get_content_type(objet);
-        if (g_mime_content_type_is_type(type, "text", "plain"))
-            return TexteDe(GMIME_PART(objet), SorteTexte::Brut);
+        if (!brut && g_mime_content_type_is_type(type, "text", "plain")) {
+            brut = GMIME_PART(objet);
+            texteBrut = TexteDe(brut, SorteTexte::Brut);
+        }
         if (!html && g_mime_content_type_is_type(type, "text", "html"))
             html = GMIME_PART(objet);
     }
+    // An empty plain-text version (a reply made of a picture and a few words
+    // of HTML) says less than the HTML one.
+    if (brut && (!html || texteBrut.octets.find_first_not_of(" \t\r\n") != std::string::npos))
+        return texteBrut;
     if (html)
         return TexteDe(html, SorteTexte::Html);
     return std::nullopt;
@@ -194,9 +226,16 @@ bool EstMime(GMimeObject* message)
 MessageMime LisMessageMime(std::string_view octets)
 {
     MessageMime lu;
+    // A message saved alone may keep the envelope line of the store it came
+    // from ("From sender date"): it is no header.
+    if (octets.substr(0, 5) == "From ")
+        octets.remove_prefix(std::min(octets.find('\n'), octets.size() - 1) + 1);
     if (!CommenceParUnEnTete(octets) || !EnTeteDeTailleRaisonnable(octets))
         return lu;
     InitialiseGMime();
+    const std::string corrige = EnTeteTermine(octets);
+    if (!corrige.empty())
+        octets = corrige;
     Possede<GMimeStream> flux(g_mime_stream_mem_new_with_buffer(octets.data(), octets.size()));
     Possede<GMimeParser> analyseur(g_mime_parser_new_with_stream(flux.get()));
     g_mime_parser_set_format(analyseur.get(), GMIME_FORMAT_MESSAGE);
