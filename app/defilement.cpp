@@ -3,7 +3,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QScrollArea* RendDefilable(QWidget* page, const QSize& tailleContenu)
+namespace {
+
+// Room kept beyond the rightmost and lowest controls.
+constexpr int Marge = 2;
+
+} // namespace
+
+void RendDefilable(QWidget* page)
 {
     const QList<QWidget*> controles = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
 
@@ -14,7 +21,6 @@ QScrollArea* RendDefilable(QWidget* page, const QSize& tailleContenu)
     defilement->setFocusPolicy(Qt::NoFocus);
     defilement->setWidgetResizable(true);
     auto* contenu = new QWidget;
-    contenu->setMinimumSize(tailleContenu);
     defilement->setWidget(contenu);
     auto* disposition = new QVBoxLayout(page);
     disposition->setContentsMargins(0, 0, 0, 0);
@@ -27,5 +33,8 @@ QScrollArea* RendDefilable(QWidget* page, const QSize& tailleContenu)
         controle->setParent(contenu);
         controle->setHidden(cache);
     }
-    return defilement;
+    // Scroll only as far as the controls reach: a page scrolls in one
+    // direction when the window lacks room in that one only.
+    const QRect etendue = contenu->childrenRect();
+    contenu->setMinimumSize(etendue.right() + 1 + Marge, etendue.bottom() + 1 + Marge);
 }

@@ -23,9 +23,8 @@
 
 namespace {
 
-// Where the layout puts the window, and the area each page gives its controls.
+// Where the layout puts the window.
 constexpr QPoint PositionFenetre(2, 77);
-constexpr QSize TaillePage(1224, 812);
 // Room left for the title bar and borders that the window manager adds
 // around the window, whose size is known only once the window is shown.
 constexpr QSize CadreFenetre(16, 48);
@@ -69,15 +68,14 @@ void TForm1::ajusteAffichage()
 void TForm1::faitDefilerLesPages()
 {
     // The page control keeps its margins when the window is made smaller,
-    // and each page keeps the layout's area for its controls, scrolling when
-    // it has less room.
+    // and each page scrolls when it has less room than its controls need.
     const QRect pages = PageControlPrincipal->geometry();
     auto* disposition = new QVBoxLayout(centralwidget);
     disposition->setContentsMargins(pages.left(), pages.top(), width() - pages.right() - 1,
                                     height() - pages.bottom() - 1);
     disposition->addWidget(PageControlPrincipal);
     for (int page = 0; page < PageControlPrincipal->count(); ++page)
-        RendDefilable(PageControlPrincipal->widget(page), TaillePage);
+        RendDefilable(PageControlPrincipal->widget(page));
 }
 
 void TForm1::tientDansLEcran()
