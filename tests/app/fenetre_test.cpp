@@ -145,7 +145,8 @@ void FenetreTest::controlsBearTheirNamesAndCaptions()
     TForm1 Form1;
     auto* controle = Form1.findChild<QWidget*>(nom);
     QVERIFY(controle);
-    QVERIFY(Form1.findChild<QWidget*>(page)->isAncestorOf(controle));
+    // Straight on the page's surface, which scrolls on a small screen.
+    QCOMPARE(controle->parentWidget(), Form1.findChild<QWidget*>(page)->findChild<QScrollArea*>()->widget());
     if (qobject_cast<QLabel*>(controle)) {
         QCOMPARE(controle->pos(), position.topLeft());
         QVERIFY(controle->width() >= controle->sizeHint().width());
