@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 std::pair<QLineEdit*, QToolButton*> AssembleChampAvecBouton(QWidget* hote)
@@ -11,6 +12,9 @@ std::pair<QLineEdit*, QToolButton*> AssembleChampAvecBouton(QWidget* hote)
     bouton->setText(QStringLiteral("..."));
     bouton->setFixedWidth(23);
     bouton->setFocusPolicy(Qt::NoFocus);
+    bouton->setToolTip(QStringLiteral("Parcourir… (Alt+Bas)"));
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), champ, bouton, &QToolButton::click,
+                  Qt::WidgetShortcut);
     champ->setObjectName(QStringLiteral("champ"));
     bouton->setObjectName(QStringLiteral("boutonParcourir"));
 
@@ -23,4 +27,10 @@ std::pair<QLineEdit*, QToolButton*> AssembleChampAvecBouton(QWidget* hote)
     hote->setFocusPolicy(champ->focusPolicy());
     hote->setFocusProxy(champ);
     return {champ, bouton};
+}
+
+void NommeChampAvecBouton(QLineEdit* champ, QToolButton* bouton, const QString& titre)
+{
+    champ->setAccessibleName(titre);
+    bouton->setAccessibleName(QStringLiteral("Parcourir : %1").arg(titre));
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-QString NavigateurSysteme(QWidget* parent, const QString& depart)
+QString NavigateurSysteme(QWidget* parent, const QString& titre, const QString& depart)
 {
-    return QFileDialog::getExistingDirectory(parent, QString(), depart);
+    return QFileDialog::getExistingDirectory(parent, titre, depart);
 }
 
 } // namespace
@@ -27,6 +27,12 @@ TDirectoryEdit::TDirectoryEdit(QWidget* parent)
 QString TDirectoryEdit::directory() const
 {
     return champ_->text();
+}
+
+void TDirectoryEdit::setDialogTitle(const QString& titre)
+{
+    titre_ = titre;
+    NommeChampAvecBouton(champ_, bouton_, titre);
 }
 
 void TDirectoryEdit::setDirectory(const QString& dossier)
@@ -45,7 +51,7 @@ QString TDirectoryEdit::dossierDeDepart() const
 
 void TDirectoryEdit::parcourt()
 {
-    const QString choisi = navigateur_(this, dossierDeDepart());
+    const QString choisi = navigateur_(this, titre_, dossierDeDepart());
     if (!choisi.isEmpty())
         setDirectory(choisi);
 }

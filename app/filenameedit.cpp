@@ -10,16 +10,12 @@
 
 namespace {
 
-// An open dialog in which a name that does not exist yet may be typed, since
-// the field names the file that an export is about to create.
-QString NavigateurSysteme(QWidget* parent, const QString& depart, const QString& filtre)
+// The field names the file that an export is about to write: a save dialog,
+// which asks before replacing an existing file.
+QString NavigateurSysteme(QWidget* parent, const QString& titre, const QString& depart,
+                          const QString& filtre)
 {
-    QFileDialog dialogue(parent, QString(), depart, filtre);
-    dialogue.setFileMode(QFileDialog::AnyFile);
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
-        return {};
-    return dialogue.selectedFiles().constFirst();
+    return QFileDialog::getSaveFileName(parent, titre, depart, filtre);
 }
 
 } // namespace
@@ -36,6 +32,12 @@ QString TFileNameEdit::fileName() const
     return champ_->text();
 }
 
+void TFileNameEdit::setDialogTitle(const QString& titre)
+{
+    titre_ = titre;
+    NommeChampAvecBouton(champ_, bouton_, titre);
+}
+
 void TFileNameEdit::setFileName(const QString& nom)
 {
     champ_->setText(nom);
@@ -43,7 +45,7 @@ void TFileNameEdit::setFileName(const QString& nom)
 
 void TFileNameEdit::parcourt()
 {
-    const QString choisi = navigateur_(this, fileName(), filtre_);
+    const QString choisi = navigateur_(this, titre_, fileName(), filtre_);
     if (!choisi.isEmpty())
         setFileName(choisi);
 }

@@ -8,18 +8,20 @@
 class QLineEdit;
 class QToolButton;
 
-// A file-name field: its text is the file's full path, and its browse button
-// opens the file dialog, which lists the files that the filter admits.
+// A file-name field: its text is the full path of a file about to be written,
+// and its browse button opens the save dialog, titled DialogTitle, which lists
+// the files that the filter admits and asks before replacing one.
 class TFileNameEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName)
     Q_PROPERTY(QString filter READ filter WRITE setFilter)
+    Q_PROPERTY(QString dialogTitle READ dialogTitle WRITE setDialogTitle)
 
 public:
-    // Asks the user for a file, starting at `depart` and listing what `filtre`
-    // admits; an empty result means the user cancelled.
-    using Navigateur = std::function<QString(QWidget* parent, const QString& depart,
-                                             const QString& filtre)>;
+    // Asks the user for a file, starting at `depart`, in a dialog titled
+    // `titre` listing what `filtre` admits; an empty result means the user cancelled.
+    using Navigateur = std::function<QString(QWidget* parent, const QString& titre,
+                                             const QString& depart, const QString& filtre)>;
 
     explicit TFileNameEdit(QWidget* parent = nullptr);
 
@@ -28,6 +30,8 @@ public:
     // Qt's form: entries separated by ";;".
     QString filter() const { return filtre_; }
     void setFilter(const QString& filtre) { filtre_ = filtre; }
+    QString dialogTitle() const { return titre_; }
+    void setDialogTitle(const QString& titre);
 
     void setNavigateur(Navigateur navigateur) { navigateur_ = std::move(navigateur); }
 
@@ -40,5 +44,6 @@ private:
     QLineEdit* champ_;
     QToolButton* bouton_;
     QString filtre_;
+    QString titre_;
     Navigateur navigateur_;
 };

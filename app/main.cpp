@@ -1,11 +1,19 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <string_view>
 
 #include "icone.h"
 #include "tform1.h"
+#include "traduction.h"
 
 namespace {
+
+constexpr const char* Usage =
+    "Usage : talvorin [--version | --help]\n"
+    "  Ouvre la fenêtre de Talvorin, qui dépouille les questionnaires renvoyés par courriel.\n"
+    "  --version  affiche la version ;\n"
+    "  --help     affiche cette aide.\n";
 
 // Without a screen Qt would abort with a trace that tells the user nothing.
 bool EcranDisponible()
@@ -18,14 +26,27 @@ bool EcranDisponible()
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts("talvorin " TALVORIN_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (!EcranDisponible()) {
         std::fputs("Talvorin ne peut pas s'ouvrir : aucun écran n'est disponible pour afficher sa fenêtre.\n",
                    stderr);
         return 1;
     }
     QApplication application(argc, argv);
+    if (!TraduitQtEnFrancais()) {
+        std::fputs("Les boîtes de dialogue de Qt resteront en anglais : ses traductions sont absentes "
+                   "(installer le paquet qt6-translations-l10n).\n",
+                   stderr);
+    }
     QApplication::setWindowIcon(IconeTalvorin());
-    QGuiApplication::setDesktopFileName(QStringLiteral("talvorin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TALVORIN_ID));
     TForm1 Form1;
     Form1.show();
     return QApplication::exec();

@@ -4,13 +4,15 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QScreen>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
 
 #include "aide.h"
+#include "defilement.h"
 #include "modeletableau.h"
 #include "progression.h"
 #include "rapporterreur.h"
@@ -22,6 +24,12 @@
 #include "workflow/exportation.h"
 
 namespace {
+
+// Where the layout puts the window.
+constexpr QPoint PositionFenetre(2, 77);
+// Room left for the title bar and borders that the window manager adds
+// around the window, whose size is known only once the window is shown.
+constexpr QSize CadreFenetre(16, 48);
 
 // The editor's lines exactly as they stand: QPlainTextEdit::toPlainText()
 // would turn no-break spaces into plain ones.
@@ -53,10 +61,37 @@ void TForm1::ajusteAffichage()
     // takes the width of its text, so that none is cut short.
     for (QLabel* etiquette : {Label1, Label2, Label3, Label4, Label5})
         etiquette->adjustSize();
-    // A format's text is long: show its beginning, which tells them apart.
-    const auto montreDebutFormat = [this] { ComboBoxFormats->lineEdit()->setCursorPosition(0); };
-    connect(ComboBoxFormats, &QComboBox::currentIndexChanged, this, montreDebutFormat);
-    montreDebutFormat();
+    LabelVersion->setText(QStringLiteral("Talvorin " TALVORIN_VERSION
+                                         ", logiciel libre sous licence GNU GPL version 3 ou ultérieure"));
+    faitDefilerLesPages();
+    tientDansLEcran();
+}
+
+void TForm1::faitDefilerLesPages()
+{
+    // The page control keeps its margins when the window is made smaller,
+    // and each page scrolls when it has less room than its controls need.
+    const QRect pages = PageControlPrincipal->geometry();
+    auto* disposition = new QVBoxLayout(centralwidget);
+    disposition->setContentsMargins(pages.left(), pages.top(), width() - pages.right() - 1,
+                                    height() - pages.bottom() - 1);
+    disposition->addWidget(PageControlPrincipal);
+    for (int page = 0; page < PageControlPrincipal->count(); ++page)
+        RendDefilable(PageControlPrincipal->widget(page));
+}
+
+void TForm1::tientDansLEcran()
+{
+    const QRect ecran = screen()->availableGeometry();
+    const QSize place = ecran.size() - CadreFenetre;
+    resize(size().boundedTo(place));
+    // At the layout's position when the window fits there, else as near to it
+    // as the screen allows.
+    const auto borne = [](int position, int debut, int libre) {
+        return std::clamp(position, debut, debut + std::max(libre, 0));
+    };
+    move(borne(PositionFenetre.x(), ecran.left(), place.width() - width()),
+         borne(PositionFenetre.y(), ecran.top(), place.height() - height()));
 }
 
 void TForm1::chargeAides()

@@ -37,6 +37,10 @@ private:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
     void ajusteAffichage();
+    void faitDefilerLesPages();
+    // Shrinks and moves the window into the screen's free area when it does
+    // not fit there.
+    void tientDansLEcran();
     void relieGestionnaires();
     void chargeAides();
     // Fills the page-1 fields and the browse roots from the preferences file;

@@ -27,7 +27,9 @@ constexpr const char* Usage =
     "      FORMAT : 0 CSV séparateur point-virgule (Windows), 1 CSV séparateur virgule (Windows),\n"
     "               2 XML UTF-8, 3 XML Windows.\n"
     "  talvorin-cli --help\n"
-    "      Affiche cette aide.\n";
+    "      Affiche cette aide.\n"
+    "  talvorin-cli --version\n"
+    "      Affiche la version.\n";
 
 int ErreurUsage()
 {
@@ -79,6 +81,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") {
         std::cout << Usage;
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << "talvorin-cli " TALVORIN_VERSION "\n";
         return 0;
     }
     if (arguments.size() == 3 && arguments[0] == "collecter")

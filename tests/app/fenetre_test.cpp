@@ -1,5 +1,6 @@
 // The window as built from its layout: pages, controls, their settings and
 // the texts they show.
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -7,7 +8,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -19,6 +26,16 @@
 #include "rapporterreur.h"
 #include "tform1.h"
 #include "workflow/erreurs.h"
+
+namespace {
+
+// A caption as shown: the ampersand that marks the letter of the Alt key is not.
+QString SansMnemonique(QString texte)
+{
+    return texte.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
+
+} // namespace
 
 class FenetreTest : public QObject {
     Q_OBJECT
@@ -35,6 +52,11 @@ private slots:
     void enterInMemoIsLineBreak();
     void gridSelectsWholeRowsAndIsNotEditable();
     void formatListHoldsTheFourFormats();
+    void formatListShowsItsItemsWhole();
+    void mainButtonsHaveTheirOwnAltKeyPerPage();
+    void everyControlIsNamedAndEveryLabelHasItsField();
+    void pagesShowWholeOnAScreenThatFitsThem();
+    void aboutPageAndProgramReportTheBuildVersion();
     void helpTextsHaveTheirLineCounts_data();
     void helpTextsHaveTheirLineCounts();
     void helpTextsKeepExactLines();
@@ -49,6 +71,7 @@ void FenetreTest::windowHasTitleClientSizeAndIcon()
     QCOMPARE(Form1.objectName(), QStringLiteral("Form1"));
     QCOMPARE(Form1.windowTitle(), QStringLiteral("Talvorin"));
     QCOMPARE(Form1.size(), QSize(1253, 875));
+    QCOMPARE(Form1.pos(), QPoint(2, 77));
     QCOMPARE(Form1.PageControlPrincipal->geometry(), QRect(8, 8, 1232, 840));
 
     const QList<QSize> tailles = IconeTalvorin().availableSizes();
@@ -122,7 +145,8 @@ void FenetreTest::controlsBearTheirNamesAndCaptions()
     TForm1 Form1;
     auto* controle = Form1.findChild<QWidget*>(nom);
     QVERIFY(controle);
-    QCOMPARE(controle->parentWidget()->objectName(), page);
+    // Straight on the page's surface, which scrolls on a small screen.
+    QCOMPARE(controle->parentWidget(), Form1.findChild<QWidget*>(page)->findChild<QScrollArea*>()->widget());
     if (qobject_cast<QLabel*>(controle)) {
         QCOMPARE(controle->pos(), position.topLeft());
         QVERIFY(controle->width() >= controle->sizeHint().width());
@@ -130,7 +154,7 @@ void FenetreTest::controlsBearTheirNamesAndCaptions()
         QCOMPARE(controle->geometry(), position);
     }
     if (!texte.isEmpty())
-        QCOMPARE(controle->property("text").toString(), texte);
+        QCOMPARE(SansMnemonique(controle->property("text").toString()), texte);
 }
 
 void FenetreTest::memosWrapAndLeaveTabToFocus_data()
@@ -254,6 +278,117 @@ void FenetreTest::formatListHoldsTheFourFormats()
     QCOMPARE(formats->itemText(3), QStringLiteral("Format=\"XML\", codage=\"Windows\""));
     QCOMPARE(formats->currentText(), formats->itemText(0));
     QCOMPARE(Form1.FileNameEditTableau->filter(), QStringLiteral("*.csv;;*.xml"));
+}
+
+void FenetreTest::formatListShowsItsItemsWhole()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetExportation);
+    Form1.show();
+    QApplication::setActiveWindow(&Form1);
+    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+    QComboBox* formats = Form1.ComboBoxFormats;
+    QLineEdit* texte = formats->lineEdit();
+
+    // The box shows its text from the start, the tooltip the whole text,
+    // whether the item is the first, another one, or reached with Tab.
+    QCOMPARE(texte->cursorPosition(), 0);
+    formats->setCurrentIndex(1);
+    QCOMPARE(texte->cursorPosition(), 0);
+    QCOMPARE(formats->toolTip(), formats->itemText(1));
+    formats->setCurrentIndex(0);
+    Form1.FileNameEditTableau->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), formats);
+    QCOMPARE(texte->selectedText(), formats->itemText(0));
+    QCOMPARE(texte->cursorPosition(), 0);
+
+    // The open list is wide enough for each item's whole text.
+    formats->showPopup();
+    QAbstractItemView* liste = formats->view();
+    QVERIFY(QTest::qWaitForWindowExposed(liste->window()));
+    for (int item = 0; item < formats->count(); ++item) {
+        QVERIFY2(liste->fontMetrics().horizontalAdvance(formats->itemText(item)) < liste->viewport()->width(),
+                 qPrintable(formats->itemText(item)));
+    }
+    formats->hidePopup();
+}
+
+void FenetreTest::mainButtonsHaveTheirOwnAltKeyPerPage()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    for (int page = 0; page < Form1.PageControlPrincipal->count(); ++page) {
+        QSet<QKeySequence> touches;
+        const auto boutons = Form1.PageControlPrincipal->widget(page)->findChildren<QPushButton*>();
+        for (const QPushButton* bouton : boutons) {
+            const QKeySequence touche = QKeySequence::mnemonic(bouton->text());
+            QVERIFY2(!touche.isEmpty(), qPrintable(bouton->objectName()));
+            QVERIFY2(!touches.contains(touche), qPrintable(bouton->objectName()));
+            touches.insert(touche);
+        }
+    }
+}
+
+void FenetreTest::everyControlIsNamedAndEveryLabelHasItsField()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    const std::pair<QLabel*, QWidget*> etiquettes[] = {
+        {Form1.Label1, Form1.DirectoryEditReponses}, {Form1.Label2, Form1.DirectoryEditCorrigible},
+        {Form1.Label3, Form1.DirectoryEditADepouiller}, {Form1.Label4, Form1.DirectoryEditACollecter},
+        {Form1.Label5, Form1.FileNameEditTableau}};
+    for (const auto& [etiquette, champ] : etiquettes)
+        QCOMPARE(etiquette->buddy(), champ);
+
+    // What the Tab key reaches on the pages, and the browse buttons.
+    const auto controles = Form1.PageControlPrincipal->findChildren<QWidget*>();
+    int nommes = 0;
+    for (QWidget* controle : controles) {
+        const bool parcourir = controle->objectName() == QStringLiteral("boutonParcourir");
+        const bool atteint = controle->focusPolicy() & Qt::TabFocus && !controle->focusProxy()
+            && controle->window() == &Form1 && !qobject_cast<QComboBox*>(controle->parentWidget())
+            && !qobject_cast<QTabBar*>(controle);
+        if (!parcourir && !atteint)
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(controle);
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(controle->objectName()));
+        ++nommes;
+    }
+    QVERIFY(nommes > 25);
+}
+
+void FenetreTest::pagesShowWholeOnAScreenThatFitsThem()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    for (int page = 0; page < Form1.PageControlPrincipal->count(); ++page) {
+        Form1.PageControlPrincipal->setCurrentIndex(page);
+        QApplication::processEvents();
+        const auto* defilement = Form1.PageControlPrincipal->widget(page)->findChild<QScrollArea*>();
+        QVERIFY(defilement);
+        QVERIFY(!defilement->horizontalScrollBar()->isVisible());
+        QVERIFY(!defilement->verticalScrollBar()->isVisible());
+        QVERIFY(defilement->widget()->width() >= 1224 && defilement->widget()->height() >= 812);
+    }
+}
+
+void FenetreTest::aboutPageAndProgramReportTheBuildVersion()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    QVERIFY(Form1.LabelVersion->text().startsWith(QStringLiteral("Talvorin " TALVORIN_VERSION ",")));
+    QVERIFY(Form1.TabSheetAPropos->isAncestorOf(Form1.LabelVersion));
+
+    QProcess programme;
+    programme.start(QStringLiteral(TALVORIN_APP), {QStringLiteral("--version")});
+    QVERIFY(programme.waitForFinished(60000));
+    QCOMPARE(programme.exitCode(), 0);
+    QCOMPARE(programme.readAllStandardOutput(), QByteArray("talvorin " TALVORIN_VERSION "\n"));
 }
 
 void FenetreTest::helpTextsHaveTheirLineCounts_data()

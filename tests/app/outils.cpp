@@ -1,6 +1,9 @@
 #include "outils.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
@@ -14,6 +17,17 @@ DonneesUtilisateur::DonneesUtilisateur() : precedent_(qgetenv("XDG_DATA_HOME"))
 DonneesUtilisateur::~DonneesUtilisateur()
 {
     qputenv("XDG_DATA_HOME", precedent_);
+}
+
+void EcranHorsLigne(const DossierTemporaire& dossier, QSize taille)
+{
+    const QJsonObject ecran{{"name", "ecran"}, {"x", 0}, {"y", 0},
+                            {"width", taille.width()}, {"height", taille.height()}};
+    // Window frames as a window manager draws them.
+    const QJsonObject configuration{{"windowFrameMargins", true}, {"screens", QJsonArray{ecran}}};
+    const std::string chemin = dossier / "ecran.json";
+    EcritOctets(chemin, QJsonDocument(configuration).toJson().toStdString());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QByteArray::fromStdString(chemin));
 }
 
 QStringList LignesMemo(const QPlainTextEdit* memo)

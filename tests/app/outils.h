@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QStringList>
 
 #include <string>
@@ -28,6 +29,10 @@ private:
     DossierTemporaire dossier_;
 };
 
+// Makes the application about to be created run off screen, on one screen of
+// that size, whose configuration is written into `dossier`.
+void EcranHorsLigne(const DossierTemporaire& dossier, QSize taille);
+
 // The memo's lines as the user sees them.
 QStringList LignesMemo(const QPlainTextEdit* memo);
 
@@ -43,5 +48,6 @@ int LanceTestsPreferences(int argc, char** argv);
 int LanceTestsChamps(int argc, char** argv);
 int LanceTestsGestionnaires(int argc, char** argv);
 int LanceTestsCliFenetre(int argc, char** argv);
+int LanceTestsEcran(int argc, char** argv);
 
 } // namespace test

@@ -101,7 +101,7 @@ TEST(Cli, WrongArgumentsShowTheUsage)
 {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {}, {"collecter", "a"}, {"depouiller", "a", "4", "f"}, {"depouiller", "a", "x", "f"},
-             {"trier", "a", "b"}, {"--help", "en trop"}}) {
+             {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
         const Sortie sortie = Lance(arguments);
         EXPECT_EQ(sortie.statut, 2);
         EXPECT_EQ(sortie.sortie, "");
@@ -111,6 +111,14 @@ TEST(Cli, WrongArgumentsShowTheUsage)
     EXPECT_EQ(aide.statut, 0);
     EXPECT_EQ(aide.sortie.rfind("Usage :", 0), 0u);
     EXPECT_EQ(aide.erreurs, "");
+}
+
+TEST(Cli, VersionIsTheBuildVersion)
+{
+    const Sortie version = Lance({"--version"});
+    EXPECT_EQ(version.statut, 0);
+    EXPECT_EQ(version.sortie, "talvorin-cli " TALVORIN_VERSION "\n");
+    EXPECT_EQ(version.erreurs, "");
 }
 
 } // namespace

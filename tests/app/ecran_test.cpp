@@ -1,0 +1,66 @@
+// On a screen smaller than the window, the window opens within the screen's
+// free area, and every control of every page can be scrolled into view.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+
+#include "outils.h"
+#include "tform1.h"
+
+class EcranTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowOpensWithinTheScreen();
+    void everyButtonAndFieldScrollsIntoView();
+};
+
+void EcranTest::windowOpensWithinTheScreen()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    const QRect ecran = Form1.screen()->availableGeometry();
+    QVERIFY2(ecran.contains(Form1.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(Form1.frameGeometry().x()).arg(Form1.frameGeometry().y())
+                            .arg(Form1.frameGeometry().width()).arg(Form1.frameGeometry().height())));
+}
+
+void EcranTest::everyButtonAndFieldScrollsIntoView()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    const QRect ecran = Form1.screen()->availableGeometry();
+    for (int index = 0; index < Form1.PageControlPrincipal->count(); ++index) {
+        QWidget* page = Form1.PageControlPrincipal->widget(index);
+        Form1.PageControlPrincipal->setCurrentWidget(page);
+        auto* defilement = page->findChild<QScrollArea*>();
+        QVERIFY(defilement);
+        const QList<QWidget*> controles = defilement->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* controle : controles) {
+            // Buttons and one-line fields must show whole; a memo or the grid
+            // may be taller than the screen, and scrolls by itself.
+            if (controle->isHidden() || controle->height() > 30)
+                continue;
+            defilement->ensureWidgetVisible(controle, 0, 0);
+            QApplication::processEvents();
+            const QString nom = page->objectName() + u'/' + controle->objectName();
+            QCOMPARE(controle->visibleRegion().boundingRect(), controle->rect());
+            const QRect surEcran(controle->mapToGlobal(QPoint(0, 0)), controle->size());
+            QVERIFY2(ecran.contains(surEcran), qPrintable(nom));
+        }
+    }
+}
+
+int test::LanceTestsEcran(int argc, char** argv)
+{
+    EcranTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "ecran_test.moc"
