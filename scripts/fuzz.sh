@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one of them.
 #   scripts/fuzz.sh TARGET [SECONDS]
-# TARGET: lecteur, extraction, conversion or export. Each starts from its
+# TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox)
+# or export. Each starts from its
 # seed corpus in fuzz/corpus/TARGET; new inputs go to build-fuzz/corpus/TARGET,
 # crashes to build-fuzz/crashes/.
 set -euo pipefail
@@ -10,7 +11,12 @@ cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export [seconde
 secondes="${2:-60}"
 build="$racine/build-fuzz"
 "$racine/scripts/installe-dependances.sh"
-command -v clang++ >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev; }
+if ! command -v clang++ >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq clang libclang-rt-dev
+fi
 CC=clang CXX=clang++ "$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVORIN_BUILD_FUZZ=ON -DTALVORIN_BUILD_APP=OFF -DTALVORIN_BUILD_TESTS=OFF
 mkdir -p "$build/corpus/$cible" "$build/crashes"
