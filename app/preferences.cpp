@@ -6,6 +6,7 @@
 #include "esd/ecrivain.h"
 #include "esd/lecteur.h"
 #include "esd/chemins.h"
+#include "workflow/messages.h"
 
 std::string TForm1::cheminPreferences() const
 {
@@ -33,7 +34,9 @@ void TForm1::ButtonEnregistrerCheminsDossiersClick()
     esd::Ecris1(DirectoryEditReponses->directory().toStdString());
     esd::Ecris1(DirectoryEditCorrigible->directory().toStdString());
     const std::string chemin = cheminPreferences();
-    if (!esd::FermeEcrit1(chemin)) {
+    if (esd::FermeEcrit1(chemin)) {
+        confirme(workflow::messages::CheminsEnregistres(chemin));
+    } else {
         MemoDossiers->appendPlainText(
             QString::fromStdString("ERREUR à l'enregistrement du fichier \"" + chemin + "\"."));
     }

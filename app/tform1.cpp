@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -22,6 +23,7 @@
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
 #include "workflow/exportation.h"
+#include "workflow/messages.h"
 
 namespace {
 
@@ -63,8 +65,23 @@ void TForm1::ajusteAffichage()
         etiquette->adjustSize();
     LabelVersion->setText(QStringLiteral("Talvorin " TALVORIN_VERSION
                                          ", logiciel libre sous licence GNU GPL version 3 ou ultérieure"));
+    // The table's answer count stays in sight on every page.
+    compteReponses_ = new QLabel(this);
+    compteReponses_->setObjectName(QStringLiteral("LabelCompteReponses"));
+    statusBar()->addPermanentWidget(compteReponses_);
+    afficheCompteReponses();
     faitDefilerLesPages();
     tientDansLEcran();
+}
+
+void TForm1::afficheCompteReponses()
+{
+    compteReponses_->setText(QString::fromStdString(workflow::messages::ReponsesDansLeTableau(tableau_.nbLignes() - 1)));
+}
+
+void TForm1::confirme(const std::string& message)
+{
+    statusBar()->showMessage(QString::fromStdString(message));
 }
 
 void TForm1::faitDefilerLesPages()
@@ -84,7 +101,8 @@ void TForm1::tientDansLEcran()
 {
     const QRect ecran = screen()->availableGeometry();
     const QSize place = ecran.size() - CadreFenetre;
-    resize(size().boundedTo(place));
+    // The status bar comes below the pages' own height.
+    resize(QSize(width(), height() + statusBar()->sizeHint().height()).boundedTo(place));
     // At the layout's position when the window fits there, else as near to it
     // as the screen allows.
     const auto borne = [](int position, int debut, int libre) {
@@ -173,6 +191,7 @@ void TForm1::ButtonDepouillerClick()
     });
     for (const std::string& ligne : lignes)
         MemoDepouillement->appendPlainText(QString::fromStdString(ligne));
+    afficheCompteReponses();
     selectionnePremiereReponse();
     PageControlPrincipal->setCurrentWidget(TabSheetTableau);
 }
@@ -236,5 +255,7 @@ int TForm1::indexFormat() const
 
 void TForm1::ButtonEnregistrerTableauClick()
 {
-    workflow::ExporteTableau(tableau_, indexFormat(), FileNameEditTableau->fileName().toStdString());
+    const std::string fichier = FileNameEditTableau->fileName().toStdString();
+    workflow::ExporteTableau(tableau_, indexFormat(), fichier);
+    confirme(workflow::messages::TableauEnregistre(fichier));
 }

@@ -9,6 +9,7 @@
 #include "workflow/tableau.h"
 
 class ModeleTableau;
+class QLabel;
 class QPushButton;
 
 // The main window: eight pages, each job started by one of its buttons.
@@ -52,9 +53,13 @@ private:
     int ligneSel() const;
     void selectionnePremiereReponse();
     int indexFormat() const;
+    void afficheCompteReponses();
+    // Says in the status bar that a job went well.
+    void confirme(const std::string& message);
 
     std::string DossierAppData;
     workflow::TableauDepouillement tableau_;
     ModeleTableau* modele_;
+    QLabel* compteReponses_ = nullptr;
     workflow::Correction correction_;
 };

@@ -10,7 +10,7 @@
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
 #include "workflow/boite_courrier.h"
-#include "workflow/messages_collecte.h"
+#include "workflow/messages.h"
 #include "workflow/rapport_collecte.h"
 
 namespace workflow {

@@ -10,7 +10,7 @@
 #include "parsing/extraction.h"
 #include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"
-#include "workflow/messages_collecte.h"
+#include "workflow/messages.h"
 
 namespace workflow {
 

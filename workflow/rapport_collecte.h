@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "workflow/messages_collecte.h"
+#include "workflow/messages.h"
 
 namespace workflow {
 

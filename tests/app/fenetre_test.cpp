@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTest>
 
 #include "directoryedit.h"
@@ -70,7 +71,10 @@ void FenetreTest::windowHasTitleClientSizeAndIcon()
     TForm1 Form1;
     QCOMPARE(Form1.objectName(), QStringLiteral("Form1"));
     QCOMPARE(Form1.windowTitle(), QStringLiteral("Talvorin"));
-    QCOMPARE(Form1.size(), QSize(1253, 875));
+    // The pages keep their client area; the status bar below them adds its height.
+    Form1.show();
+    QCOMPARE(Form1.centralWidget()->size(), QSize(1253, 875));
+    QCOMPARE(Form1.size(), QSize(1253, 875 + Form1.statusBar()->height()));
     QCOMPARE(Form1.pos(), QPoint(2, 77));
     QCOMPARE(Form1.PageControlPrincipal->geometry(), QRect(8, 8, 1232, 840));
 

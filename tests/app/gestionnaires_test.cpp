@@ -2,10 +2,12 @@
 // the page of its result to the front.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
@@ -84,6 +86,9 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     const QModelIndexList selection = Form1.StringGridDepouillement->selectionModel()->selectedRows();
     QCOMPARE(selection.size(), 1);
     QCOMPARE(selection.first().row(), 0);
+    // The answer count stays in sight on every page.
+    QCOMPARE(Form1.findChild<QLabel*>(QStringLiteral("LabelCompteReponses"))->text(),
+             QStringLiteral("2 réponse(s) dans le tableau"));
 }
 
 void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
@@ -162,6 +167,8 @@ void GestionnairesTest::saveTableWritesChosenFormat()
     Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "tableau"));
     Form1.ButtonEnregistrerTableau->click();
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
+    QCOMPARE(Form1.statusBar()->currentMessage(),
+             QStringLiteral("Tableau enregistré dans « ") + test::Texte(sortie / "tableau") + QStringLiteral(" »."));
     QVERIFY(test::LitOctets(sortie / "tableau").starts_with("Exp\xE9" "diteur,Nombre de champs,R\xE9" "f\xE9" "rence,Champ 2"));
 
     // A text typed over the item selects no format: nothing is written.

@@ -1,6 +1,7 @@
 // The two folder paths kept in the preferences file from one start to the next.
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
@@ -95,6 +96,8 @@ void PreferencesTest::savedPathsComeBackAtNextStart()
         QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
         QCOMPARE(QByteArray::fromStdString(test::LitOctets(FichierPreferences(Form1))), octets);
         QCOMPARE(test::LignesMemo(Form1.MemoDossiers).size(), 24);
+        QCOMPARE(Form1.statusBar()->currentMessage(), QStringLiteral("Chemins des dossiers enregistrés dans « ")
+                                                          + QString::fromStdString(FichierPreferences(Form1)) + QStringLiteral(" »."));
     }
     TForm1 Form1;
     QVERIFY(OuvreSurLesDossiers(Form1, reponses, corrigible));

@@ -1,6 +1,7 @@
 #pragma once
-// Every sentence the collection and the tally write for the user, in one
-// place: the window and talvorin-cli print these and no others.
+// Every sentence the collection, the tally and the window's confirmations
+// write for the user, in one place: the window and talvorin-cli print these
+// and no others.
 
 #include <cstddef>
 #include <string>
@@ -41,5 +42,10 @@ std::string BilanDepouillement(const std::string& dossier, int reponses);
 std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur);
 std::string DepouillementInterrompu(std::size_t faits, std::size_t total);
 std::string DossierADepouillerAbsent(const std::string& dossier);
+
+// What the window keeps in sight, and its confirmations.
+std::string ReponsesDansLeTableau(int reponses);
+std::string CheminsEnregistres(const std::string& fichier);
+std::string TableauEnregistre(const std::string& fichier);
 
 } // namespace workflow::messages

@@ -1,4 +1,4 @@
-#include "workflow/messages_collecte.h"
+#include "workflow/messages.h"
 
 namespace workflow::messages {
 
@@ -131,6 +131,21 @@ std::string DossierADepouillerAbsent(const std::string& dossier)
 {
     return "Le dossier " + Guillemets(dossier) + " n'existe pas : choisissez sur la page 4 un dossier de "
         "référence du dossier Corrigible.";
+}
+
+std::string ReponsesDansLeTableau(int reponses)
+{
+    return std::to_string(reponses) + " réponse(s) dans le tableau";
+}
+
+std::string CheminsEnregistres(const std::string& fichier)
+{
+    return "Chemins des dossiers enregistrés dans " + Guillemets(fichier) + ".";
+}
+
+std::string TableauEnregistre(const std::string& fichier)
+{
+    return "Tableau enregistré dans " + Guillemets(fichier) + ".";
 }
 
 } // namespace workflow::messages
