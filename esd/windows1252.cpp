@@ -50,8 +50,8 @@ const unsigned char* FinDeLAscii(const unsigned char* p, const unsigned char* fi
     return p;
 }
 
-// The character of the two- or three-byte sequence at `p`; its length, or 0
-// when the sequence is cut short, malformed, longer, overlong or a surrogate.
+// The character of the multi-byte sequence at `p`; its length, or 0 when the
+// sequence is cut short, malformed, overlong, a surrogate or past U+10FFFF.
 // Overlong forms must fail: "\xC0\xBB" would otherwise come out as a ";"
 // that the CSV separator swap never saw, or a "<" inside an XML value.
 int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& point)
@@ -63,6 +63,9 @@ int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& p
     } else if ((*p & 0xF0) == 0xE0) {
         point = *p & 0x0F;
         longueur = 3;
+    } else if ((*p & 0xF8) == 0xF0) {
+        point = *p & 0x07;
+        longueur = 4;
     } else {
         return 0;
     }
@@ -73,10 +76,34 @@ int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& p
             return 0;
         point = (point << 6) | (p[i] & 0x3F);
     }
-    const char32_t minimum = longueur == 2 ? 0x80 : 0x800;
-    if (point < minimum || (point >= 0xD800 && point <= 0xDFFF))
+    constexpr char32_t Minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < Minimum[longueur] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF)
         return 0;
     return longueur;
+}
+
+// The character a Windows-1252 byte stands for.
+char32_t DepuisCp1252(unsigned char octet)
+{
+    if (octet >= 0x80 && octet < 0xA0 && !EstC1Conserve(octet))
+        for (const auto& c : Cp1252Special)
+            if (c.octet == octet)
+                return c.point;
+    return octet;
+}
+
+void AjouteUtf8(std::string& sortie, char32_t point)
+{
+    if (point < 0x80) {
+        sortie.push_back(static_cast<char>(point));
+    } else if (point < 0x800) {
+        sortie.push_back(static_cast<char>(0xC0 | (point >> 6)));
+        sortie.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    } else {
+        sortie.push_back(static_cast<char>(0xE0 | (point >> 12)));
+        sortie.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
+        sortie.push_back(static_cast<char>(0x80 | (point & 0x3F)));
+    }
 }
 
 } // namespace
@@ -94,7 +121,7 @@ bool AjouteEnWindows1252(std::string& sortie, std::string_view texte)
             break;
         char32_t point = 0;
         const int longueur = DecodeSequence(ascii, fin, point);
-        if (longueur == 0) {
+        if (longueur == 0 || longueur == 4) {
             sortie.resize(tailleAvant);
             return false;
         }
@@ -110,6 +137,29 @@ std::string Utf8VersWindows1252(const std::string& texte)
     resultat.reserve(texte.size());
     if (!AjouteEnWindows1252(resultat, texte))
         return {};
+    return resultat;
+}
+
+bool EstUtf8Valide(std::string_view texte)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
+    const auto* fin = p + texte.size();
+    while ((p = FinDeLAscii(p, fin)) < fin) {
+        char32_t point = 0;
+        const int longueur = DecodeSequence(p, fin, point);
+        if (longueur == 0)
+            return false;
+        p += longueur;
+    }
+    return true;
+}
+
+std::string Windows1252VersUtf8(std::string_view texte)
+{
+    std::string resultat;
+    resultat.reserve(texte.size() * 2);
+    for (const char octet : texte)
+        AjouteUtf8(resultat, DepuisCp1252(static_cast<unsigned char>(octet)));
     return resultat;
 }
 

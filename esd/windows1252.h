@@ -14,4 +14,11 @@ std::string Utf8VersWindows1252(const std::string& texte);
 // text; false, with `sortie` as it was, when the UTF-8 cannot be decoded.
 bool AjouteEnWindows1252(std::string& sortie, std::string_view texte);
 
+// Well-formed UTF-8: no cut or stray sequence, no overlong form, no surrogate,
+// nothing past U+10FFFF.
+bool EstUtf8Valide(std::string_view texte);
+// Windows-1252 text in UTF-8; the five bytes the code page leaves undefined
+// stand for the C1 controls of the same value.
+std::string Windows1252VersUtf8(std::string_view texte);
+
 } // namespace esd
