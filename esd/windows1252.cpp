@@ -108,7 +108,7 @@ void AjouteUtf8(std::string& sortie, char32_t point)
 
 } // namespace
 
-bool AjouteEnWindows1252(std::string& sortie, std::string_view texte)
+void AjouteEnWindows1252(std::string& sortie, std::string_view texte)
 {
     const std::size_t tailleAvant = sortie.size();
     const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
@@ -121,22 +121,22 @@ bool AjouteEnWindows1252(std::string& sortie, std::string_view texte)
             break;
         char32_t point = 0;
         const int longueur = DecodeSequence(ascii, fin, point);
-        if (longueur == 0 || longueur == 4) {
+        if (longueur == 0) {
+            // Not UTF-8: text of an older collection, already in this code page.
             sortie.resize(tailleAvant);
-            return false;
+            sortie.append(texte);
+            return;
         }
         sortie.push_back(VersCp1252(point));
         p = ascii + longueur;
     }
-    return true;
 }
 
 std::string Utf8VersWindows1252(const std::string& texte)
 {
     std::string resultat;
     resultat.reserve(texte.size());
-    if (!AjouteEnWindows1252(resultat, texte))
-        return {};
+    AjouteEnWindows1252(resultat, texte);
     return resultat;
 }
 

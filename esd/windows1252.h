@@ -6,13 +6,13 @@
 
 namespace esd {
 
-// UTF-8 text in Windows-1252: "?" for a character the code page lacks, the
-// empty text when the UTF-8 cannot be decoded (cut sequence, stray
-// continuation byte, any four-byte sequence).
+// UTF-8 text in Windows-1252: "?" for a character the code page lacks. Text
+// that is not UTF-8 (see EstUtf8Valide) comes from older answer files, written
+// in Windows-1252: its bytes stay as they are.
 std::string Utf8VersWindows1252(const std::string& texte);
 // The same conversion appended to `sortie`, for callers that build one large
-// text; false, with `sortie` as it was, when the UTF-8 cannot be decoded.
-bool AjouteEnWindows1252(std::string& sortie, std::string_view texte);
+// text.
+void AjouteEnWindows1252(std::string& sortie, std::string_view texte);
 
 // Well-formed UTF-8: no cut or stray sequence, no overlong form, no surrogate,
 // nothing past U+10FFFF.

@@ -19,19 +19,22 @@ TEST(Windows1252, FindsACharacterAnywhereInALongText)
 
         std::string coupe(20, 'a');
         coupe.insert(place, "\xc3");
-        EXPECT_EQ(esd::Utf8VersWindows1252(coupe), "") << place;
+        EXPECT_EQ(esd::Utf8VersWindows1252(coupe), coupe) << place;
     }
 }
 
-TEST(Windows1252, AppendsOrLeavesTheTextAsItWas)
+TEST(Windows1252, AppendsEveryCharacter)
 {
     std::string sortie = "d\xe9" "but;";
-    EXPECT_TRUE(esd::AjouteEnWindows1252(sortie, "\xc3\xa9t\xc3\xa9 \xe2\x88\x9e"));
+    esd::AjouteEnWindows1252(sortie, "\xc3\xa9t\xc3\xa9 \xe2\x88\x9e");
     EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?");
-    EXPECT_FALSE(esd::AjouteEnWindows1252(sortie, "encore \xf0\x9f\x98\x80"));
-    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?");
-    EXPECT_TRUE(esd::AjouteEnWindows1252(sortie, ""));
-    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?");
+    esd::AjouteEnWindows1252(sortie, "encore \xf0\x9f\x98\x80");
+    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?encore ?");
+    // Not UTF-8: the bytes of an older answer file, already Windows-1252.
+    esd::AjouteEnWindows1252(sortie, ";\xc3\xa9 caf\xe9");
+    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?encore ?;\xc3\xa9 caf\xe9");
+    esd::AjouteEnWindows1252(sortie, "");
+    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?encore ?;\xc3\xa9 caf\xe9");
 }
 
 struct CasUtf8 {
