@@ -82,15 +82,10 @@ Fichier Fichier::ouvreLecture(const std::string& chemin)
     return handle < 0 ? Fichier() : Fichier(handle);
 }
 
-Fichier Fichier::cree(const std::string& chemin, bool exclusif)
+Fichier Fichier::cree(const std::string& chemin)
 {
-    const int handle = OuvreFichierOrdinaire(chemin, O_RDWR | O_CREAT | (exclusif ? O_EXCL : 0));
-    if (handle < 0)
-        return {};
-    Fichier fichier(handle);
-    if (!exclusif && ::ftruncate(handle, 0) != 0)
-        return {};
-    return fichier;
+    const int handle = OuvreFichierOrdinaire(chemin, O_RDWR | O_CREAT | O_EXCL);
+    return handle < 0 ? Fichier() : Fichier(handle);
 }
 
 long Fichier::lis(char* tampon, std::size_t taille)
@@ -201,31 +196,77 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
     return noms;
 }
 
-ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu)
+namespace {
+
+// Only a regular file, or nothing yet, may be replaced.
+bool RemplacementPermis(const std::string& chemin)
+{
+    struct stat etat{};
+    if (::stat(chemin.c_str(), &etat) != 0)
+        return errno == ENOENT;
+    return S_ISREG(etat.st_mode);
+}
+
+} // namespace
+
+FichierRemplacant::FichierRemplacant(const std::string& chemin)
 {
     const auto systeme = CheminSysteme(chemin);
-    if (!systeme)
-        return ResultatEcriture::CreationImpossible;
+    if (!systeme || !RemplacementPermis(*systeme))
+        return;
+    cible_ = *systeme;
     // A short name of its own in the same folder: the file's name plus a
     // suffix could exceed what the file system allows for a name.
-    const auto separateur = systeme->find_last_of(SeparateurChemin);
-    std::string nomTemporaire = (separateur == std::string::npos ? std::string() : systeme->substr(0, separateur + 1))
+    const auto separateur = cible_.find_last_of(SeparateurChemin);
+    temporaire_ = (separateur == std::string::npos ? std::string() : cible_.substr(0, separateur + 1))
         + ".talvorin-XXXXXX";
-    const int handle = ::mkstemp(nomTemporaire.data());
-    if (handle < 0)
+    handle_ = ::mkstemp(temporaire_.data());
+    if (handle_ < 0) {
+        temporaire_.clear();
+        return;
+    }
+    ::fchmod(handle_, DroitsDuFichier(cible_));
+}
+
+FichierRemplacant::~FichierRemplacant() { abandonne(); }
+
+void FichierRemplacant::ecris(std::string_view octets)
+{
+    if (complet_ && ouvert())
+        complet_ = EcrisTout(handle_, octets);
+}
+
+ResultatEcriture FichierRemplacant::termine()
+{
+    if (!ouvert())
         return ResultatEcriture::CreationImpossible;
-    ::fchmod(handle, DroitsDuFichier(*systeme));
-    bool complet = EcrisTout(handle, contenu) && ::fsync(handle) == 0;
-    complet = ::close(handle) == 0 && complet;
+    bool complet = complet_ && ::fsync(handle_) == 0;
+    complet = ::close(std::exchange(handle_, -1)) == 0 && complet;
     if (!complet) {
-        ::unlink(nomTemporaire.c_str());
+        abandonne();
         return ResultatEcriture::EcritureIncomplete;
     }
-    if (::rename(nomTemporaire.c_str(), systeme->c_str()) != 0) {
-        ::unlink(nomTemporaire.c_str());
+    if (::rename(temporaire_.c_str(), cible_.c_str()) != 0) {
+        abandonne();
         return ResultatEcriture::CreationImpossible;
     }
+    temporaire_.clear();
     return ResultatEcriture::Ecrit;
+}
+
+void FichierRemplacant::abandonne()
+{
+    if (handle_ >= 0)
+        ::close(std::exchange(handle_, -1));
+    if (!temporaire_.empty())
+        ::unlink(std::exchange(temporaire_, std::string()).c_str());
+}
+
+ResultatEcriture RemplaceFichier(const std::string& chemin, std::string_view contenu)
+{
+    FichierRemplacant fichier(chemin);
+    fichier.ecris(contenu);
+    return fichier.termine();
 }
 
 std::optional<std::string> LisFichier(const std::string& chemin)

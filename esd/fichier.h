@@ -3,7 +3,8 @@
 //
 // Whole-file writes follow one rule. A file that may already hold something
 // the user keeps (a correction, an export, the preferences) is replaced with
-// RemplaceFichier: the new content takes the name only once complete. A file
+// RemplaceFichier, or FichierRemplacant when it is written while it is built:
+// the new content takes the name only once complete. A file
 // that must not exist yet is created exclusively (Fichier::cree) and filled
 // in one go.
 
@@ -27,9 +28,9 @@ public:
     ~Fichier();
 
     static Fichier ouvreLecture(const std::string& chemin);
-    // exclusif: fails when any entry of that name exists; otherwise an existing
-    // file is emptied.
-    static Fichier cree(const std::string& chemin, bool exclusif);
+    // A new file: fails when any entry of that name exists. An existing file
+    // is only ever replaced whole, through FichierRemplacant.
+    static Fichier cree(const std::string& chemin);
 
     bool ouvert() const { return handle_ >= 0; }
     // Bytes read, 0 at the end of the file, -1 on a failed read.
@@ -59,10 +60,36 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier);
 
 enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 
-// Replaces the file's content all at once: a temporary file of the same folder
-// receives the bytes and takes the file's name only when complete, so a failed
-// write leaves the previous content whole and no temporary file behind.
-ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu);
+// A file's new content, written piece by piece into a temporary file of the
+// same folder that takes the file's name only in termine(): until then the
+// previous content stays whole, and a replacement given up leaves no
+// temporary file behind. A FIFO, a device or a folder bearing the name is
+// refused, as when the file is opened in place.
+class FichierRemplacant {
+public:
+    explicit FichierRemplacant(const std::string& chemin);
+    FichierRemplacant(const FichierRemplacant&) = delete;
+    FichierRemplacant& operator=(const FichierRemplacant&) = delete;
+    ~FichierRemplacant();
+
+    bool ouvert() const { return handle_ >= 0; }
+    // After a failed write the others do nothing and termine() reports it.
+    void ecris(std::string_view octets);
+    // For a library that writes a file by its name: the temporary file's.
+    const std::string& cheminTemporaire() const { return temporaire_; }
+    ResultatEcriture termine();
+
+private:
+    void abandonne();
+
+    std::string cible_;
+    std::string temporaire_;
+    int handle_ = -1;
+    bool complet_ = true;
+};
+
+// The same for content held whole in memory.
+ResultatEcriture RemplaceFichier(const std::string& chemin, std::string_view contenu);
 
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> LisFichier(const std::string& chemin);

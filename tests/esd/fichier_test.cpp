@@ -144,6 +144,39 @@ TEST(Fichier, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
                             std::filesystem::directory_iterator()), 1);
 }
 
+TEST(Fichier, ReplacementWrittenInPiecesTakesTheNameOnlyWhenComplete)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "ancien");
+    {
+        esd::FichierRemplacant fichier(dossier / "a.txt");
+        ASSERT_TRUE(fichier.ouvert());
+        fichier.ecris("nou");
+        fichier.ecris("veau");
+        EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
+        EXPECT_EQ(fichier.termine(), esd::ResultatEcriture::Ecrit);
+    }
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "nouveau");
+    {
+        esd::FichierRemplacant abandonne(dossier / "a.txt");
+        abandonne.ecris("perdu");
+    }
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "nouveau");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
+}
+
+TEST(Fichier, ReplacementRefusesAFifoBearingTheName)
+{
+    test::DossierTemporaire dossier;
+    ASSERT_EQ(::mkfifo((dossier / "tube").c_str(), 0600), 0);
+    EXPECT_FALSE(esd::FichierRemplacant(dossier / "tube").ouvert());
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "tube", "x"), esd::ResultatEcriture::CreationImpossible);
+    EXPECT_TRUE(std::filesystem::is_fifo(dossier / "tube"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
+}
+
 TEST(Chemins, PathsWithNulNeverReachTheFileSystem)
 {
     test::DossierTemporaire dossier;
