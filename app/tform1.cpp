@@ -19,6 +19,7 @@
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
 #include "workflow/exportation.h"
+#include "workflow/formats_export.h"
 
 namespace {
 
@@ -52,10 +53,24 @@ void TForm1::ajusteAffichage()
     // takes the width of its text, so that none is cut short.
     for (QLabel* etiquette : {Label1, Label2, Label3, Label4, Label5})
         etiquette->adjustSize();
+    remplitFormats();
     // A format's text is long: show its beginning, which tells them apart.
     const auto montreDebutFormat = [this] { ComboBoxFormats->lineEdit()->setCursorPosition(0); };
     connect(ComboBoxFormats, &QComboBox::currentIndexChanged, this, montreDebutFormat);
     montreDebutFormat();
+}
+
+void TForm1::remplitFormats()
+{
+    QStringList extensions;
+    for (const workflow::FormatExport& format : workflow::FormatsExport()) {
+        ComboBoxFormats->addItem(QString::fromUtf8(format.libelle.data(), static_cast<qsizetype>(format.libelle.size())));
+        const QString filtre = u'*' + QString::fromUtf8(format.extension.data(), static_cast<qsizetype>(format.extension.size()));
+        if (!extensions.contains(filtre))
+            extensions.append(filtre);
+    }
+    ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvPointVirgule));
+    FileNameEditTableau->setFilter(extensions.join(QStringLiteral(";;")));
 }
 
 void TForm1::chargeAides()

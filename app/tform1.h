@@ -35,6 +35,9 @@ private:
     void ButtonEnregistrerTableauClick();
 
     void ajusteAffichage();
+    // The export formats' list and the file browser's filter, from the one
+    // table of formats.
+    void remplitFormats();
     void relieGestionnaires();
     void chargeAides();
     // Fills the page-1 fields and the browse roots from the preferences file;

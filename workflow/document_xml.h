@@ -1,6 +1,7 @@
 #pragma once
 // The XML table document, in either encoding of the export.
 
+#include <cstddef>
 #include <string>
 
 #include "workflow/tableau.h"
@@ -8,7 +9,13 @@
 
 namespace workflow {
 
-// In Windows-1252 the declaration stays as it is, without an encoding.
+// The document appended to `document`, in its encoding, which the
+// declaration names when it is Windows-1252. Every cell is kept: text that is
+// not UTF-8 is read as Windows-1252, and the characters XML forbids become
+// U+FFFD ("?" in Windows-1252).
+void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& tableau);
 std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage);
+// What the document of `tableau` is expected to weigh, to reserve it by.
+std::size_t TailleDocumentPrevue(const TableauDepouillement& tableau);
 
 } // namespace workflow

@@ -1,33 +1,55 @@
 #include "workflow/texte_exporte.h"
 
+#include <algorithm>
+
 #include "esd/memoire.h"
 #include "esd/windows1252.h"
 
 namespace workflow {
 
-TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue) : codage_(codage)
+TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue, esd::FichierRemplacant* fichier)
+    : codage_(codage), fichier_(fichier)
 {
-    octets_.reserve(taillePrevue);
+    // A line may carry a block past its size: room for one more long line.
+    octets_.reserve(fichier ? std::min(taillePrevue, 2 * Bloc) : taillePrevue);
     esd::ConseilleGrandesPages(octets_.data(), octets_.capacity());
 }
 
-void TexteExporte::ajouteTexte(std::string_view texte)
+void TexteExporte::ajouteTexte(std::string_view utf8)
 {
-    if (refusee_)
-        return;
-    if (codage_ == Codage::Utf8) {
-        octets_.append(texte);
-    } else if (!esd::AjouteEnWindows1252(octets_, texte)) {
-        octets_.resize(debutLigne_);
-        refusee_ = true;
-    }
+    if (codage_ == Codage::Utf8)
+        octets_.append(utf8);
+    else
+        esd::AjouteEnWindows1252(octets_, utf8);
 }
 
-void TexteExporte::finDeLigne()
+void TexteExporte::vide()
 {
-    octets_.append("\r\n");
-    debutLigne_ = octets_.size();
-    refusee_ = false;
+    fichier_->ecris(octets_);
+    octets_.clear();
+}
+
+esd::ResultatEcriture TexteExporte::termine()
+{
+    vide();
+    return fichier_->termine();
+}
+
+std::string_view TexteLisible(std::string_view texte, std::string& tampon)
+{
+    if (esd::EstUtf8Valide(texte))
+        return texte;
+    tampon = esd::Windows1252VersUtf8(texte);
+    return tampon;
+}
+
+std::size_t InterditEnXml(const char* p, const char* fin)
+{
+    const auto octet = static_cast<unsigned char>(*p);
+    if (octet < 0x20)
+        return octet == '\t' || octet == '\n' || octet == '\r' ? 0 : 1;
+    const bool nonCaractere = octet == 0xEF && fin - p >= 3 && p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF');
+    return nonCaractere ? 3 : 0;
 }
 
 Mesure MesureCellules(const TableauDepouillement& tableau)

@@ -8,6 +8,7 @@
 #include "filenameedit.h"
 #include "outils.h"
 #include "tform1.h"
+#include "workflow/formats_export.h"
 
 class CliFenetreTest : public QObject {
     Q_OBJECT
@@ -48,7 +49,8 @@ void CliFenetreTest::sameCollectionAndSameExports()
 
     Form1.DirectoryEditADepouiller->setDirectory(test::Texte(fenetre / "Toulouse 02"));
     Form1.ButtonDepouiller->click();
-    for (int format = 0; format < 4; ++format) {
+    for (const workflow::FormatExport& exporte : workflow::FormatsExport()) {
+        const int format = workflow::IndexFormat(exporte.format);
         const std::string nom = "format" + std::to_string(format);
         Form1.ComboBoxFormats->setCurrentIndex(format);
         Form1.FileNameEditTableau->setFileName(test::Texte(fenetre / nom));

@@ -11,6 +11,7 @@
 #include "filenameedit.h"
 #include "outils.h"
 #include "tform1.h"
+#include "workflow/formats_export.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void GestionnairesTest::saveTableWritesChosenFormat()
 
     Depouillement depouillement(Form1);
     Form1.ButtonExporter->click();
-    Form1.ComboBoxFormats->setCurrentIndex(1);
+    Form1.ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvVirgule));
     Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "tableau"));
     Form1.ButtonEnregistrerTableau->click();
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
@@ -159,7 +160,7 @@ void GestionnairesTest::saveTableErrorIsReportedAndPageStays()
     TForm1 Form1;
     test::DossierTemporaire sortie;
     Form1.ButtonExporter->click();
-    Form1.ComboBoxFormats->setCurrentIndex(2);
+    Form1.ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::XmlUtf8));
     const QString cible = test::Texte(sortie / "absent/tableau.xml");
     Form1.FileNameEditTableau->setFileName(cible);
     Form1.ButtonEnregistrerTableau->click();
