@@ -4,7 +4,8 @@
 set -euo pipefail
 
 paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
-         libgtest-dev libgmock-dev libbenchmark-dev)
+         libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev python3
+         libreoffice-calc-nogui)
 manquants=()
 for paquet in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \
