@@ -71,14 +71,13 @@ std::vector<ValeurComptee> ValeursCourtes(const TableauDepouillement& tableau, i
 
 std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
 {
-    const int champs = std::max(tableau.nbColonnes() - PremiereColonneDeChamp, 0);
     // Field n stands in column n + 1: the reference, field 1, in column 2.
-    const auto libelles = LibellesDuDossier(tableau.dossier(), champs + 2);
+    const auto libelles = LibellesDuDossier(tableau.dossier(), tableau.nbColonnes() - 2);
     std::vector<SyntheseChamp> synthese;
     for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne) {
         SyntheseChamp champ;
         champ.colonne = colonne;
-        const std::string& libelle = libelles[static_cast<std::size_t>(colonne - 1)];
+        const std::string& libelle = libelles[static_cast<std::size_t>(colonne - 2)];
         std::string tampon;
         champ.libelle = libelle.empty() ? messages::ChampSansLibelle(colonne - 1)
                                         : std::string(TexteLisible(libelle, tampon));
