@@ -1,5 +1,6 @@
 #include "workflow/exportation.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -32,28 +33,32 @@ void AjouteRemplace(TexteExporte& sortie, std::string_view texte, char cherche, 
     sortie.ajouteTexte(texte);
 }
 
-// The separator inside a cell becomes the other one, and a formula is
-// neutralised. A cell that then begins with a double quote would open a
-// quoted field that swallows the rows after it: that cell alone is quoted,
-// its quotes doubled (RFC 4180).
-void AjouteChampCSV(TexteExporte& sortie, std::string_view cellule, char Sep)
+// A cell beginning with a double quote would open a quoted field that
+// swallows the rows after it: it is quoted, its quotes doubled (RFC 4180),
+// after the separator swap.
+void AjouteChampCite(TexteExporte& sortie, std::string_view cellule, char Sep, char autre)
 {
     std::string tampon;
-    std::string_view texte = TexteLisible(cellule, tampon);
-    if (EstFormule(texte))
-        sortie.ajoute("'");
-    const std::string_view autre = Sep == ';' ? "," : ";";
-    if (texte.empty() || texte.front() != '"') {
-        AjouteRemplace(sortie, texte, Sep, autre);
-        return;
-    }
-    std::string permute;
-    permute.reserve(texte.size());
-    for (const char c : texte)
-        permute += c == Sep ? autre.front() : c;
+    std::string permute(TexteLisible(cellule, tampon));
+    std::replace(permute.begin(), permute.end(), Sep, autre);
     sortie.ajoute("\"");
     AjouteRemplace(sortie, permute, '"', "\"\"");
     sortie.ajoute("\"");
+}
+
+// The separator inside a cell becomes the other one, and a formula is
+// neutralised; nothing else changes. The tests look at the first byte only,
+// ASCII in either reading of the text.
+void AjouteChampCSV(TexteExporte& sortie, std::string_view cellule, char Sep)
+{
+    const char autre = Sep == ';' ? ',' : ';';
+    if (!cellule.empty() && cellule.front() == '"') {
+        AjouteChampCite(sortie, cellule, Sep, autre);
+        return;
+    }
+    if (EstFormule(cellule))
+        sortie.ajoute("'");
+    sortie.ajouteCellule(cellule, Sep, autre);
 }
 
 void AjouteTexteCSV(TexteExporte& sortie, const TableauDepouillement& tableau, char Sep)

@@ -23,6 +23,21 @@ void TexteExporte::ajouteTexte(std::string_view utf8)
         esd::AjouteEnWindows1252(octets_, utf8);
 }
 
+void TexteExporte::ajouteCellule(std::string_view cellule, char cherche, char par)
+{
+    const std::size_t debut = octets_.size();
+    if (codage_ == Codage::Utf8) {
+        std::string tampon;
+        octets_.append(TexteLisible(cellule, tampon));
+    } else {
+        // Text that is not UTF-8 is kept as Windows-1252, as TexteLisible
+        // would read it.
+        esd::AjouteEnWindows1252(octets_, cellule);
+    }
+    // ASCII bytes stand for themselves in either encoding.
+    std::replace(octets_.begin() + static_cast<std::ptrdiff_t>(debut), octets_.end(), cherche, par);
+}
+
 void TexteExporte::vide()
 {
     fichier_->ecris(octets_);

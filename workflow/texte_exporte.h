@@ -26,6 +26,9 @@ public:
     // UTF-8 text (see TexteLisible); in Windows-1252 a character the code
     // page lacks becomes "?".
     void ajouteTexte(std::string_view utf8);
+    // A cell's text, read as TexteLisible reads it, with every `cherche`
+    // made `par` (both ASCII): one pass over the text.
+    void ajouteCellule(std::string_view cellule, char cherche, char par);
     void finDeLigne()
     {
         octets_.append("\r\n");
