@@ -174,15 +174,10 @@ void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& t
     AjouteLigne(document, "</CONFIG>");
 }
 
-std::size_t TailleDocumentPrevue(const TableauDepouillement& tableau)
-{
-    const Mesure mesure = MesureCellules(tableau);
-    return 256 + mesure.octets + mesure.cellules * 64;
-}
-
 std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage)
 {
-    TexteExporte document(codage, TailleDocumentPrevue(tableau));
+    const Mesure mesure = MesureCellules(tableau);
+    TexteExporte document(codage, 256 + mesure.octets + mesure.cellules * 64);
     AjouteDocumentTableau(document, tableau);
     return document.prends();
 }

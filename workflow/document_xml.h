@@ -1,7 +1,6 @@
 #pragma once
 // The XML table document, in either encoding of the export.
 
-#include <cstddef>
 #include <string>
 
 #include "workflow/tableau.h"
@@ -15,7 +14,5 @@ namespace workflow {
 // U+FFFD ("?" in Windows-1252).
 void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& tableau);
 std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage);
-// What the document of `tableau` is expected to weigh, to reserve it by.
-std::size_t TailleDocumentPrevue(const TableauDepouillement& tableau);
 
 } // namespace workflow

@@ -18,8 +18,14 @@ namespace {
 // an apostrophe makes it text again. Signed numbers are left alone.
 bool EstFormule(std::string_view texte)
 {
-    return !texte.empty() && std::string_view("=+-@").find(texte.front()) != std::string_view::npos
-        && !EstNombre(texte);
+    if (texte.empty())
+        return false;
+    switch (texte.front()) {
+    case '=': case '+': case '-': case '@':
+        return !EstNombre(texte);
+    default:
+        return false;
+    }
 }
 
 // `texte` with every `cherche` made `par`.
@@ -75,28 +81,22 @@ void AjouteTexteCSV(TexteExporte& sortie, const TableauDepouillement& tableau, c
     }
 }
 
-std::size_t TailleCSVPrevue(const TableauDepouillement& tableau)
-{
-    return MesureCellules(tableau).octets + static_cast<std::size_t>(tableau.nbLignes()) * (tableau.nbColonnes() + 1);
-}
-
 // Written while it is built (see TexteExporte), put in place once complete.
 template <typename Remplissage>
-void Enregistre(const std::string& NomFichier, Codage codage, std::size_t taillePrevue, Remplissage remplit)
+void Enregistre(const std::string& NomFichier, Codage codage, Remplissage remplit)
 {
     ExigeNom(NomFichier);
     esd::FichierRemplacant fichier(NomFichier);
     if (!fichier.ouvert())
         VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible);
-    TexteExporte sortie(codage, taillePrevue, &fichier);
+    TexteExporte sortie(codage, fichier);
     remplit(sortie);
     VerifieEcriture(NomFichier, sortie.termine());
 }
 
 void EnregistreDocument(const TableauDepouillement& tableau, const std::string& NomFichier, Codage codage)
 {
-    Enregistre(NomFichier, codage, TailleDocumentPrevue(tableau),
-               [&](TexteExporte& sortie) { AjouteDocumentTableau(sortie, tableau); });
+    Enregistre(NomFichier, codage, [&](TexteExporte& sortie) { AjouteDocumentTableau(sortie, tableau); });
 }
 
 } // namespace
@@ -114,8 +114,7 @@ void EnregistreTableauXMLWindows(const TableauDepouillement& tableau, const std:
 
 void EnregistreTableauCSV(const TableauDepouillement& tableau, const std::string& NomFichier, char Sep)
 {
-    Enregistre(NomFichier, Codage::Windows, TailleCSVPrevue(tableau),
-               [&](TexteExporte& sortie) { AjouteTexteCSV(sortie, tableau, Sep); });
+    Enregistre(NomFichier, Codage::Windows, [&](TexteExporte& sortie) { AjouteTexteCSV(sortie, tableau, Sep); });
 }
 
 void ExporteTableau(const TableauDepouillement& tableau, int index, const std::string& NomFichier)

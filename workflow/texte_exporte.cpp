@@ -7,12 +7,17 @@
 
 namespace workflow {
 
-TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue, esd::FichierRemplacant* fichier)
-    : codage_(codage), fichier_(fichier)
+TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue) : codage_(codage), fichier_(nullptr)
 {
-    // A line may carry a block past its size: room for one more long line.
-    octets_.reserve(fichier ? std::min(taillePrevue, 2 * Bloc) : taillePrevue);
+    octets_.reserve(taillePrevue);
     esd::ConseilleGrandesPages(octets_.data(), octets_.capacity());
+}
+
+// A line may carry a block past its size: room for one more long line.
+TexteExporte::TexteExporte(Codage codage, esd::FichierRemplacant& fichier)
+    : TexteExporte(codage, 2 * Bloc)
+{
+    fichier_ = &fichier;
 }
 
 void TexteExporte::ajouteTexte(std::string_view utf8)

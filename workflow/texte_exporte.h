@@ -18,7 +18,9 @@ enum class Codage { Utf8, Windows };
 // whole text, whose fresh memory would cost as much as the writing.
 class TexteExporte {
 public:
-    TexteExporte(Codage codage, std::size_t taillePrevue, esd::FichierRemplacant* fichier = nullptr);
+    // In memory, reserved by the size it is expected to reach.
+    TexteExporte(Codage codage, std::size_t taillePrevue);
+    TexteExporte(Codage codage, esd::FichierRemplacant& fichier);
 
     Codage codage() const { return codage_; }
     // Markup, separators, numbers: ASCII, the same in both encodings.
