@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "esd/fichier.h"
+#include "esd/windows1252.h"
 #include "lecteur_xml.h"
 #include "workflow/exportation.h"
 #include "workflow/formats_export.h"
@@ -70,6 +71,26 @@ std::string Exporte(const workflow::TableauDepouillement& tableau, workflow::For
     return std::move(*contenu);
 }
 
+// A cell as the document holds it: text that is not UTF-8 read as
+// Windows-1252, what XML forbids as U+FFFD.
+std::string CommeDansLeDocument(const std::string& cellule)
+{
+    const std::string texte = esd::EstUtf8Valide(cellule) ? cellule : esd::Windows1252VersUtf8(cellule);
+    std::string resultat;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const auto octet = static_cast<unsigned char>(texte[i]);
+        if (octet < 0x20 && octet != '\t' && octet != '\n' && octet != '\r') {
+            resultat += "\xEF\xBF\xBD";
+        } else if (texte.compare(i, 3, "\xEF\xBF\xBE") == 0 || texte.compare(i, 3, "\xEF\xBF\xBF") == 0) {
+            resultat += "\xEF\xBF\xBD";
+            i += 2;
+        } else {
+            resultat += texte[i];
+        }
+    }
+    return resultat;
+}
+
 // A quoted cell starts right after a separator (or the line's start) and
 // ends at a quote not doubled.
 int SeparateursHorsGuillemets(std::string_view ligne)
@@ -108,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (texte.empty())
             attendues.erase({colonne, ligne});
         else
-            attendues[{colonne, ligne}] = texte;
+            attendues[{colonne, ligne}] = CommeDansLeDocument(texte);
     }
     if (CellulesDuDocument(workflow::DocumentXML(tableau)) != attendues)
         std::abort();
