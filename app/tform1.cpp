@@ -24,6 +24,7 @@
 #include "workflow/depouillement.h"
 #include "workflow/exportation.h"
 #include "workflow/messages.h"
+#include "workflow/formats_export.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void TForm1::ajusteAffichage()
     compteReponses_->setObjectName(QStringLiteral("LabelCompteReponses"));
     statusBar()->addPermanentWidget(compteReponses_);
     afficheCompteReponses();
+    remplitFormats();
     faitDefilerLesPages();
     tientDansLEcran();
 }
@@ -110,6 +112,19 @@ void TForm1::tientDansLEcran()
     };
     move(borne(PositionFenetre.x(), ecran.left(), place.width() - width()),
          borne(PositionFenetre.y(), ecran.top(), place.height() - height()));
+}
+
+void TForm1::remplitFormats()
+{
+    QStringList extensions;
+    for (const workflow::FormatExport& format : workflow::FormatsExport()) {
+        ComboBoxFormats->addItem(QString::fromUtf8(format.libelle.data(), static_cast<qsizetype>(format.libelle.size())));
+        const QString filtre = u'*' + QString::fromUtf8(format.extension.data(), static_cast<qsizetype>(format.extension.size()));
+        if (!extensions.contains(filtre))
+            extensions.append(filtre);
+    }
+    ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvPointVirgule));
+    FileNameEditTableau->setFilter(extensions.join(QStringLiteral(";;")));
 }
 
 void TForm1::chargeAides()
@@ -256,6 +271,9 @@ int TForm1::indexFormat() const
 void TForm1::ButtonEnregistrerTableauClick()
 {
     const std::string fichier = FileNameEditTableau->fileName().toStdString();
-    workflow::ExporteTableau(tableau_, indexFormat(), fichier);
-    confirme(workflow::messages::TableauEnregistre(fichier));
+    const int format = indexFormat();
+    workflow::ExporteTableau(tableau_, format, fichier);
+    // A text typed over the format list chooses no format: nothing was written.
+    if (format >= 0)
+        confirme(workflow::messages::TableauEnregistre(fichier));
 }

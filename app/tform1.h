@@ -42,6 +42,9 @@ private:
     // Shrinks and moves the window into the screen's free area when it does
     // not fit there.
     void tientDansLEcran();
+    // The export formats' list and the file browser's filter, from the one
+    // table of formats.
+    void remplitFormats();
     void relieGestionnaires();
     void chargeAides();
     // Fills the page-1 fields and the browse roots from the preferences file;

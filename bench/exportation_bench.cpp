@@ -1,5 +1,6 @@
-// The four export formats of a large table against writing, then copying
-// with cp, a file of the same size.
+// Every export format of a large table against writing, then copying with
+// cp, a file of the same size. Writing goes through the one whole-file rule
+// (a temporary file of the folder, synced and renamed), as every export does.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "esd/ecrivain.h"
 #include "esd/fichier.h"
 #include "workflow/exportation.h"
+#include "workflow/formats_export.h"
 
 namespace {
 
@@ -22,6 +24,13 @@ const workflow::TableauDepouillement& Tableau()
 std::string Cible(benchmark::State& etat)
 {
     return (bench::DossierDuBanc() / ("export-" + std::to_string(etat.range(0)))).string();
+}
+
+// One run per format of the window's list.
+void ChaqueFormat(benchmark::internal::Benchmark* banc)
+{
+    for (const workflow::FormatExport& format : workflow::FormatsExport())
+        banc->Arg(workflow::IndexFormat(format.format));
 }
 
 std::size_t Taille(const std::string& fichier)
@@ -38,7 +47,7 @@ void BM_Exporte(benchmark::State& etat)
         workflow::ExporteTableau(tableau, static_cast<int>(etat.range(0)), cible);
     etat.SetBytesProcessed(static_cast<int64_t>(Taille(cible) * etat.iterations()));
 }
-BENCHMARK(BM_Exporte)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Exporte)->Apply(ChaqueFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The document alone, built in memory: the export's own work.
 void BM_DocumentXML(benchmark::State& etat)
@@ -61,7 +70,7 @@ void BM_EcritMemeTaille(benchmark::State& etat)
             etat.SkipWithError("write failed");
     etat.SetBytesProcessed(static_cast<int64_t>(octets.size() * etat.iterations()));
 }
-BENCHMARK(BM_EcritMemeTaille)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EcritMemeTaille)->Apply(ChaqueFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CpMemeTaille(benchmark::State& etat)
 {
@@ -73,6 +82,6 @@ void BM_CpMemeTaille(benchmark::State& etat)
             etat.SkipWithError("cp failed");
     etat.SetBytesProcessed(static_cast<int64_t>(Taille(cible) * etat.iterations()));
 }
-BENCHMARK(BM_CpMemeTaille)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CpMemeTaille)->Apply(ChaqueFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The speed promises, measured side by side in one run.
 
-    bench/suite.py [--messages N] [--lignes N] [--runs N] [--smoke]
+    bench/suite.py [--messages N] [--lignes N] [--runs N] [--smoke] [--parties P,...]
 
 Builds in release mode (build-release/), generates a mail folder of N
 realistic replies with a fixed seed, then measures, each as a ratio to its
@@ -12,6 +12,8 @@ yardstick and as the median of several runs:
   start-up to the window shown
 and the peak memory of the tally and of the collection.
 --smoke runs a tiny version that only checks that everything runs.
+--parties runs only some of: collection,tally,export,start-up (the tally
+needs the collection).
 """
 
 import argparse
@@ -116,7 +118,9 @@ class Suite:
             if mesure.get("run_type") == "iteration":
                 unite = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[mesure["time_unit"]]
                 temps.setdefault(mesure["run_name"], []).append(mesure["real_time"] * unite)
-        for format_ in range(4):
+        # Every format the benchmark knows, from the program's own table.
+        formats = sorted(int(nom.split("/")[1]) for nom in temps if nom.startswith("BM_Exporte/"))
+        for format_ in formats:
             self.rapporte("export format %d" % format_, mediane(temps["BM_Exporte/%d/real_time" % format_]),
                           mediane(temps["BM_EcritMemeTaille/%d/real_time" % format_]), "écriture seule",
                           CIBLES["export"])
@@ -139,21 +143,29 @@ def main():
     arguments.add_argument("--runs", type=int, default=5)
     arguments.add_argument("--smoke", action="store_true")
     arguments.add_argument("--build", default=os.path.join(RACINE, "build-release"))
+    arguments.add_argument("--parties", default="collection,tally,export,start-up")
     options = arguments.parse_args()
     if options.smoke:
         options.messages, options.lignes, options.runs = 40, 200, 1
+    parties = set(options.parties.split(","))
+    if "tally" in parties:
+        parties.add("collection")
     construit(options.build)
     with tempfile.TemporaryDirectory(prefix="talvorin-bench-") as travail:
-        courrier = os.path.join(travail, "courrier")
-        subprocess.run([sys.executable, os.path.join(RACINE, "bench", "corpus", "genere_courrier.py"),
-                        courrier, str(options.messages)], check=True)
-        print("%d messages, %.0f Mo ; médiane de %d essais" % (
-            options.messages, taille_des_fichiers(courrier) / 1e6, options.runs), flush=True)
         suite = Suite(options.build, options.runs, travail)
-        reference = suite.collection(courrier)
-        suite.depouillement(reference)
-        suite.exportation(options.lignes)
-        suite.lancement()
+        if "collection" in parties:
+            courrier = os.path.join(travail, "courrier")
+            subprocess.run([sys.executable, os.path.join(RACINE, "bench", "corpus", "genere_courrier.py"),
+                            courrier, str(options.messages)], check=True)
+            print("%d messages, %.0f Mo ; médiane de %d essais" % (
+                options.messages, taille_des_fichiers(courrier) / 1e6, options.runs), flush=True)
+            reference = suite.collection(courrier)
+            if "tally" in parties:
+                suite.depouillement(reference)
+        if "export" in parties:
+            suite.exportation(options.lignes)
+        if "start-up" in parties:
+            suite.lancement()
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
-// talvorin-cli: the collection and the tally with export, for batch work.
+// talvorin-cli: the collection, the tally with export and its summary, for
+// batch work.
 // It runs the very functions the window's buttons run.
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -10,7 +12,8 @@
 #include "esd/fichier.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
-#include "workflow/exportation.h"
+#include "workflow/formats_export.h"
+#include "workflow/synthese.h"
 #include "workflow/tableau.h"
 
 namespace {
@@ -18,23 +21,44 @@ namespace {
 constexpr int SortieErreur = 1;
 constexpr int SortieUsage = 2;
 
-constexpr const char* Usage =
-    "Usage :\n"
-    "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
-    "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
-    "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
-    "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
-    "      FORMAT : 0 CSV séparateur point-virgule (Windows), 1 CSV séparateur virgule (Windows),\n"
-    "               2 XML UTF-8, 3 XML Windows.\n"
-    "  talvorin-cli --help\n"
-    "      Affiche cette aide.\n"
-    "  talvorin-cli --version\n"
-    "      Affiche la version.\n";
+// The formats are those of the window's list, under the same numbers.
+std::string Usage()
+{
+    std::string usage =
+        "Usage :\n"
+        "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
+        "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
+        "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
+        "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
+        "      FORMAT :\n";
+    for (const workflow::FormatExport& format : workflow::FormatsExport()) {
+        usage += "        " + std::to_string(workflow::IndexFormat(format.format)) + "  ";
+        usage.append(format.libelle).append("\n");
+    }
+    usage +=
+        "  talvorin-cli synthese DOSSIER_REFERENCE\n"
+        "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
+        "  talvorin-cli --help\n"
+        "      Affiche cette aide.\n"
+        "  talvorin-cli --version\n"
+        "      Affiche la version.\n";
+    return usage;
+}
 
 int ErreurUsage()
 {
-    std::cerr << Usage;
+    std::cerr << Usage();
     return SortieUsage;
+}
+
+// The format numbered by the argument, written in decimal digits alone.
+const workflow::FormatExport* FormatNomme(const std::string& argument)
+{
+    int index = -1;
+    const auto [fin, erreur] = std::from_chars(argument.data(), argument.data() + argument.size(), index);
+    if (erreur != std::errc() || fin != argument.data() + argument.size() || argument.front() == '-')
+        return nullptr;
+    return workflow::FormatDIndex(index);
 }
 
 // A folder that does not exist would give an empty result that looks like
@@ -56,9 +80,10 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
     return 0;
 }
 
-int Depouiller(const std::string& dossier, const std::string& format, const std::string& fichier)
+int Depouiller(const std::string& dossier, const std::string& argument, const std::string& fichier)
 {
-    if (format.size() != 1 || format[0] < '0' || format[0] > '3')
+    const workflow::FormatExport* format = FormatNomme(argument);
+    if (!format)
         return ErreurUsage();
     if (!DossierPresent(dossier))
         return SortieErreur;
@@ -66,11 +91,22 @@ int Depouiller(const std::string& dossier, const std::string& format, const std:
     for (const std::string& ligne : workflow::Depouille(tableau, dossier))
         std::cout << ligne << '\n';
     try {
-        workflow::ExporteTableau(tableau, format[0] - '0', fichier);
+        format->ecris(tableau, fichier);
     } catch (const std::exception& erreur) {
         std::cerr << erreur.what() << '\n';
         return SortieErreur;
     }
+    return 0;
+}
+
+int Synthese(const std::string& dossier)
+{
+    if (!DossierPresent(dossier))
+        return SortieErreur;
+    workflow::TableauDepouillement tableau;
+    workflow::Depouille(tableau, dossier);
+    for (const std::string& ligne : workflow::SyntheseEnTexte(workflow::Synthese(tableau)))
+        std::cout << ligne << '\n';
     return 0;
 }
 
@@ -80,7 +116,7 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") {
-        std::cout << Usage;
+        std::cout << Usage();
         return 0;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {
@@ -91,5 +127,7 @@ int main(int argc, char** argv)
         return Collecter(arguments[1], arguments[2]);
     if (arguments.size() == 4 && arguments[0] == "depouiller")
         return Depouiller(arguments[1], arguments[2], arguments[3]);
+    if (arguments.size() == 2 && arguments[0] == "synthese")
+        return Synthese(arguments[1]);
     return ErreurUsage();
 }

@@ -28,7 +28,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
 # (GMime, libxlsxwriter, ...) add their Debian runtime package to this list.
 set(TALVORIN_PAQUET_DEPENDANCES libc6 libstdc++6)
 string(REGEX MATCH "^[0-9]+" icu_majeure "${ICU_VERSION}")
-list(APPEND TALVORIN_PAQUET_DEPENDANCES "libicu${icu_majeure}" libgmime-3.0-0 libxml2)
+list(APPEND TALVORIN_PAQUET_DEPENDANCES "libicu${icu_majeure}" libgmime-3.0-0 libxml2 libxlsxwriter4)
 if(TALVORIN_BUILD_APP)
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
   list(APPEND TALVORIN_PAQUET_DEPENDANCES

@@ -28,7 +28,9 @@ bool EcritFichier(const std::string& nomFichier, std::string_view octets, Creati
 ResultatEcriture EcritFichierDetaille(const std::string& nomFichier, std::string_view octets,
                                       Creation creation)
 {
-    Fichier fichier = Fichier::cree(nomFichier, creation == Creation::Exclusive);
+    if (creation == Creation::Remplace)
+        return RemplaceFichier(nomFichier, octets);
+    Fichier fichier = Fichier::cree(nomFichier);
     if (!fichier.ouvert())
         return ResultatEcriture::CreationImpossible;
     return fichier.ecrisTout(octets) ? ResultatEcriture::Ecrit : ResultatEcriture::EcritureIncomplete;

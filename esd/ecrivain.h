@@ -10,7 +10,7 @@
 namespace esd {
 
 enum class Creation {
-    Remplace,   // an existing file of that name is replaced
+    Remplace,   // an existing file of that name is replaced, all at once (RemplaceFichier)
     Exclusive,  // fails when any file of that name exists, atomically
 };
 
@@ -32,8 +32,9 @@ bool FermeEcrit1(const std::string& nomFichier, Creation creation = Creation::Re
 ResultatEcriture FermeEcrit1Detaille(const std::string& nomFichier,
                                      Creation creation = Creation::Remplace);
 
-// Writes the bytes to a new or emptied file in as many calls as the system
-// needs; true when the file was created and every byte written.
+// Writes the bytes to a new file, or in place of an existing one, in as many
+// calls as the system needs; true when the file was created and every byte
+// written.
 bool EcritFichier(const std::string& nomFichier, std::string_view octets,
                   Creation creation = Creation::Remplace);
 ResultatEcriture EcritFichierDetaille(const std::string& nomFichier, std::string_view octets,

@@ -110,15 +110,10 @@ Fichier Fichier::ouvreLecture(const std::string& chemin)
     return handle < 0 ? Fichier() : Fichier(handle);
 }
 
-Fichier Fichier::cree(const std::string& chemin, bool exclusif)
+Fichier Fichier::cree(const std::string& chemin)
 {
-    const int handle = OuvreFichierOrdinaire(chemin, O_RDWR | O_CREAT | (exclusif ? O_EXCL : 0));
-    if (handle < 0)
-        return {};
-    Fichier fichier(handle);
-    if (!exclusif && ::ftruncate(handle, 0) != 0)
-        return {};
-    return fichier;
+    const int handle = OuvreFichierOrdinaire(chemin, O_RDWR | O_CREAT | O_EXCL);
+    return handle < 0 ? Fichier() : Fichier(handle);
 }
 
 long Fichier::lis(char* tampon, std::size_t taille)
@@ -277,37 +272,81 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
     return noms;
 }
 
+namespace {
 
-ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu)
+// Only a regular file that may be written, or nothing yet, may be replaced.
+bool RemplacementPermis(const std::string& cible, const struct stat& etat, bool existe)
+{
+    if (!existe)
+        return errno == ENOENT;
+    return S_ISREG(etat.st_mode) && !SansDroitDEcriture(cible, etat);
+}
+
+} // namespace
+
+FichierRemplacant::FichierRemplacant(const std::string& chemin)
 {
     const auto systeme = CheminSysteme(chemin);
     if (!systeme)
-        return ResultatEcriture::CreationImpossible;
+        return;
+    // A symbolic link keeps naming the file: the file it names is replaced.
     const std::string cible = CibleDesLiens(*systeme);
     struct stat etat{};
     const bool existe = ::stat(cible.c_str(), &etat) == 0;
-    if (existe && SansDroitDEcriture(cible, etat))
-        return ResultatEcriture::CreationImpossible;
-    std::string nomTemporaire;
-    const int handle = CreeTemporaire(cible, nomTemporaire);
-    if (handle < 0)
-        return ResultatEcriture::CreationImpossible;
-    ::fchmod(handle, existe ? etat.st_mode & 07777 : DroitsParDefaut());
+    if (!RemplacementPermis(cible, etat, existe))
+        return;
+    cible_ = cible;
+    handle_ = CreeTemporaire(cible_, temporaire_);
+    if (handle_ < 0) {
+        temporaire_.clear();
+        return;
+    }
+    ::fchmod(handle_, existe ? etat.st_mode & 07777 : DroitsParDefaut());
     // Only the administrator may give a file to its former owner; anyone
     // else replaces only files that are theirs.
     if (existe)
-        (void)::fchown(handle, etat.st_uid, etat.st_gid);
-    bool complet = EcrisTout(handle, contenu) && ::fsync(handle) == 0;
-    complet = ::close(handle) == 0 && complet;
+        (void)::fchown(handle_, etat.st_uid, etat.st_gid);
+}
+
+FichierRemplacant::~FichierRemplacant() { abandonne(); }
+
+void FichierRemplacant::ecris(std::string_view octets)
+{
+    if (complet_ && ouvert())
+        complet_ = EcrisTout(handle_, octets);
+}
+
+ResultatEcriture FichierRemplacant::termine()
+{
+    if (!ouvert())
+        return ResultatEcriture::CreationImpossible;
+    bool complet = complet_ && ::fsync(handle_) == 0;
+    complet = ::close(std::exchange(handle_, -1)) == 0 && complet;
     if (!complet) {
-        ::unlink(nomTemporaire.c_str());
+        abandonne();
         return ResultatEcriture::EcritureIncomplete;
     }
-    if (::rename(nomTemporaire.c_str(), cible.c_str()) != 0) {
-        ::unlink(nomTemporaire.c_str());
+    if (::rename(temporaire_.c_str(), cible_.c_str()) != 0) {
+        abandonne();
         return ResultatEcriture::CreationImpossible;
     }
+    temporaire_.clear();
     return ResultatEcriture::Ecrit;
+}
+
+void FichierRemplacant::abandonne()
+{
+    if (handle_ >= 0)
+        ::close(std::exchange(handle_, -1));
+    if (!temporaire_.empty())
+        ::unlink(std::exchange(temporaire_, std::string()).c_str());
+}
+
+ResultatEcriture RemplaceFichier(const std::string& chemin, std::string_view contenu)
+{
+    FichierRemplacant fichier(chemin);
+    fichier.ecris(contenu);
+    return fichier.termine();
 }
 
 ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view contenu)

@@ -3,9 +3,9 @@
 //
 // Whole-file writes follow one rule. A file that may already hold something
 // the user keeps (a correction, an export, the preferences) is replaced with
-// RemplaceFichier: the new content takes the name only once complete. A file
-// that must not exist yet is made with CreeFichierComplet, which never
-// replaces anything.
+// RemplaceFichier, or FichierRemplacant when it is written while it is built:
+// the new content takes the name only once complete. A file that must not
+// exist yet is made with CreeFichierComplet, which never replaces anything.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +27,9 @@ public:
     ~Fichier();
 
     static Fichier ouvreLecture(const std::string& chemin);
-    // exclusif: fails when any entry of that name exists; otherwise an existing
-    // file is emptied.
-    static Fichier cree(const std::string& chemin, bool exclusif);
+    // A new file: fails when any entry of that name exists. An existing file
+    // is only ever replaced whole, through FichierRemplacant.
+    static Fichier cree(const std::string& chemin);
 
     bool ouvert() const { return handle_ >= 0; }
     // Bytes read, 0 at the end of the file, -1 on a failed read.
@@ -63,13 +63,37 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier);
 
 enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 
-// Replaces the file's content all at once: a temporary file of the same folder
-// receives the bytes and takes the file's name only when complete, so a failed
-// write leaves the previous content whole and no temporary file behind. The
-// file keeps its rights and owner; a symbolic link keeps naming it, and the
-// file it names is the one replaced. A read-only file is left alone
-// (CreationImpossible).
-ResultatEcriture RemplaceFichier(const std::string& chemin, const std::string& contenu);
+// A file's new content, written piece by piece into a temporary file of the
+// same folder that takes the file's name only in termine(): until then the
+// previous content stays whole, and a replacement given up leaves no
+// temporary file behind. The file keeps its rights and owner; a symbolic link
+// keeps naming it, and the file it names is the one replaced. A read-only
+// file, a FIFO, a device or a folder bearing the name is refused.
+class FichierRemplacant {
+public:
+    explicit FichierRemplacant(const std::string& chemin);
+    FichierRemplacant(const FichierRemplacant&) = delete;
+    FichierRemplacant& operator=(const FichierRemplacant&) = delete;
+    ~FichierRemplacant();
+
+    bool ouvert() const { return handle_ >= 0; }
+    // After a failed write the others do nothing and termine() reports it.
+    void ecris(std::string_view octets);
+    // For a library that writes a file by its name: the temporary file's.
+    const std::string& cheminTemporaire() const { return temporaire_; }
+    ResultatEcriture termine();
+
+private:
+    void abandonne();
+
+    std::string cible_;
+    std::string temporaire_;
+    int handle_ = -1;
+    bool complet_ = true;
+};
+
+// The same for content held whole in memory.
+ResultatEcriture RemplaceFichier(const std::string& chemin, std::string_view contenu);
 
 // Creates a file that must not exist yet, whole or not at all: a temporary
 // file of the same folder receives the bytes and takes the name only when

@@ -50,8 +50,8 @@ const unsigned char* FinDeLAscii(const unsigned char* p, const unsigned char* fi
     return p;
 }
 
-// The character of the two- or three-byte sequence at `p`; its length, or 0
-// when the sequence is cut short, malformed, longer, overlong or a surrogate.
+// The character of the multi-byte sequence at `p`; its length, or 0 when the
+// sequence is cut short, malformed, overlong, a surrogate or past U+10FFFF.
 // Overlong forms must fail: "\xC0\xBB" would otherwise come out as a ";"
 // that the CSV separator swap never saw, or a "<" inside an XML value.
 int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& point)
@@ -63,6 +63,9 @@ int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& p
     } else if ((*p & 0xF0) == 0xE0) {
         point = *p & 0x0F;
         longueur = 3;
+    } else if ((*p & 0xF8) == 0xF0) {
+        point = *p & 0x07;
+        longueur = 4;
     } else {
         return 0;
     }
@@ -73,87 +76,23 @@ int DecodeSequence(const unsigned char* p, const unsigned char* fin, char32_t& p
             return 0;
         point = (point << 6) | (p[i] & 0x3F);
     }
-    const char32_t minimum = longueur == 2 ? 0x80 : 0x800;
-    if (point < minimum || (point >= 0xD800 && point <= 0xDFFF))
+    constexpr char32_t Minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < Minimum[longueur] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF)
         return 0;
     return longueur;
 }
 
-} // namespace
-
-bool AjouteEnWindows1252(std::string& sortie, std::string_view texte)
-{
-    const std::size_t tailleAvant = sortie.size();
-    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
-    const auto* fin = p + texte.size();
-    while (p < fin) {
-        // Runs of ASCII, most of any text here, go across in one piece.
-        const auto* ascii = FinDeLAscii(p, fin);
-        sortie.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
-        if (ascii == fin)
-            break;
-        char32_t point = 0;
-        const int longueur = DecodeSequence(ascii, fin, point);
-        if (longueur == 0) {
-            sortie.resize(tailleAvant);
-            return false;
-        }
-        sortie.push_back(VersCp1252(point));
-        p = ascii + longueur;
-    }
-    return true;
-}
-
-std::string Utf8VersWindows1252(const std::string& texte)
-{
-    std::string resultat;
-    resultat.reserve(texte.size());
-    if (!AjouteEnWindows1252(resultat, texte))
-        return {};
-    return resultat;
-}
-
-namespace {
-
+// The character a Windows-1252 byte stands for.
 char32_t DepuisCp1252(unsigned char octet)
 {
-    for (const auto& c : Cp1252Special)
-        if (c.octet == octet)
-            return c.point;
+    if (octet >= 0x80 && octet < 0xA0 && !EstC1Conserve(octet))
+        for (const auto& c : Cp1252Special)
+            if (c.octet == octet)
+                return c.point;
     return octet;
 }
 
-// Length of the well-formed UTF-8 sequence that starts at `p`, or 0.
-int LongueurUtf8(const unsigned char* p, const unsigned char* fin)
-{
-    int longueur;
-    char32_t point;
-    char32_t minimum;
-    if (*p < 0x80) {
-        return 1;
-    } else if ((*p & 0xE0) == 0xC0) {
-        longueur = 2, point = *p & 0x1F, minimum = 0x80;
-    } else if ((*p & 0xF0) == 0xE0) {
-        longueur = 3, point = *p & 0x0F, minimum = 0x800;
-    } else if ((*p & 0xF8) == 0xF0) {
-        longueur = 4, point = *p & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (fin - p < longueur)
-        return 0;
-    for (int i = 1; i < longueur; ++i) {
-        if (!EstSuite(p[i]))
-            return 0;
-        point = (point << 6) | (p[i] & 0x3F);
-    }
-    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-        return 0;
-    return longueur;
-}
-
-// A character of the Basic Multilingual Plane, all that Windows-1252 holds.
-void AjouteEnUtf8(std::string& sortie, char32_t point)
+void AjouteUtf8(std::string& sortie, char32_t point)
 {
     if (point < 0x80) {
         sortie.push_back(static_cast<char>(point));
@@ -169,12 +108,45 @@ void AjouteEnUtf8(std::string& sortie, char32_t point)
 
 } // namespace
 
+void AjouteEnWindows1252(std::string& sortie, std::string_view texte)
+{
+    const std::size_t tailleAvant = sortie.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
+    const auto* fin = p + texte.size();
+    while (p < fin) {
+        // Runs of ASCII, most of any text here, go across in one piece.
+        const auto* ascii = FinDeLAscii(p, fin);
+        sortie.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
+        if (ascii == fin)
+            break;
+        char32_t point = 0;
+        const int longueur = DecodeSequence(ascii, fin, point);
+        if (longueur == 0) {
+            // Not UTF-8: text of an older collection, already in this code page.
+            sortie.resize(tailleAvant);
+            sortie.append(texte);
+            return;
+        }
+        sortie.push_back(VersCp1252(point));
+        p = ascii + longueur;
+    }
+}
+
+std::string Utf8VersWindows1252(const std::string& texte)
+{
+    std::string resultat;
+    resultat.reserve(texte.size());
+    AjouteEnWindows1252(resultat, texte);
+    return resultat;
+}
+
 bool EstUtf8Valide(std::string_view texte)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
     const auto* fin = p + texte.size();
     while ((p = FinDeLAscii(p, fin)) < fin) {
-        const int longueur = LongueurUtf8(p, fin);
+        char32_t point = 0;
+        const int longueur = DecodeSequence(p, fin, point);
         if (longueur == 0)
             return false;
         p += longueur;
@@ -193,11 +165,12 @@ std::string Windows1252VersUtf8(std::string_view texte)
         resultat.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(ascii - p));
         if (ascii == fin)
             break;
-        const int longueur = LongueurUtf8(ascii, fin);
+        char32_t point = 0;
+        const int longueur = DecodeSequence(ascii, fin, point);
         if (longueur > 0)
             resultat.append(reinterpret_cast<const char*>(ascii), static_cast<std::size_t>(longueur));
         else
-            AjouteEnUtf8(resultat, DepuisCp1252(*ascii));
+            AjouteUtf8(resultat, DepuisCp1252(*ascii));
         p = ascii + (longueur > 0 ? longueur : 1);
     }
     return resultat;

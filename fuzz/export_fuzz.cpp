@@ -13,8 +13,10 @@
 #include <utility>
 
 #include "esd/fichier.h"
+#include "esd/windows1252.h"
 #include "lecteur_xml.h"
 #include "workflow/exportation.h"
+#include "workflow/formats_export.h"
 #include "workflow/tableau.h"
 
 namespace {
@@ -56,17 +58,58 @@ Cellules CellulesDuDocument(const std::string& document)
     return cellules;
 }
 
-// The file an export of the format list's item `index` writes.
-std::string Exporte(const workflow::TableauDepouillement& tableau, int index)
+// The file an export of `format` writes.
+std::string Exporte(const workflow::TableauDepouillement& tableau, workflow::Format format)
 {
     char modele[] = "/tmp/talvorin-fuzz-XXXXXX";
     ::close(::mkstemp(modele));
-    workflow::ExporteTableau(tableau, index, modele);
+    workflow::ExporteTableau(tableau, workflow::IndexFormat(format), modele);
     auto contenu = esd::LisFichier(modele);
     ::unlink(modele);
     if (!contenu)
         std::abort();
     return std::move(*contenu);
+}
+
+// A cell as the document holds it: text that is not UTF-8 read as
+// Windows-1252, what XML forbids as U+FFFD.
+std::string CommeDansLeDocument(const std::string& cellule)
+{
+    const std::string texte = esd::EstUtf8Valide(cellule) ? cellule : esd::Windows1252VersUtf8(cellule);
+    std::string resultat;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        const auto octet = static_cast<unsigned char>(texte[i]);
+        if (octet < 0x20 && octet != '\t' && octet != '\n' && octet != '\r') {
+            resultat += "\xEF\xBF\xBD";
+        } else if (texte.compare(i, 3, "\xEF\xBF\xBE") == 0 || texte.compare(i, 3, "\xEF\xBF\xBF") == 0) {
+            resultat += "\xEF\xBF\xBD";
+            i += 2;
+        } else {
+            resultat += texte[i];
+        }
+    }
+    return resultat;
+}
+
+// A quoted cell starts right after a separator (or the line's start) and
+// ends at a quote not doubled.
+int SeparateursHorsGuillemets(std::string_view ligne)
+{
+    int separateurs = 0;
+    bool cite = false;
+    for (std::size_t i = 0; i < ligne.size(); ++i) {
+        if (cite) {
+            if (ligne[i] == '"' && i + 1 < ligne.size() && ligne[i + 1] == '"')
+                ++i;
+            else if (ligne[i] == '"')
+                cite = false;
+        } else if (ligne[i] == '"' && (i == 0 || ligne[i - 1] == ';')) {
+            cite = true;
+        } else {
+            separateurs += ligne[i] == ';';
+        }
+    }
+    return separateurs;
 }
 
 } // namespace
@@ -86,30 +129,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (texte.empty())
             attendues.erase({colonne, ligne});
         else
-            attendues[{colonne, ligne}] = texte;
+            attendues[{colonne, ligne}] = CommeDansLeDocument(texte);
     }
     if (CellulesDuDocument(workflow::DocumentXML(tableau)) != attendues)
         std::abort();
 
-    // Format 3 may empty the line of a cell whose text the code page
-    // conversion refuses, but whatever it converts must stay well-formed.
-    if (!fuzz::LecteurXml(Exporte(tableau, 3)).document())
+    // Format 3 keeps every cell, and must stay well-formed.
+    if (CellulesDuDocument(Exporte(tableau, workflow::Format::XmlWindows)).size() != attendues.size())
+        std::abort();
+    // The workbook is written whatever the cells hold: a zip archive.
+    if (Exporte(tableau, workflow::Format::Xlsx).rfind("PK\x03\x04", 0) != 0)
         std::abort();
 
-    const std::string csv = Exporte(tableau, 0);
+    const std::string csv = Exporte(tableau, workflow::Format::CsvPointVirgule);
     bool celluleAvecSaut = false;
     for (const auto& [position, texte] : attendues)
         celluleAvecSaut |= texte.find_first_of("\r\n") != std::string::npos;
     if (celluleAvecSaut)
         return 0;
-    // Separators inside cells were swapped: each line that the conversion
-    // kept holds exactly the separators between its cells.
+    // Separators inside cells were swapped, and a cell beginning with a
+    // quote is quoted: outside quoted cells, each line holds exactly the
+    // separators between its cells.
     std::size_t lignes = 0;
     for (std::size_t debut = 0;; ++lignes) {
         const std::size_t fin = std::min(csv.find("\r\n", debut), csv.size());
         const std::string_view ligne(csv.data() + debut, fin - debut);
-        if (ligne.find_first_of("\r\n") != std::string_view::npos
-            || (!ligne.empty() && std::count(ligne.begin(), ligne.end(), ';') != tableau.nbColonnes() - 1))
+        if (ligne.find_first_of("\r\n") != std::string_view::npos || SeparateursHorsGuillemets(ligne) != tableau.nbColonnes() - 1)
             std::abort();
         if (fin == csv.size())
             break;

@@ -23,7 +23,10 @@ public:
 
     std::optional<Element> document()
     {
-        const std::string declaration = "<?xml version=\"1.0\"?>";
+        // The table document's declaration, in UTF-8 or naming Windows-1252.
+        std::string declaration = "<?xml version=\"1.0\"?>";
+        if (texte_.compare(0, declaration.size(), declaration) != 0)
+            declaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
         if (texte_.compare(0, declaration.size(), declaration) != 0)
             return std::nullopt;
         pos_ = declaration.size();

@@ -28,23 +28,42 @@ constexpr std::string_view Echappement(char c)
 }
 
 // Cell texts are scanned byte by byte: one look-up per byte keeps that fast.
-constexpr auto AEchapper = [] {
+// Besides what is escaped, the bytes that may begin a character XML forbids.
+constexpr auto AExaminer = [] {
     std::array<bool, 256> table{};
     for (std::size_t c = 0; c < table.size(); ++c)
-        table[c] = !Echappement(static_cast<char>(c)).empty();
+        table[c] = !Echappement(static_cast<char>(c)).empty() || c < 0x20 || c == 0xEF;
     return table;
 }();
 
-// Runs of characters needing no escape go across in one piece.
-void AjouteEchappe(TexteExporte& sortie, std::string_view texte)
+// How many bytes at `p` a replacement stands for, and which: an escape, or
+// U+FFFD for a character that no reader would accept even escaped.
+std::size_t AuRemplacement(const char* p, const char* fin, std::string_view& par)
 {
+    par = Echappement(*p);
+    if (!par.empty())
+        return 1;
+    par = Remplacant;
+    return InterditEnXml(p, fin);
+}
+
+// Runs of characters needing nothing go across in one piece.
+void AjouteEchappe(TexteExporte& sortie, std::string_view cellule)
+{
+    std::string tampon;
+    const std::string_view texte = TexteLisible(cellule, tampon);
     const char* debut = texte.data();
     const char* const fin = texte.data() + texte.size();
     for (const char* p = debut; p != fin; ++p) {
-        if (!AEchapper[static_cast<unsigned char>(*p)])
+        if (!AExaminer[static_cast<unsigned char>(*p)])
+            continue;
+        std::string_view par;
+        const std::size_t remplaces = AuRemplacement(p, fin, par);
+        if (remplaces == 0)
             continue;
         sortie.ajouteTexte(std::string_view(debut, static_cast<std::size_t>(p - debut)));
-        sortie.ajoute(Echappement(*p));
+        sortie.ajouteTexte(par);
+        p += remplaces - 1;
         debut = p + 1;
     }
     sortie.ajouteTexte(std::string_view(debut, static_cast<std::size_t>(fin - debut)));
@@ -133,18 +152,19 @@ void AjouteLigne(TexteExporte& document, std::string_view ligne)
 
 } // namespace
 
-std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage)
+void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& tableau)
 {
-    const Mesure mesure = MesureCellules(tableau);
-    TexteExporte document(codage, 256 + mesure.octets + mesure.cellules * 64);
-    AjouteLigne(document, "<?xml version=\"1.0\"?>");
+    AjouteLigne(document, document.codage() == Codage::Utf8
+                              ? "<?xml version=\"1.0\"?>"
+                              : "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
     AjouteLigne(document, "<CONFIG>");
     AjouteLigne(document, "  <grid version=\"3\">");
     AjouteLigne(document, "    <saveoptions create=\"False\" content=\"True\" position=\"False\"/>");
-    if (mesure.cellules > 0) {
+    const std::size_t cellules = MesureCellules(tableau).cellules;
+    if (cellules > 0) {
         AjouteLigne(document, "    <content>");
         Balisage cells;
-        cells << "      <cells cellcount=\"" << mesure.cellules << "\">";
+        cells << "      <cells cellcount=\"" << cellules << "\">";
         AjouteLigne(document, cells.texte());
         AjouteCellules(document, tableau);
         AjouteLigne(document, "      </cells>");
@@ -152,6 +172,13 @@ std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage)
     }
     AjouteLigne(document, "  </grid>");
     AjouteLigne(document, "</CONFIG>");
+}
+
+std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage)
+{
+    const Mesure mesure = MesureCellules(tableau);
+    TexteExporte document(codage, 256 + mesure.octets + mesure.cellules * 64);
+    AjouteDocumentTableau(document, tableau);
     return document.prends();
 }
 

@@ -1,58 +1,74 @@
 #include "workflow/exportation.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
-#include "esd/ecrivain.h"
 #include "workflow/document_xml.h"
-#include "workflow/erreurs.h"
+#include "workflow/ecriture_export.h"
+#include "workflow/formats_export.h"
+#include "workflow/nombre.h"
 #include "workflow/texte_exporte.h"
 
 namespace workflow {
 
 namespace {
 
-// An optional sign, digits, and at most one decimal comma or point followed
-// by digits.
-bool EstNombre(std::string_view texte)
-{
-    if (!texte.empty() && (texte.front() == '-' || texte.front() == '+'))
-        texte.remove_prefix(1);
-    const auto chiffres = [](std::string_view t) {
-        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    const std::size_t virgule = texte.find_first_of(",.");
-    if (virgule == std::string_view::npos)
-        return chiffres(texte);
-    return chiffres(texte.substr(0, virgule)) && chiffres(texte.substr(virgule + 1));
-}
-
 // A spreadsheet program runs a cell beginning with one of these as a formula;
 // an apostrophe makes it text again. Signed numbers are left alone.
 bool EstFormule(std::string_view texte)
 {
-    return !texte.empty() && std::string_view("=+-@").find(texte.front()) != std::string_view::npos
-        && !EstNombre(texte);
+    if (texte.empty())
+        return false;
+    switch (texte.front()) {
+    case '=': case '+': case '-': case '@':
+        return !EstNombre(texte);
+    default:
+        return false;
+    }
 }
 
-// The separator inside a cell becomes the other one: nothing is quoted.
-void AjouteChampCSV(TexteExporte& sortie, std::string_view texte, char Sep)
+// `texte` with every `cherche` made `par`.
+void AjouteRemplace(TexteExporte& sortie, std::string_view texte, char cherche, std::string_view par)
 {
-    if (EstFormule(texte))
-        sortie.ajoute("'");
-    const std::string_view autre = Sep == ';' ? "," : ";";
-    for (std::size_t sep = texte.find(Sep); sep != std::string_view::npos; sep = texte.find(Sep)) {
-        sortie.ajouteTexte(texte.substr(0, sep));
-        sortie.ajoute(autre);
-        texte.remove_prefix(sep + 1);
+    for (std::size_t trouve = texte.find(cherche); trouve != std::string_view::npos; trouve = texte.find(cherche)) {
+        sortie.ajouteTexte(texte.substr(0, trouve));
+        sortie.ajoute(par);
+        texte.remove_prefix(trouve + 1);
     }
     sortie.ajouteTexte(texte);
 }
 
-std::string TexteCSV(const TableauDepouillement& tableau, char Sep)
+// A cell beginning with a double quote would open a quoted field that
+// swallows the rows after it: it is quoted, its quotes doubled (RFC 4180),
+// after the separator swap.
+void AjouteChampCite(TexteExporte& sortie, std::string_view cellule, char Sep, char autre)
 {
-    const std::size_t separateurs = static_cast<std::size_t>(tableau.nbLignes()) * (tableau.nbColonnes() + 1);
-    TexteExporte sortie(Codage::Windows, MesureCellules(tableau).octets + separateurs);
+    std::string tampon;
+    std::string permute(TexteLisible(cellule, tampon));
+    std::replace(permute.begin(), permute.end(), Sep, autre);
+    sortie.ajoute("\"");
+    AjouteRemplace(sortie, permute, '"', "\"\"");
+    sortie.ajoute("\"");
+}
+
+// The separator inside a cell becomes the other one, and a formula is
+// neutralised; nothing else changes. The tests look at the first byte only,
+// ASCII in either reading of the text.
+void AjouteChampCSV(TexteExporte& sortie, std::string_view cellule, char Sep)
+{
+    const char autre = Sep == ';' ? ',' : ';';
+    if (!cellule.empty() && cellule.front() == '"') {
+        AjouteChampCite(sortie, cellule, Sep, autre);
+        return;
+    }
+    if (EstFormule(cellule))
+        sortie.ajoute("'");
+    sortie.ajouteCellule(cellule, Sep, autre);
+}
+
+void AjouteTexteCSV(TexteExporte& sortie, const TableauDepouillement& tableau, char Sep)
+{
     const std::string_view separateur(&Sep, 1);
     for (int r = 0; r < tableau.nbLignes(); ++r) {
         if (r > 0)
@@ -63,55 +79,48 @@ std::string TexteCSV(const TableauDepouillement& tableau, char Sep)
             AjouteChampCSV(sortie, tableau.cellule(c, r), Sep);
         }
     }
-    return sortie.prends();
 }
 
-// Built whole before the file is touched, then written in one piece: a
-// failure is always reported, never left for the user to find in the file.
-void Enregistre(const std::string& NomFichier, const std::string& contenu)
+// Written while it is built (see TexteExporte), put in place once complete.
+template <typename Remplissage>
+void Enregistre(const std::string& NomFichier, Codage codage, Remplissage remplit)
 {
-    if (NomFichier.empty())
-        throw ErreurFichier("Aucun nom de fichier n'a été donné pour l'enregistrement du tableau.");
-    switch (esd::EcritFichierDetaille(NomFichier, contenu)) {
-    case esd::ResultatEcriture::Ecrit:
-        return;
-    case esd::ResultatEcriture::CreationImpossible:
-        throw ErreurFichier("Impossible d'enregistrer le fichier \"" + NomFichier + "\".");
-    case esd::ResultatEcriture::EcritureIncomplete:
-        throw ErreurFichier("Le fichier \"" + NomFichier + "\" n'a pu être écrit qu'en partie.");
-    }
+    ExigeNom(NomFichier);
+    esd::FichierRemplacant fichier(NomFichier);
+    if (!fichier.ouvert())
+        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible);
+    TexteExporte sortie(codage, fichier);
+    remplit(sortie);
+    VerifieEcriture(NomFichier, sortie.termine());
+}
+
+void EnregistreDocument(const TableauDepouillement& tableau, const std::string& NomFichier, Codage codage)
+{
+    Enregistre(NomFichier, codage, [&](TexteExporte& sortie) { AjouteDocumentTableau(sortie, tableau); });
 }
 
 } // namespace
 
 void EnregistreTableauXML(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
-    Enregistre(NomFichier, DocumentXML(tableau));
+    EnregistreDocument(tableau, NomFichier, Codage::Utf8);
+}
+
+void EnregistreTableauXMLWindows(const TableauDepouillement& tableau, const std::string& NomFichier)
+{
+    // Converted while it is built: no temporary copy in UTF-8 to read back.
+    EnregistreDocument(tableau, NomFichier, Codage::Windows);
 }
 
 void EnregistreTableauCSV(const TableauDepouillement& tableau, const std::string& NomFichier, char Sep)
 {
-    Enregistre(NomFichier, TexteCSV(tableau, Sep));
+    Enregistre(NomFichier, Codage::Windows, [&](TexteExporte& sortie) { AjouteTexteCSV(sortie, tableau, Sep); });
 }
 
 void ExporteTableau(const TableauDepouillement& tableau, int index, const std::string& NomFichier)
 {
-    switch (static_cast<FormatExport>(index)) {
-    case FormatExport::CsvPointVirgule:
-        EnregistreTableauCSV(tableau, NomFichier, ';');
-        return;
-    case FormatExport::CsvVirgule:
-        EnregistreTableauCSV(tableau, NomFichier, ',');
-        return;
-    case FormatExport::XmlUtf8:
-        EnregistreTableauXML(tableau, NomFichier);
-        return;
-    case FormatExport::XmlWindows:
-        // Converted while it is built: no temporary file to collide with one
-        // of the user's or to be left behind.
-        Enregistre(NomFichier, DocumentTableau(tableau, Codage::Windows));
-        return;
-    }
+    if (const FormatExport* format = FormatDIndex(index))
+        format->ecris(tableau, NomFichier);
 }
 
 } // namespace workflow

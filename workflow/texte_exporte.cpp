@@ -1,33 +1,75 @@
 #include "workflow/texte_exporte.h"
 
+#include <algorithm>
+
 #include "esd/memoire.h"
 #include "esd/windows1252.h"
 
 namespace workflow {
 
-TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue) : codage_(codage)
+TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue) : codage_(codage), fichier_(nullptr)
 {
     octets_.reserve(taillePrevue);
     esd::ConseilleGrandesPages(octets_.data(), octets_.capacity());
 }
 
-void TexteExporte::ajouteTexte(std::string_view texte)
+// A line may carry a block past its size: room for one more long line.
+TexteExporte::TexteExporte(Codage codage, esd::FichierRemplacant& fichier)
+    : TexteExporte(codage, 2 * Bloc)
 {
-    if (refusee_)
-        return;
-    if (codage_ == Codage::Utf8) {
-        octets_.append(texte);
-    } else if (!esd::AjouteEnWindows1252(octets_, texte)) {
-        octets_.resize(debutLigne_);
-        refusee_ = true;
-    }
+    fichier_ = &fichier;
 }
 
-void TexteExporte::finDeLigne()
+void TexteExporte::ajouteTexte(std::string_view utf8)
 {
-    octets_.append("\r\n");
-    debutLigne_ = octets_.size();
-    refusee_ = false;
+    if (codage_ == Codage::Utf8)
+        octets_.append(utf8);
+    else
+        esd::AjouteEnWindows1252(octets_, utf8);
+}
+
+void TexteExporte::ajouteCellule(std::string_view cellule, char cherche, char par)
+{
+    const std::size_t debut = octets_.size();
+    if (codage_ == Codage::Utf8) {
+        std::string tampon;
+        octets_.append(TexteLisible(cellule, tampon));
+    } else {
+        // Text that is not UTF-8 is kept as Windows-1252, as TexteLisible
+        // would read it.
+        esd::AjouteEnWindows1252(octets_, cellule);
+    }
+    // ASCII bytes stand for themselves in either encoding.
+    std::replace(octets_.begin() + static_cast<std::ptrdiff_t>(debut), octets_.end(), cherche, par);
+}
+
+void TexteExporte::vide()
+{
+    fichier_->ecris(octets_);
+    octets_.clear();
+}
+
+esd::ResultatEcriture TexteExporte::termine()
+{
+    vide();
+    return fichier_->termine();
+}
+
+std::string_view TexteLisible(std::string_view texte, std::string& tampon)
+{
+    if (esd::EstUtf8Valide(texte))
+        return texte;
+    tampon = esd::Windows1252VersUtf8(texte);
+    return tampon;
+}
+
+std::size_t InterditEnXml(const char* p, const char* fin)
+{
+    const auto octet = static_cast<unsigned char>(*p);
+    if (octet < 0x20)
+        return octet == '\t' || octet == '\n' || octet == '\r' ? 0 : 1;
+    const bool nonCaractere = octet == 0xEF && fin - p >= 3 && p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF');
+    return nonCaractere ? 3 : 0;
 }
 
 Mesure MesureCellules(const TableauDepouillement& tableau)

@@ -6,38 +6,62 @@
 #include <string_view>
 #include <utility>
 
+#include "esd/fichier.h"
 #include "workflow/tableau.h"
 
 namespace workflow {
 
 enum class Codage { Utf8, Windows };
 
-// The text of an exported file, built whole in memory. In Windows-1252 a line
-// holding text that the conversion refuses is left empty, and only that line:
-// the same as converting each finished line, without a second pass over the
-// text. Markup and separators are ASCII, so they cannot split a character.
+// The text of an exported file, built in memory or, given a file, written
+// into it block by block as it grows: a large export then never holds its
+// whole text, whose fresh memory would cost as much as the writing.
 class TexteExporte {
 public:
+    // In memory, reserved by the size it is expected to reach.
     TexteExporte(Codage codage, std::size_t taillePrevue);
+    TexteExporte(Codage codage, esd::FichierRemplacant& fichier);
 
+    Codage codage() const { return codage_; }
     // Markup, separators, numbers: ASCII, the same in both encodings.
-    void ajoute(std::string_view ascii)
+    void ajoute(std::string_view ascii) { octets_.append(ascii); }
+    // UTF-8 text (see TexteLisible); in Windows-1252 a character the code
+    // page lacks becomes "?".
+    void ajouteTexte(std::string_view utf8);
+    // A cell's text, read as TexteLisible reads it, with every `cherche`
+    // made `par` (both ASCII): one pass over the text.
+    void ajouteCellule(std::string_view cellule, char cherche, char par);
+    void finDeLigne()
     {
-        if (!refusee_)
-            octets_.append(ascii);
+        octets_.append("\r\n");
+        if (fichier_ && octets_.size() >= Bloc)
+            vide();
     }
-    // Text taken from a cell.
-    void ajouteTexte(std::string_view texte);
-    void finDeLigne();
 
+    // The text built in memory.
     std::string prends() { return std::move(octets_); }
+    // The rest of the text written and the file put in place.
+    esd::ResultatEcriture termine();
 
 private:
+    static constexpr std::size_t Bloc = std::size_t(1) << 20;
+    void vide();
+
     Codage codage_;
     std::string octets_;
-    std::size_t debutLigne_ = 0;
-    bool refusee_ = false;
+    esd::FichierRemplacant* fichier_;
 };
+
+// A cell's text as UTF-8: a cell whose bytes are not UTF-8 comes from an
+// answer file of an older collection, written in Windows-1252, and is read
+// so. `tampon` holds the converted text when there is one.
+std::string_view TexteLisible(std::string_view texte, std::string& tampon);
+
+// U+FFFD, what stands in place of a character XML 1.0 forbids.
+inline constexpr std::string_view Remplacant = "\xEF\xBF\xBD";
+// In UTF-8 text, the length of the character at `p` when XML 1.0 forbids it
+// (a C0 control other than tab, LF and CR; U+FFFE; U+FFFF), otherwise 0.
+std::size_t InterditEnXml(const char* p, const char* fin);
 
 // How many cells of the table hold text, and how many bytes they hold: what
 // the exports reserve their text by.

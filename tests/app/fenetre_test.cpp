@@ -52,7 +52,7 @@ private slots:
     void tabKeyFollowsPageOrder();
     void enterInMemoIsLineBreak();
     void gridSelectsWholeRowsAndIsNotEditable();
-    void formatListHoldsTheFourFormats();
+    void formatListHoldsTheFiveFormats();
     void formatListShowsItsItemsWhole();
     void mainButtonsHaveTheirOwnAltKeyPerPage();
     void everyControlIsNamedAndEveryLabelHasItsField();
@@ -268,20 +268,21 @@ void FenetreTest::gridSelectsWholeRowsAndIsNotEditable()
     QCOMPARE(grille->model()->headerData(0, Qt::Horizontal).toString(), QString());
 }
 
-void FenetreTest::formatListHoldsTheFourFormats()
+void FenetreTest::formatListHoldsTheFiveFormats()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     QComboBox* formats = Form1.ComboBoxFormats;
     QVERIFY(formats->isEditable());
-    QCOMPARE(formats->count(), 4);
+    QCOMPARE(formats->count(), 5);
     QCOMPARE(formats->currentIndex(), 0);
     QCOMPARE(formats->itemText(0), QStringLiteral("Format=\"CSV\", séparateur=\"point-virgule\", codage=\"Windows\" (pour Excel version française)"));
     QCOMPARE(formats->itemText(1), QStringLiteral("Format=\"CSV\", séparateur=\"virgule\", codage=\"Windows\" (pour Excel version US)"));
     QCOMPARE(formats->itemText(2), QStringLiteral("Format=\"XML\", codage=\"UTF-8\""));
     QCOMPARE(formats->itemText(3), QStringLiteral("Format=\"XML\", codage=\"Windows\""));
+    QCOMPARE(formats->itemText(4), QStringLiteral("Format=\"XLSX\" (Excel, LibreOffice Calc)"));
     QCOMPARE(formats->currentText(), formats->itemText(0));
-    QCOMPARE(Form1.FileNameEditTableau->filter(), QStringLiteral("*.csv;;*.xml"));
+    QCOMPARE(Form1.FileNameEditTableau->filter(), QStringLiteral("*.csv;;*.xml;;*.xlsx"));
 }
 
 void FenetreTest::formatListShowsItsItemsWhole()

@@ -16,6 +16,7 @@
 #include "filenameedit.h"
 #include "outils.h"
 #include "tform1.h"
+#include "workflow/formats_export.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void GestionnairesTest::saveTableWritesChosenFormat()
 
     Depouillement depouillement(Form1);
     Form1.ButtonExporter->click();
-    Form1.ComboBoxFormats->setCurrentIndex(1);
+    Form1.ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvVirgule));
     Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "tableau"));
     Form1.ButtonEnregistrerTableau->click();
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
@@ -174,8 +175,10 @@ void GestionnairesTest::saveTableWritesChosenFormat()
     // A text typed over the item selects no format: nothing is written.
     Form1.ComboBoxFormats->setEditText(QStringLiteral("Format inconnu"));
     Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "rien.csv"));
+    Form1.statusBar()->clearMessage();
     Form1.ButtonEnregistrerTableau->click();
     QVERIFY(!std::filesystem::exists(sortie / "rien.csv"));
+    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
     QVERIFY(!test::BoiteErreur());
 }
 
@@ -185,7 +188,7 @@ void GestionnairesTest::saveTableErrorIsReportedAndPageStays()
     TForm1 Form1;
     test::DossierTemporaire sortie;
     Form1.ButtonExporter->click();
-    Form1.ComboBoxFormats->setCurrentIndex(2);
+    Form1.ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::XmlUtf8));
     const QString cible = test::Texte(sortie / "absent/tableau.xml");
     Form1.FileNameEditTableau->setFileName(cible);
     Form1.ButtonEnregistrerTableau->click();

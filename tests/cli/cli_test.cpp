@@ -9,6 +9,7 @@
 #include "support/dossier_temporaire.h"
 #include "workflow/depouillement.h"
 #include "workflow/exportation.h"
+#include "workflow/formats_export.h"
 
 namespace {
 
@@ -54,14 +55,15 @@ TEST(Cli, CollectsPrintsTheLinesAndFilesTheAnswers)
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/bob@exemple.fr.txt"));
 }
 
-class CliExport : public testing::TestWithParam<int> {};
+class CliExport : public testing::TestWithParam<workflow::FormatExport> {};
 
 TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
 {
     test::DossierTemporaire corrigible;
     ASSERT_EQ(Lance({"collecter", Courrier, corrigible.chemin().string()}).statut, 0);
     const std::string reference = corrigible / "Toulouse 02";
-    const Sortie sortie = Lance({"depouiller", reference, std::to_string(GetParam()), corrigible / "cli.out"});
+    const int index = workflow::IndexFormat(GetParam().format);
+    const Sortie sortie = Lance({"depouiller", reference, std::to_string(index), corrigible / "cli.out"});
     EXPECT_EQ(sortie.statut, 0);
     EXPECT_EQ(sortie.erreurs, "");
     // The tally's lines, as the window writes them.
@@ -69,12 +71,23 @@ TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
 
     workflow::TableauDepouillement tableau;
     workflow::Depouille(tableau, reference);
-    workflow::ExporteTableau(tableau, GetParam(), corrigible / "fenetre.out");
-    EXPECT_EQ(test::LitOctets(corrigible / "cli.out"), test::LitOctets(corrigible / "fenetre.out"));
+    workflow::ExporteTableau(tableau, index, corrigible / "fenetre.out");
+    const std::string cli = test::LitOctets(corrigible / "cli.out");
+    const std::string fenetre = test::LitOctets(corrigible / "fenetre.out");
+    // A workbook carries the second it was made in, a date of fixed width:
+    // the same table gives a file of the same size.
+    if (GetParam().format == workflow::Format::Xlsx)
+        EXPECT_EQ(cli.size(), fenetre.size());
+    else
+        EXPECT_EQ(cli, fenetre);
     EXPECT_GT(tableau.nbLignes(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, CliExport, testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Cli, CliExport,
+                         testing::ValuesIn(workflow::FormatsExport().begin(), workflow::FormatsExport().end()),
+                         [](const testing::TestParamInfo<workflow::FormatExport>& info) {
+                             return "Format" + std::to_string(workflow::IndexFormat(info.param.format));
+                         });
 
 TEST(Cli, ReportsWhatCannotBeDone)
 {
@@ -85,13 +98,15 @@ TEST(Cli, ReportsWhatCannotBeDone)
     EXPECT_EQ(sortie.erreurs, "Le dossier \"" + absent + "\" n'existe pas.\n");
     EXPECT_FALSE(std::filesystem::exists(absent));
 
-    sortie = Lance({"depouiller", absent, "0", dossier / "t.csv"});
+    const std::string csv = std::to_string(workflow::IndexFormat(workflow::Format::CsvPointVirgule));
+    sortie = Lance({"depouiller", absent, csv, dossier / "t.csv"});
     EXPECT_EQ(sortie.statut, 1);
     EXPECT_EQ(sortie.erreurs, "Le dossier \"" + absent + "\" n'existe pas.\n");
     EXPECT_FALSE(std::filesystem::exists(dossier / "t.csv"));
 
     const std::string cible = dossier / "manquant/t.xml";
-    sortie = Lance({"depouiller", dossier.chemin().string(), "2", cible});
+    sortie = Lance({"depouiller", dossier.chemin().string(),
+                    std::to_string(workflow::IndexFormat(workflow::Format::XmlUtf8)), cible});
     EXPECT_EQ(sortie.statut, 1);
     EXPECT_NE(sortie.erreurs.find("\"" + cible + "\""), std::string::npos) << sortie.erreurs;
     EXPECT_EQ(sortie.erreurs.find('\n'), sortie.erreurs.size() - 1);
@@ -99,9 +114,11 @@ TEST(Cli, ReportsWhatCannotBeDone)
 
 TEST(Cli, WrongArgumentsShowTheUsage)
 {
+    const std::string apres = std::to_string(workflow::FormatsExport().size());
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"collecter", "a"}, {"depouiller", "a", "4", "f"}, {"depouiller", "a", "x", "f"},
-             {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
+             {}, {"collecter", "a"}, {"depouiller", "a", apres, "f"}, {"depouiller", "a", "x", "f"},
+             {"depouiller", "a", "-1", "f"}, {"depouiller", "a", "1x", "f"}, {"depouiller", "a", "", "f"},
+             {"synthese"}, {"synthese", "a", "b"}, {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
         const Sortie sortie = Lance(arguments);
         EXPECT_EQ(sortie.statut, 2);
         EXPECT_EQ(sortie.sortie, "");
@@ -110,6 +127,11 @@ TEST(Cli, WrongArgumentsShowTheUsage)
     const Sortie aide = Lance({"--help"});
     EXPECT_EQ(aide.statut, 0);
     EXPECT_EQ(aide.sortie.rfind("Usage :", 0), 0u);
+    // Every format of the window's list, under its number.
+    for (const workflow::FormatExport& format : workflow::FormatsExport()) {
+        const std::string ligne = std::to_string(workflow::IndexFormat(format.format)) + "  " + std::string(format.libelle) + "\n";
+        EXPECT_NE(aide.sortie.find(ligne), std::string::npos) << ligne;
+    }
     EXPECT_EQ(aide.erreurs, "");
 }
 

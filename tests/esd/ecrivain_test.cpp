@@ -4,6 +4,7 @@
 
 #include "esd/ecrivain.h"
 #include "support/dossier_temporaire.h"
+#include "support/limite_taille.h"
 
 using esd::Ecris1;
 using esd::FermeEcrit1;
@@ -43,6 +44,20 @@ TEST(Ecrivain, FailedWriteOutDoesNotLeakIntoTheNextFile)
     Ecris1("seul");
     ASSERT_TRUE(FermeEcrit1(dossier / "b.txt"));
     EXPECT_EQ(test::LitOctets(dossier / "b.txt"), "seul");
+}
+
+TEST(Ecrivain, FailedReplacementKeepsThePreviousFile)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "ancien");
+    {
+        test::LimiteTailleFichiers limite(4);
+        Ecris1("bien trop long");
+        EXPECT_FALSE(FermeEcrit1(dossier / "a.txt"));
+    }
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Ecrivain, PathWithNulIsRefusedWhole)

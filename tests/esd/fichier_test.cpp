@@ -27,12 +27,13 @@ TEST(Windows1252, ConvertsFromUtf8)
     EXPECT_EQ(esd::Utf8VersWindows1252("Expéditeur"), "Exp\xe9" "diteur");
     EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x82\xac \xc5\x93"), "\x80 \x9c");  // euro, oe
     EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x88\x9e"), "?");                 // infinity
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3"), "");                          // cut short
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3\x41"), "");                      // bad continuation
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xf0\x9f\x98\x80"), "");               // four bytes
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc0\xbb"), "");                      // overlong ";"
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xe0\x80\xbc"), "");                  // overlong "<"
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xed\xa0\x80"), "");                  // surrogate
+    // Text that is not UTF-8 is already Windows-1252: its bytes stay.
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3"), "a\xc3");                      // cut short
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3\x41"), "a\xc3\x41");              // bad continuation
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xf0\x9f\x98\x80"), "?");              // four bytes: a character
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc0\xbb"), "a\xc0\xbb");              // overlong ";"
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xe0\x80\xbc"), "a\xe0\x80\xbc");      // overlong "<"
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xed\xa0\x80"), "a\xed\xa0\x80");      // surrogate
     EXPECT_EQ(esd::Utf8VersWindows1252("\xc2\x81\xc2\x80"), "\x81?");            // undefined byte kept
 }
 
@@ -209,6 +210,39 @@ TEST(Fichier, RenamingOntoAnotherNameOfTheSameFileKeepsBoth)
     EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "A");
     EXPECT_EQ(test::LitOctets(dossier / "A.txt"), "A");
     EXPECT_EQ(NombreDEntrees(dossier.chemin()), 2u);
+}
+
+TEST(Fichier, ReplacementWrittenInPiecesTakesTheNameOnlyWhenComplete)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "a.txt", "ancien");
+    {
+        esd::FichierRemplacant fichier(dossier / "a.txt");
+        ASSERT_TRUE(fichier.ouvert());
+        fichier.ecris("nou");
+        fichier.ecris("veau");
+        EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
+        EXPECT_EQ(fichier.termine(), esd::ResultatEcriture::Ecrit);
+    }
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "nouveau");
+    {
+        esd::FichierRemplacant abandonne(dossier / "a.txt");
+        abandonne.ecris("perdu");
+    }
+    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "nouveau");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
+}
+
+TEST(Fichier, ReplacementRefusesAFifoBearingTheName)
+{
+    test::DossierTemporaire dossier;
+    ASSERT_EQ(::mkfifo((dossier / "tube").c_str(), 0600), 0);
+    EXPECT_FALSE(esd::FichierRemplacant(dossier / "tube").ouvert());
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "tube", "x"), esd::ResultatEcriture::CreationImpossible);
+    EXPECT_TRUE(std::filesystem::is_fifo(dossier / "tube"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Chemins, PathsWithNulNeverReachTheFileSystem)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "support/limite_taille.h"
 #include "workflow/erreurs.h"
 #include "workflow/exportation.h"
+#include "workflow/formats_export.h"
 #include "workflow/tableau.h"
 
 namespace {
 
+using workflow::Format;
 using workflow::TableauDepouillement;
 using Cellules = std::vector<std::string>;
 
@@ -38,10 +41,10 @@ TableauDepouillement ExempleTravaille()
     return Tableau({{"Expéditeur", "Nombre de champs", "Référence"}, {"Membre A", "1", "Toulouse 02"}});
 }
 
-std::string Exporte(const TableauDepouillement& tableau, int format)
+std::string Exporte(const TableauDepouillement& tableau, Format format)
 {
     test::DossierTemporaire dossier;
-    workflow::ExporteTableau(tableau, format, dossier / "tableau");
+    workflow::ExporteTableau(tableau, workflow::IndexFormat(format), dossier / "tableau");
     return test::LitOctets(dossier / "tableau");
 }
 
@@ -56,13 +59,13 @@ std::string LigneDeCellule(const std::string& texte)
 TEST(DocumentXML, InitialTableIsSixLines)
 {
     EXPECT_EQ(workflow::DocumentXML(TableauDepouillement()), Attendu("initial.xml"));
-    EXPECT_EQ(Exporte(TableauDepouillement(), 2), Attendu("initial.xml"));
+    EXPECT_EQ(Exporte(TableauDepouillement(), Format::XmlUtf8), Attendu("initial.xml"));
 }
 
 TEST(DocumentXML, WorkedExampleIsSixteenLines)
 {
     EXPECT_EQ(workflow::DocumentXML(ExempleTravaille()), Attendu("exemple.xml"));
-    EXPECT_EQ(Exporte(ExempleTravaille(), 2), Attendu("exemple.xml"));
+    EXPECT_EQ(Exporte(ExempleTravaille(), Format::XmlUtf8), Attendu("exemple.xml"));
 }
 
 TEST(DocumentXML, NumbersCellsColumnByColumnSkippingEmptyOnes)
@@ -89,6 +92,7 @@ TEST(DocumentXML, NumbersCellsColumnByColumnSkippingEmptyOnes)
 }
 
 struct CasEchappement {
+    const char* nom;
     const char* texte;
     const char* ecrit;
 };
@@ -101,13 +105,24 @@ TEST_P(EchappementTest, EscapesOnlyWhatWouldBreakTheValue)
               std::string("<cell1 row=\"0\" text=\"") + GetParam().ecrit + "\" column=\"0\"/>");
 }
 
+template <typename Cas>
+std::string NomDuCas(const testing::TestParamInfo<Cas>& info)
+{
+    return info.param.nom;
+}
+
 INSTANTIATE_TEST_SUITE_P(Textes, EchappementTest, testing::Values(
-    CasEchappement{"&<>\"'\t", "&amp;&lt;>&quot;'&#x9;"},
-    CasEchappement{"a\r\nb", "a&#xD;&#xA;b"},
-    CasEchappement{"deux  espaces ", "deux  espaces "},
-    CasEchappement{"&amp;", "&amp;amp;"},
-    CasEchappement{"\x01\x1a", "\x01\x1a"},
-    CasEchappement{"\xf0\x9f\x98\x80 \xc3\xa9", "\xf0\x9f\x98\x80 \xc3\xa9"}));
+    CasEchappement{"Markup", "&<>\"'\t", "&amp;&lt;>&quot;'&#x9;"},
+    CasEchappement{"LineBreaks", "a\r\nb", "a&#xD;&#xA;b"},
+    CasEchappement{"InnerSpaces", "deux  espaces ", "deux  espaces "},
+    CasEchappement{"EscapeAsText", "&amp;", "&amp;amp;"},
+    // What XML forbids, even escaped, becomes U+FFFD.
+    CasEchappement{"ControlCharacters", "a\x01\x1a\x1f" "b", "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" "b"},
+    CasEchappement{"NonCharacters", "\xef\xbf\xbe\xef\xbf\xbf\xef\xbf\xbc", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbc"},
+    CasEchappement{"Emoji", "\xf0\x9f\x98\x80 \xc3\xa9", "\xf0\x9f\x98\x80 \xc3\xa9"},
+    // An answer file of an older collection, in Windows-1252.
+    CasEchappement{"Latin1", "caf\xe9 \x80<", "caf\xc3\xa9 \xe2\x82\xac&lt;"}),
+    NomDuCas<CasEchappement>);
 
 TEST(DocumentXML, ReplacesALongerFileEntirely)
 {
@@ -121,8 +136,8 @@ TEST(DocumentXML, ReplacesALongerFileEntirely)
 
 TEST(Csv, InitialTableIsTwoSeparators)
 {
-    EXPECT_EQ(Exporte(TableauDepouillement(), 0), ";;");
-    EXPECT_EQ(Exporte(TableauDepouillement(), 1), ",,");
+    EXPECT_EQ(Exporte(TableauDepouillement(), Format::CsvPointVirgule), ";;");
+    EXPECT_EQ(Exporte(TableauDepouillement(), Format::CsvVirgule), ",,");
 }
 
 TEST(Csv, RowsAreJoinedByCrLfWithNoneAtTheEnd)
@@ -130,15 +145,16 @@ TEST(Csv, RowsAreJoinedByCrLfWithNoneAtTheEnd)
     const auto tableau = Tableau({{"Expéditeur", "Nombre de champs", "Référence", "Champ 2"},
                                   {"a", "1"},
                                   {"b", "2", "r", "\" quoted\"\t"}});
-    EXPECT_EQ(Exporte(tableau, 0),
+    EXPECT_EQ(Exporte(tableau, Format::CsvPointVirgule),
               "Exp\xe9" "diteur;Nombre de champs;R\xe9" "f\xe9rence;Champ 2\r\n"
               "a;1;;\r\n"
-              "b;2;r;\" quoted\"\t");
+              "b;2;r;\"\"\" quoted\"\"\t\"");
 }
 
 struct CasCsv {
+    const char* nom;
     const char* texte;
-    int format;
+    Format format;
     const char* ecrit;
 };
 
@@ -147,41 +163,54 @@ class CelluleCsvTest : public testing::TestWithParam<CasCsv> {};
 TEST_P(CelluleCsvTest, WritesTheCellAlone)
 {
     const CasCsv& cas = GetParam();
-    const char sep = cas.format == 0 ? ';' : ',';
-    EXPECT_EQ(Exporte(Tableau({{cas.texte}}), cas.format), std::string(cas.ecrit) + sep + sep)
-        << cas.texte << " with format " << cas.format;
+    const char sep = cas.format == Format::CsvPointVirgule ? ';' : ',';
+    EXPECT_EQ(Exporte(Tableau({{cas.texte}}), cas.format), std::string(cas.ecrit) + sep + sep);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cellules, CelluleCsvTest, testing::Values(
-    // The separator inside a cell becomes the other one; nothing is quoted.
-    CasCsv{"a;b", 0, "a,b"},
-    CasCsv{"a;b", 1, "a;b"},
-    CasCsv{"1,5", 0, "1,5"},
-    CasCsv{"1,5", 1, "1;5"},
-    CasCsv{" dit \"oui\"", 0, " dit \"oui\""},
-    // Windows-1252: one byte per letter, "?" for what it lacks, and an empty
-    // line for text that is not UTF-8.
-    CasCsv{"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", 0, "\xe9t\xe9 \x80"},
-    CasCsv{"\xe2\x88\x9e", 0, "?"},
-    // Formulas are neutralised; numbers keep their sign.
-    CasCsv{"=1+1", 0, "'=1+1"},
-    CasCsv{"+33 6 12", 0, "'+33 6 12"},
-    CasCsv{"@SOMME(A1)", 1, "'@SOMME(A1)"},
-    CasCsv{"-", 0, "'-"},
-    CasCsv{"--5", 0, "'--5"},
-    CasCsv{"-1,5,6", 0, "'-1,5,6"},
-    CasCsv{"-3.", 0, "'-3."},
-    CasCsv{"=A1;B1", 0, "'=A1,B1"},
-    CasCsv{"-5", 0, "-5"},
-    CasCsv{"+7", 1, "+7"},
-    CasCsv{"-1,5", 0, "-1,5"},
-    CasCsv{"-1,5", 1, "-1;5"},
-    CasCsv{"+0.25", 0, "+0.25"},
-    CasCsv{"a=b", 0, "a=b"}));
+constexpr Format PV = Format::CsvPointVirgule;
+constexpr Format V = Format::CsvVirgule;
 
-TEST(Csv, TextThatIsNotUtf8EmptiesItsLineOnly)
+INSTANTIATE_TEST_SUITE_P(Cellules, CelluleCsvTest, testing::Values(
+    // The separator inside a cell becomes the other one.
+    CasCsv{"SemicolonWithSemicolons", "a;b", PV, "a,b"},
+    CasCsv{"SemicolonWithCommas", "a;b", V, "a;b"},
+    CasCsv{"CommaWithSemicolons", "1,5", PV, "1,5"},
+    CasCsv{"CommaWithCommas", "1,5", V, "1;5"},
+    CasCsv{"InnerQuotes", " dit \"oui\"", PV, " dit \"oui\""},
+    // A leading quote would open a quoted field: that cell alone is quoted,
+    // after the separator swap.
+    CasCsv{"LeadingQuote", "\"oui\" dit-il", PV, "\"\"\"oui\"\" dit-il\""},
+    CasCsv{"LeadingQuoteAndSeparator", "\"a\";b,c", PV, "\"\"\"a\"\",b,c\""},
+    CasCsv{"LeadingQuoteWithCommas", "\"a\";b,c", V, "\"\"\"a\"\";b;c\""},
+    CasCsv{"LoneQuote", "\"", V, "\"\"\"\""},
+    // Windows-1252: one byte per letter, "?" for what it lacks, and the bytes
+    // of an older answer file as they are.
+    CasCsv{"Accents", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", PV, "\xe9t\xe9 \x80"},
+    CasCsv{"Infinity", "\xe2\x88\x9e", PV, "?"},
+    CasCsv{"Emoji", "merci \xf0\x9f\x98\x80 !", PV, "merci ? !"},
+    CasCsv{"Latin1", "caf\xe9;cr\xe8me", PV, "caf\xe9,cr\xe8me"},
+    // Formulas are neutralised; numbers keep their sign.
+    CasCsv{"Formula", "=1+1", PV, "'=1+1"},
+    CasCsv{"Telephone", "+33 6 12", PV, "'+33 6 12"},
+    CasCsv{"AtSign", "@SOMME(A1)", V, "'@SOMME(A1)"},
+    CasCsv{"Dash", "-", PV, "'-"},
+    CasCsv{"DoubleMinus", "--5", PV, "'--5"},
+    CasCsv{"TwoCommas", "-1,5,6", PV, "'-1,5,6"},
+    CasCsv{"TrailingPoint", "-3.", PV, "'-3."},
+    CasCsv{"FormulaWithSeparator", "=A1;B1", PV, "'=A1,B1"},
+    CasCsv{"Negative", "-5", PV, "-5"},
+    CasCsv{"Positive", "+7", V, "+7"},
+    CasCsv{"NegativeDecimal", "-1,5", PV, "-1,5"},
+    CasCsv{"NegativeDecimalWithCommas", "-1,5", V, "-1;5"},
+    CasCsv{"PositivePoint", "+0.25", PV, "+0.25"},
+    CasCsv{"EqualsInside", "a=b", PV, "a=b"}),
+    NomDuCas<CasCsv>);
+
+TEST(Csv, NoRowIsLost)
 {
-    EXPECT_EQ(Exporte(Tableau({{"a"}, {"\xff", "b"}, {"c"}}), 0), "a;;\r\n\r\nc;;");
+    const auto tableau = Tableau({{"a"}, {"Membre \xf0\x9f\x98\x80", "caf\xe9", "\x01"}, {"c"}});
+    EXPECT_EQ(Exporte(tableau, Format::CsvPointVirgule), "a;;\r\nMembre ?;caf\xe9;\x01\r\nc;;");
+    EXPECT_EQ(Exporte(tableau, Format::CsvVirgule), "a,,\r\nMembre ?,caf\xe9,\x01\r\nc,,");
 }
 
 TEST(DocumentXML, FormulasStayAsTheyAre)
@@ -189,35 +218,36 @@ TEST(DocumentXML, FormulasStayAsTheyAre)
     EXPECT_EQ(LigneDeCellule("=1+1"), "<cell1 row=\"0\" text=\"=1+1\" column=\"0\"/>");
 }
 
-TEST(Export, WindowsDocumentConvertsEveryLineAndKeepsTheDeclaration)
+TEST(Export, WindowsDocumentNamesItsEncodingAndKeepsEveryCell)
 {
     test::DossierTemporaire dossier;
     const std::string cible = dossier / "tableau.xml";
     test::EcritOctets(cible + ".temp", "à garder");
     auto tableau = ExempleTravaille();
     tableau.fixeNbLignes(3);
-    tableau.fixeLigne(2, {"\xe2\x88\x9e", "2", "\xff"});
-    workflow::ExporteTableau(tableau, 3, cible);
+    tableau.fixeLigne(2, {"\xe2\x88\x9e \xf0\x9f\x98\x80", "2\x01", "\xff"});
+    workflow::ExporteTableau(tableau, workflow::IndexFormat(Format::XmlWindows), cible);
 
     std::string attendu = Attendu("exemple.xml");
     const auto remplace = [&](const std::string& avant, const std::string& apres) {
         attendu.replace(attendu.find(avant), avant.size(), apres);
     };
+    remplace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
     remplace("cellcount=\"6\"", "cellcount=\"9\"");
     remplace("<cell2 row=\"1\" text=\"Membre A\" column=\"0\"/>\r\n",
              "<cell2 row=\"1\" text=\"Membre A\" column=\"0\"/>\r\n"
-             "        <cell3 row=\"2\" text=\"?\" column=\"0\"/>\r\n");
+             "        <cell3 row=\"2\" text=\"? ?\" column=\"0\"/>\r\n");
     remplace("<cell3 row=\"0\" text=\"Nombre de champs\" column=\"1\"/>\r\n"
              "        <cell4 row=\"1\" text=\"1\" column=\"1\"/>\r\n",
              "<cell4 row=\"0\" text=\"Nombre de champs\" column=\"1\"/>\r\n"
              "        <cell5 row=\"1\" text=\"1\" column=\"1\"/>\r\n"
-             "        <cell6 row=\"2\" text=\"2\" column=\"1\"/>\r\n");
-    // The line holding text that is not UTF-8 is emptied, as in the CSV.
+             "        <cell6 row=\"2\" text=\"2?\" column=\"1\"/>\r\n");
+    // A cell of an older answer file keeps its Windows-1252 letter.
     remplace("<cell5 row=\"0\" text=\"Référence\" column=\"2\"/>\r\n"
              "        <cell6 row=\"1\" text=\"Toulouse 02\" column=\"2\"/>\r\n",
              "<cell7 row=\"0\" text=\"Référence\" column=\"2\"/>\r\n"
              "        <cell8 row=\"1\" text=\"Toulouse 02\" column=\"2\"/>\r\n"
-             "\r\n");
+             "        <cell9 row=\"2\" text=\"\xff\" column=\"2\"/>\r\n");
     remplace("Expéditeur", "Exp\xe9" "diteur");
     remplace("Référence", "R\xe9" "f\xe9rence");
     EXPECT_EQ(test::LitOctets(cible), attendu);
@@ -229,29 +259,32 @@ TEST(Export, WindowsDocumentConvertsEveryLineAndKeepsTheDeclaration)
 TEST(Export, WindowsDocumentLeavesNoTemporaryFile)
 {
     test::DossierTemporaire dossier;
-    workflow::ExporteTableau(ExempleTravaille(), 3, dossier / "tableau.xml");
-    EXPECT_FALSE(std::filesystem::exists(dossier / "tableau.xml.temp"));
-    EXPECT_EQ(test::LitOctets(dossier / "tableau.xml").substr(0, 23), "<?xml version=\"1.0\"?>\r\n");
+    workflow::ExporteTableau(ExempleTravaille(), workflow::IndexFormat(Format::XmlWindows), dossier / "tableau.xml");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(test::LitOctets(dossier / "tableau.xml").substr(0, 47),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n");
 }
 
 TEST(Export, NameWithoutExtensionIsKept)
 {
     test::DossierTemporaire dossier;
-    workflow::ExporteTableau(ExempleTravaille(), 2, dossier / "r\xc3\xa9sultats");
+    workflow::ExporteTableau(ExempleTravaille(), workflow::IndexFormat(Format::XmlUtf8), dossier / "r\xc3\xa9sultats");
     EXPECT_EQ(test::LitOctets(dossier / "r\xc3\xa9sultats"), Attendu("exemple.xml"));
 }
 
 TEST(Export, IndexOutsideTheListDoesNothing)
 {
     test::DossierTemporaire dossier;
-    for (const int index : {-1, 4, 99}) {
+    const int apres = static_cast<int>(workflow::FormatsExport().size());
+    for (const int index : {-1, apres, 99}) {
         EXPECT_NO_THROW(workflow::ExporteTableau(ExempleTravaille(), index, dossier / "tableau"));
         EXPECT_NO_THROW(workflow::ExporteTableau(ExempleTravaille(), index, ""));
     }
     EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
 }
 
-class EchecTest : public testing::TestWithParam<int> {};
+class EchecTest : public testing::TestWithParam<workflow::FormatExport> {};
 
 TEST_P(EchecTest, AFileThatCannotBeWrittenIsReported)
 {
@@ -261,14 +294,14 @@ TEST_P(EchecTest, AFileThatCannotBeWrittenIsReported)
     for (const std::string cible : {dossier / "absent/tableau.csv", dossier / "dossier.xml",
                                     dossier / "fichier/tableau.csv"}) {
         try {
-            workflow::ExporteTableau(ExempleTravaille(), GetParam(), cible);
+            GetParam().ecris(ExempleTravaille(), cible);
             ADD_FAILURE() << cible << " reported as written";
         } catch (const workflow::ErreurFichier& erreur) {
             EXPECT_EQ(erreur.what(), "Impossible d'enregistrer le fichier \"" + cible + "\".");
         }
     }
     try {
-        workflow::ExporteTableau(ExempleTravaille(), GetParam(), "");
+        GetParam().ecris(ExempleTravaille(), "");
         ADD_FAILURE() << "an empty name reported as written";
     } catch (const workflow::ErreurFichier& erreur) {
         EXPECT_STREQ(erreur.what(), "Aucun nom de fichier n'a été donné pour l'enregistrement du tableau.");
@@ -283,13 +316,39 @@ TEST_P(EchecTest, AFileWrittenInPartIsReported)
     const std::string cible = dossier / "tableau";
     try {
         test::LimiteTailleFichiers limite(4);
-        workflow::ExporteTableau(ExempleTravaille(), GetParam(), cible);
+        GetParam().ecris(ExempleTravaille(), cible);
         ADD_FAILURE() << "a short write reported as written";
     } catch (const workflow::ErreurFichier& erreur) {
         EXPECT_EQ(erreur.what(), "Le fichier \"" + cible + "\" n'a pu être écrit qu'en partie.");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EchecTest, testing::Values(0, 1, 2, 3));
+TEST_P(EchecTest, AFailedExportLeavesThePreviousFileWhole)
+{
+    test::DossierTemporaire dossier;
+    const std::string cible = dossier / "tableau";
+    test::EcritOctets(cible, "export d'hier");
+    {
+        test::LimiteTailleFichiers limite(4);
+        EXPECT_THROW(GetParam().ecris(ExempleTravaille(), cible), workflow::ErreurFichier);
+    }
+    EXPECT_EQ(test::LitOctets(cible), "export d'hier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                            std::filesystem::directory_iterator()), 1);
+}
+
+TEST_P(EchecTest, AFifoBearingTheNameIsRefusedWithoutWaiting)
+{
+    test::DossierTemporaire dossier;
+    ASSERT_EQ(::mkfifo((dossier / "tube").c_str(), 0600), 0);
+    EXPECT_THROW(GetParam().ecris(ExempleTravaille(), dossier / "tube"), workflow::ErreurFichier);
+    EXPECT_TRUE(std::filesystem::is_fifo(dossier / "tube"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EchecTest, testing::ValuesIn(workflow::FormatsExport().begin(),
+                                                               workflow::FormatsExport().end()),
+                         [](const testing::TestParamInfo<workflow::FormatExport>& info) {
+                             return "Format" + std::to_string(workflow::IndexFormat(info.param.format));
+                         });
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The tally table as a spreadsheet file (XLSX): a sheet "Tableau" holding the
+// table, numbers as numbers, and a sheet "Synthèse" holding its summary with
+// formulas over the first sheet.
+
+#include <string>
+
+#include "workflow/tableau.h"
+
+namespace workflow {
+
+// Written as the other exports are (see EnregistreTableauXML), and with the
+// same errors; a table with more rows than a sheet holds is refused.
+void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier);
+
+} // namespace workflow

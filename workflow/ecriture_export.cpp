@@ -1,0 +1,26 @@
+#include "workflow/ecriture_export.h"
+
+#include "workflow/erreurs.h"
+#include "workflow/messages_export.h"
+
+namespace workflow {
+
+void ExigeNom(const std::string& NomFichier)
+{
+    if (NomFichier.empty())
+        throw ErreurFichier(messages::AucunNom);
+}
+
+void VerifieEcriture(const std::string& NomFichier, esd::ResultatEcriture resultat)
+{
+    switch (resultat) {
+    case esd::ResultatEcriture::Ecrit:
+        return;
+    case esd::ResultatEcriture::CreationImpossible:
+        throw ErreurFichier(messages::EnregistrementImpossible(NomFichier));
+    case esd::ResultatEcriture::EcritureIncomplete:
+        throw ErreurFichier(messages::EnregistrementIncomplet(NomFichier));
+    }
+}
+
+} // namespace workflow

@@ -1,0 +1,15 @@
+#pragma once
+// What every export does before and after writing its file.
+
+#include <string>
+
+#include "esd/fichier.h"
+
+namespace workflow {
+
+// Throws ErreurFichier when no file was named.
+void ExigeNom(const std::string& NomFichier);
+// Throws ErreurFichier, naming the file, unless it was written.
+void VerifieEcriture(const std::string& NomFichier, esd::ResultatEcriture resultat);
+
+} // namespace workflow

@@ -1,0 +1,45 @@
+#pragma once
+// What the export, its formats and its summary say to the user: one place for
+// the window and talvorin-cli alike.
+
+#include <string>
+#include <string_view>
+
+namespace workflow::messages {
+
+inline constexpr std::string_view FormatCsvPointVirgule =
+    "Format=\"CSV\", séparateur=\"point-virgule\", codage=\"Windows\" (pour Excel version française)";
+inline constexpr std::string_view FormatCsvVirgule =
+    "Format=\"CSV\", séparateur=\"virgule\", codage=\"Windows\" (pour Excel version US)";
+inline constexpr std::string_view FormatXmlUtf8 = "Format=\"XML\", codage=\"UTF-8\"";
+inline constexpr std::string_view FormatXmlWindows = "Format=\"XML\", codage=\"Windows\"";
+inline constexpr std::string_view FormatXlsx = "Format=\"XLSX\" (Excel, LibreOffice Calc)";
+
+inline constexpr const char* AucunNom = "Aucun nom de fichier n'a été donné pour l'enregistrement du tableau.";
+
+inline std::string EnregistrementImpossible(const std::string& fichier)
+{
+    return "Impossible d'enregistrer le fichier \"" + fichier + "\".";
+}
+
+inline std::string EnregistrementIncomplet(const std::string& fichier)
+{
+    return "Le fichier \"" + fichier + "\" n'a pu être écrit qu'en partie.";
+}
+
+inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)
+{
+    return "Le tableau a trop de lignes pour le fichier \"" + fichier + "\" : un classeur en contient au plus "
+        + std::to_string(maximum) + ". Choisissez un format CSV ou XML.";
+}
+
+// The two sheets of the spreadsheet file and the summary's column heads.
+inline constexpr const char* FeuilleTableau = "Tableau";
+inline constexpr const char* FeuilleSynthese = "Synthèse";
+inline constexpr std::string_view EnTetesSynthese[] = {
+    "Question", "Réponses", "Somme", "Moyenne", "Minimum", "Maximum", "Réponse", "Nombre"};
+
+// The label of a field whose question could not be found.
+inline std::string ChampSansLibelle(int numero) { return "Champ " + std::to_string(numero); }
+
+} // namespace workflow::messages
