@@ -15,7 +15,7 @@
 #include "aide.h"
 #include "defilement.h"
 #include "modeletableau.h"
-#include "progression.h"
+#include "suiviprogression.h"
 #include "rapporterreur.h"
 #include "esd/lecteur.h"
 #include "esd/configuration.h"

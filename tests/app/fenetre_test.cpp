@@ -23,7 +23,7 @@
 #include "filenameedit.h"
 #include "icone.h"
 #include "outils.h"
-#include "progression.h"
+#include "suiviprogression.h"
 #include "rapporterreur.h"
 #include "tform1.h"
 #include "workflow/erreurs.h"

@@ -1,5 +1,8 @@
 #include <QApplication>
 
+#include <map>
+#include <string_view>
+
 #include "outils.h"
 #include "traduction.h"
 
@@ -13,10 +16,22 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     if (!TraduitQtEnFrancais())
         qWarning("Qt's French translations are missing: the dialog tests will fail.");
+    // Each test class can run alone, named first: ctest gives each its entry.
+    const std::map<std::string_view, int (*)(int, char**)> classes{
+        {"FenetreTest", test::LanceTestsFenetre},
+        {"PreferencesTest", test::LanceTestsPreferences},
+        {"ChampsTest", test::LanceTestsChamps},
+        {"GestionnairesTest", test::LanceTestsGestionnaires},
+        {"CliFenetreTest", test::LanceTestsCliFenetre},
+    };
+    if (argc > 1) {
+        if (const auto classe = classes.find(argv[1]); classe != classes.end()) {
+            argv[1] = argv[0];
+            return classe->second(argc - 1, argv + 1) == 0 ? 0 : 1;
+        }
+    }
     int echecs = 0;
-    for (const auto lance : {test::LanceTestsFenetre, test::LanceTestsPreferences,
-                             test::LanceTestsChamps, test::LanceTestsGestionnaires,
-                             test::LanceTestsCliFenetre})
+    for (const auto& [nom, lance] : classes)
         echecs += lance(argc, argv);
     return echecs == 0 ? 0 : 1;
 }

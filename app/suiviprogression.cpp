@@ -1,4 +1,4 @@
-#include "progression.h"
+#include "suiviprogression.h"
 
 #include <QCoreApplication>
 
