@@ -30,11 +30,16 @@ bool EcrisTout(int handle, std::string_view octets)
 }
 
 // The rights of a new file.
+// The process's mask is read once: reading it means setting it, which
+// another thread creating a file at that moment would see.
 mode_t DroitsParDefaut()
 {
-    const mode_t masque = ::umask(0);
-    ::umask(masque);
-    return 0666 & ~masque;
+    static const mode_t droits = [] {
+        const mode_t masque = ::umask(0);
+        ::umask(masque);
+        return 0666 & ~masque;
+    }();
+    return droits;
 }
 
 // Checked on the mode bits as well: the administrator may write anywhere, yet
@@ -349,11 +354,44 @@ ResultatEcriture RemplaceFichier(const std::string& chemin, std::string_view con
     return fichier.termine();
 }
 
+namespace {
+
+std::string DossierDe(const std::string& chemin)
+{
+    const auto separateur = chemin.find_last_of(SeparateurChemin);
+    return separateur == std::string::npos ? std::string(".") : chemin.substr(0, separateur + 1);
+}
+
+// A file with no name yet in the folder of `chemin`: it vanishes if the
+// program is stopped before it is named, so nothing is ever left half made.
+// -1 where the file system cannot hold one.
+int CreeAnonyme(const std::string& chemin)
+{
+    return ::open(DossierDe(chemin).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the anonymous file its name, unless an entry has it already.
+bool NommeAnonyme(int handle, const std::string& chemin)
+{
+    const std::string lien = "/proc/self/fd/" + std::to_string(handle);
+    return ::linkat(AT_FDCWD, lien.c_str(), AT_FDCWD, chemin.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+} // namespace
+
 ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view contenu)
 {
     const auto systeme = CheminSysteme(chemin);
     if (!systeme)
         return ResultatEcriture::CreationImpossible;
+    if (const int anonyme = CreeAnonyme(*systeme); anonyme >= 0) {
+        const bool complet = EcrisTout(anonyme, contenu);
+        const bool nomme = complet && NommeAnonyme(anonyme, *systeme);
+        ::close(anonyme);
+        if (!complet)
+            return ResultatEcriture::EcritureIncomplete;
+        return nomme ? ResultatEcriture::Ecrit : ResultatEcriture::CreationImpossible;
+    }
     std::string nomTemporaire;
     const int handle = CreeTemporaire(*systeme, nomTemporaire);
     if (handle < 0)

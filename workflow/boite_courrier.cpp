@@ -10,8 +10,6 @@ namespace workflow {
 
 namespace {
 
-constexpr std::size_t TailleEnTeteMbox = 1024;
-
 // Thunderbird keeps an index beside each of its folders: no message there.
 bool EstIndex(const std::string& nom)
 {
@@ -23,25 +21,12 @@ bool EstMaildir(const std::string& dossier)
     return esd::DossierExiste(esd::JoinsChemin(dossier, "cur")) && esd::DossierExiste(esd::JoinsChemin(dossier, "new"));
 }
 
-void AjouteFichier(std::vector<MessageStocke>& messages, const std::string& nom, const std::string& chemin)
-{
-    const auto debut = esd::LisPlage(chemin, 0, TailleEnTeteMbox);
-    if (!debut || !parsing::EstMbox(*debut)) {
-        messages.push_back({nom, chemin});
-        return;
-    }
-    const esd::ProjectionFichier projection(chemin);
-    std::size_t rang = 0;
-    for (const auto& plage : parsing::MessagesDeMbox(projection.octets()))
-        messages.push_back({nom, chemin, plage.debut, plage.longueur, ++rang});
-}
-
 void AjouteDossier(std::vector<MessageStocke>& messages, const std::string& dossier,
                    const std::string& prefixe, const std::string& locale)
 {
     for (const auto& nom : ListeDossier(dossier, "*", locale))
         if (!EstIndex(nom))
-            AjouteFichier(messages, prefixe + nom, esd::JoinsChemin(dossier, nom));
+            messages.push_back({prefixe + nom, esd::JoinsChemin(dossier, nom)});
 }
 
 } // namespace
@@ -66,6 +51,16 @@ DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string&
     if (courrier.messages.empty())
         courrier.etat = EtatDossierCourrier::SansFichier;
     return courrier;
+}
+
+std::vector<MessageStocke> MessagesDeMbox(const MessageStocke& fichier)
+{
+    std::vector<MessageStocke> messages;
+    const esd::ProjectionFichier projection(fichier.chemin);
+    std::size_t rang = 0;
+    for (const auto& plage : parsing::MessagesDeMbox(projection.octets()))
+        messages.push_back({fichier.nom, fichier.chemin, plage.debut, plage.longueur, ++rang});
+    return messages;
 }
 
 std::optional<std::string> LisMessageStocke(const MessageStocke& message)

@@ -24,11 +24,15 @@ enum class EtatDossierCourrier { Lu, Absent, Illisible, SansFichier };
 
 struct DossierCourrier {
     EtatDossierCourrier etat = EtatDossierCourrier::Lu;
-    // In listing order, the messages of an mbox in their order within it.
+    // Its files in listing order; an mbox among them is known as one only
+    // once it is read.
     std::vector<MessageStocke> messages;
 };
 
 DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string& locale = {});
+
+// The messages of an mbox file, in their order within it.
+std::vector<MessageStocke> MessagesDeMbox(const MessageStocke& fichier);
 
 // The message's bytes as its mail program wrote them; nothing when unreadable.
 std::optional<std::string> LisMessageStocke(const MessageStocke& message);

@@ -1,5 +1,7 @@
 #include "workflow/collecte.h"
 
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "esd/chemins.h"
@@ -8,6 +10,7 @@
 #include "esd/parallele.h"
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
+#include "parsing/mbox.h"
 #include "parsing/texte_reponse.h"
 #include "workflow/boite_courrier.h"
 #include "workflow/messages.h"
@@ -29,7 +32,8 @@ bool NommeUneEntree(const std::string& nom)
 }
 
 struct MessageLu {
-    enum class Etat { Illisible, PasUnCourriel, Lu } etat = Etat::Illisible;
+    // Mbox: a mail store holding many messages, each read apart afterwards.
+    enum class Etat { Illisible, PasUnCourriel, Lu, Mbox } etat = Etat::Illisible;
     parsing::TexteReponse reponse;
     parsing::TQuestionnaire questionnaire;
 };
@@ -42,6 +46,10 @@ MessageLu LisMessage(const MessageStocke& stocke)
     const auto octets = LisMessageStocke(stocke);
     if (!octets)
         return lu;
+    if (stocke.rang == 0 && parsing::EstMbox(*octets)) {
+        lu.etat = MessageLu::Etat::Mbox;
+        return lu;
+    }
     lu.reponse = parsing::TexteDeReponse(*octets);
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;
@@ -50,6 +58,15 @@ MessageLu LisMessage(const MessageStocke& stocke)
     lu.etat = MessageLu::Etat::Lu;
     lu.questionnaire = parsing::ExtraisLesChampsTexte(lu.reponse.texte);
     return lu;
+}
+
+MessageLu LisMessageSur(const MessageStocke& stocke)
+{
+    try {
+        return LisMessage(stocke);
+    } catch (...) {
+        return MessageLu{};  // out of memory: told as unreadable, the rest goes on
+    }
 }
 
 // Files the messages one after the other in listing order, so that the
@@ -79,10 +96,9 @@ public:
         if (!NommeUneEntree(expediteur + ".txt"))
             return rapport_.ajoute(nom, Raison::NomRefuse, expediteur);
         const std::string dest = esd::JoinsChemin(corrigible_, reference);
-        if (!esd::DossierExiste(dest) && esd::CreeDossier(dest))
-            lignes_.push_back(messages::DossierCree(dest));
+        prepareDossier(dest);
         const std::string cible = esd::JoinsChemin(dest, expediteur + ".txt");
-        if (const auto ancien = ClasseSousLAncienNom(dest, cible, lu.reponse.expediteurAncien)) {
+        if (const auto ancien = ClasseSousLAncienNom(dest, cible, expediteur, lu.reponse.expediteurAncien)) {
             ++compteur_;
             return rapport_.ajoute(nom, Raison::DejaClassee, *ancien);
         }
@@ -98,6 +114,8 @@ public:
         }
     }
 
+    std::size_t lus() const { return rapport_.lus(); }
+
     std::vector<std::string> lignes(std::vector<std::string> finales = {}) &&
     {
         lignes_.push_back(messages::CompteCollecte(compteur_));
@@ -110,13 +128,25 @@ public:
     }
 
 private:
+    // The reference folder is made at its first answer; the folders known to
+    // exist are remembered, so that each answer costs no look at its folder.
+    void prepareDossier(const std::string& dest)
+    {
+        if (dossiersPrets_.contains(dest))
+            return;
+        if (!esd::DossierExiste(dest) && esd::CreeDossier(dest))
+            lignes_.push_back(messages::DossierCree(dest));
+        if (esd::DossierExiste(dest))
+            dossiersPrets_.insert(dest);
+    }
+
     // Answers filed by earlier versions of the program carry the sender as
     // the sender line read literally ("'Zoé_Fontaine' (z@x)"): such a file
     // means the message is already filed, never that it needs a second row.
     static std::optional<std::string> ClasseSousLAncienNom(const std::string& dest, const std::string& cible,
-                                                           const std::string& ancien)
+                                                           const std::string& expediteur, const std::string& ancien)
     {
-        if (ancien.empty() || esd::FichierExiste(cible) || !NommeUneEntree(ancien + ".txt"))
+        if (ancien.empty() || ancien == expediteur || !NommeUneEntree(ancien + ".txt") || esd::FichierExiste(cible))
             return std::nullopt;
         if (!esd::FichierExiste(esd::JoinsChemin(dest, ancien + ".txt")))
             return std::nullopt;
@@ -124,6 +154,7 @@ private:
     }
 
     const std::string& corrigible_;
+    std::set<std::string> dossiersPrets_;
     std::vector<std::string> lignes_;
     RapportCollecte rapport_;
     int compteur_ = 0;
@@ -156,26 +187,37 @@ std::vector<std::string> Collecte(const std::string& dossierCourrier,
     case EtatDossierCourrier::Lu:
         break;
     }
-    const auto& stockes = courrier.messages;
     Collecteur collecteur(dossierCorrigible);
-    std::size_t faits = 0;
-    esd::TraiteEnOrdre<MessageLu>(
-        stockes.size(),
-        [&](std::size_t i) {
-            try {
-                return LisMessage(stockes[i]);
-            } catch (...) {
-                return MessageLu{};  // out of memory: told as unreadable, the rest goes on
-            }
-        },
-        [&](std::size_t i, MessageLu&& lu) {
+    const auto& fichiers = courrier.messages;
+    std::size_t fichiersLus = 0;
+    bool arrete = false;
+    // Told after each message; an mbox counts as one file until it is opened.
+    const auto continuer = [&] {
+        arrete = progression && !progression(collecteur.lus(), collecteur.lus() + fichiers.size() - fichiersLus);
+        return !arrete;
+    };
+    const auto classe = [&](const std::vector<MessageStocke>& stockes, std::size_t i, MessageLu&& lu) {
+        if (lu.etat != MessageLu::Etat::Mbox) {
             collecteur.classe(stockes[i], lu);
-            faits = i + 1;
-            return !progression || progression(faits, stockes.size());
-        });
+            return continuer();
+        }
+        // Each message of a mail store holding many is read like a file of its own.
+        const std::vector<MessageStocke> contenus = MessagesDeMbox(stockes[i]);
+        esd::TraiteEnOrdre<MessageLu>(contenus.size(), [&](std::size_t j) { return LisMessageSur(contenus[j]); },
+                                      [&](std::size_t j, MessageLu&& message) {
+                                          collecteur.classe(contenus[j], message);
+                                          return continuer();
+                                      });
+        return !arrete;
+    };
+    esd::TraiteEnOrdre<MessageLu>(fichiers.size(), [&](std::size_t i) { return LisMessageSur(fichiers[i]); },
+                                  [&](std::size_t i, MessageLu&& lu) {
+                                      fichiersLus = i + 1;
+                                      return classe(fichiers, i, std::move(lu));
+                                  });
     std::vector<std::string> finales;
-    if (faits < stockes.size())
-        finales.push_back(messages::CollecteInterrompue(faits, stockes.size()));
+    if (arrete)
+        finales.push_back(messages::CollecteInterrompue(collecteur.lus(), collecteur.lus() + fichiers.size() - fichiersLus));
     return std::move(collecteur).lignes(std::move(finales));
 }
 
