@@ -28,7 +28,9 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
                 return;
         return;
     }
-    const std::size_t fenetre = 32 * fils;
+    // Items go by runs, so that threads meet once a run, not once an item.
+    const std::size_t parPaquet = std::clamp<std::size_t>(total / (fils * 8), 1, 16);
+    const std::size_t fenetre = parPaquet * fils * 4;
     std::vector<std::optional<Resultat>> prets(fenetre);
     std::mutex verrou;
     std::condition_variable pret;
@@ -38,22 +40,26 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
     std::atomic<std::size_t> prochain{0};
 
     auto travaille = [&] {
+        std::vector<std::optional<Resultat>> paquet(parPaquet);
         for (;;) {
-            const std::size_t i = prochain++;
-            if (i >= total)
+            const std::size_t debut = prochain.fetch_add(parPaquet);
+            if (debut >= total)
                 return;
+            const std::size_t fin = std::min(debut + parPaquet, total);
             {
                 std::unique_lock<std::mutex> attente(verrou);
-                place.wait(attente, [&] { return arret || i < consommes + fenetre; });
+                place.wait(attente, [&] { return arret || fin <= consommes + fenetre; });
                 if (arret)
                     return;
             }
-            Resultat resultat = calcule(i);
+            for (std::size_t i = debut; i < fin; ++i)
+                paquet[i - debut].emplace(calcule(i));
             {
                 std::lock_guard<std::mutex> garde(verrou);
-                prets[i % fenetre] = std::move(resultat);
+                for (std::size_t i = debut; i < fin; ++i)
+                    prets[i % fenetre] = std::move(paquet[i - debut]);
             }
-            pret.notify_all();
+            pret.notify_one();
         }
     };
     std::vector<std::thread> travailleurs;
@@ -69,12 +75,17 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
             prets[i % fenetre].reset();
             ++consommes;
         }
-        place.notify_all();
+        if (consommes % parPaquet == 0)
+            place.notify_all();
         if (!consomme(i, std::move(*resultat))) {
             std::lock_guard<std::mutex> garde(verrou);
             arret = true;
             break;
         }
+    }
+    {
+        std::lock_guard<std::mutex> garde(verrou);
+        arret = true;
     }
     place.notify_all();
     for (auto& travailleur : travailleurs)

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "esd/parallele.h"
+
+namespace {
+
+// Results come in their own order whatever the threads' pace, and a stop
+// hands over nothing more.
+TEST(Parallele, ResultsComeInOrderAndAStopIsFinal)
+{
+    for (const std::size_t total : {0u, 1u, 2u, 31u, 1000u, 5000u}) {
+        std::vector<std::size_t> vus;
+        esd::TraiteEnOrdre<std::string>(
+            total, [](std::size_t i) { return std::string(i % 97, 'x') + std::to_string(i); },
+            [&](std::size_t i, std::string&& resultat) {
+                EXPECT_EQ(resultat, std::string(i % 97, 'x') + std::to_string(i));
+                vus.push_back(i);
+                return true;
+            });
+        ASSERT_EQ(vus.size(), total);
+        for (std::size_t i = 0; i < total; ++i)
+            EXPECT_EQ(vus[i], i);
+    }
+    std::size_t derniers = 0;
+    esd::TraiteEnOrdre<int>(5000, [](std::size_t i) { return static_cast<int>(i); },
+                            [&](std::size_t i, int) {
+                                derniers = i;
+                                return i < 1234;
+                            });
+    EXPECT_EQ(derniers, 1234u);
+}
+
+} // namespace
