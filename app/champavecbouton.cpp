@@ -13,8 +13,7 @@ std::pair<QLineEdit*, QToolButton*> AssembleChampAvecBouton(QWidget* hote)
     bouton->setFixedWidth(23);
     bouton->setFocusPolicy(Qt::NoFocus);
     bouton->setToolTip(QStringLiteral("Parcourir… (Alt+Bas)"));
-    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), champ, bouton, &QToolButton::click,
-                  Qt::WidgetShortcut);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), champ, bouton, &QToolButton::click, Qt::WidgetShortcut);
     champ->setObjectName(QStringLiteral("champ"));
     bouton->setObjectName(QStringLiteral("boutonParcourir"));
 

@@ -8,7 +8,7 @@ namespace {
 // Room kept beyond the rightmost and lowest controls.
 constexpr int Marge = 2;
 
-} // namespace
+}  // namespace
 
 void RendDefilable(QWidget* page)
 {

@@ -15,10 +15,9 @@ QString NavigateurSysteme(QWidget* parent, const QString& titre, const QString& 
     return QFileDialog::getExistingDirectory(parent, titre, depart);
 }
 
-} // namespace
+}  // namespace
 
-TDirectoryEdit::TDirectoryEdit(QWidget* parent)
-    : QWidget(parent), navigateur_(NavigateurSysteme)
+TDirectoryEdit::TDirectoryEdit(QWidget* parent) : QWidget(parent), navigateur_(NavigateurSysteme)
 {
     std::tie(champ_, bouton_) = AssembleChampAvecBouton(this);
     connect(bouton_, &QToolButton::clicked, this, &TDirectoryEdit::parcourt);

@@ -12,16 +12,14 @@ namespace {
 
 // The field names the file that an export is about to write: a save dialog,
 // which asks before replacing an existing file.
-QString NavigateurSysteme(QWidget* parent, const QString& titre, const QString& depart,
-                          const QString& filtre)
+QString NavigateurSysteme(QWidget* parent, const QString& titre, const QString& depart, const QString& filtre)
 {
     return QFileDialog::getSaveFileName(parent, titre, depart, filtre);
 }
 
-} // namespace
+}  // namespace
 
-TFileNameEdit::TFileNameEdit(QWidget* parent)
-    : QWidget(parent), navigateur_(NavigateurSysteme)
+TFileNameEdit::TFileNameEdit(QWidget* parent) : QWidget(parent), navigateur_(NavigateurSysteme)
 {
     std::tie(champ_, bouton_) = AssembleChampAvecBouton(this);
     connect(bouton_, &QToolButton::clicked, this, &TFileNameEdit::parcourt);

@@ -20,8 +20,8 @@ class TFileNameEdit : public QWidget {
 public:
     // Asks the user for a file, starting at `depart`, in a dialog titled
     // `titre` listing what `filtre` admits; an empty result means the user cancelled.
-    using Navigateur = std::function<QString(QWidget* parent, const QString& titre,
-                                             const QString& depart, const QString& filtre)>;
+    using Navigateur
+        = std::function<QString(QWidget* parent, const QString& titre, const QString& depart, const QString& filtre)>;
 
     explicit TFileNameEdit(QWidget* parent = nullptr);
 

@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage : talvorin [--version | --help]\n"
-    "  Ouvre la fenêtre de Talvorin, qui dépouille les questionnaires renvoyés par courriel.\n"
-    "  --version  affiche la version ;\n"
-    "  --help     affiche cette aide.\n";
+constexpr const char* Usage
+    = "Usage : talvorin [--version | --help]\n"
+      "  Ouvre la fenêtre de Talvorin, qui dépouille les questionnaires renvoyés par courriel.\n"
+      "  --version  affiche la version ;\n"
+      "  --help     affiche cette aide.\n";
 
 // Without a screen Qt would abort with a trace that tells the user nothing.
 bool EcranDisponible()
@@ -22,7 +22,7 @@ bool EcranDisponible()
         || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,15 +35,14 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (!EcranDisponible()) {
-        std::fputs("Talvorin ne peut pas s'ouvrir : aucun écran n'est disponible pour afficher sa fenêtre.\n",
-                   stderr);
+        std::fputs("Talvorin ne peut pas s'ouvrir : aucun écran n'est disponible pour afficher sa fenêtre.\n", stderr);
         return 1;
     }
     QApplication application(argc, argv);
     if (!TraduitQtEnFrancais()) {
         std::fputs("Les boîtes de dialogue de Qt resteront en anglais : ses traductions sont absentes "
                    "(installer le paquet qt6-translations-l10n).\n",
-                   stderr);
+            stderr);
     }
     QApplication::setWindowIcon(IconeTalvorin());
     QGuiApplication::setDesktopFileName(QStringLiteral(TALVORIN_ID));

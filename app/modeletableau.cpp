@@ -7,12 +7,10 @@ QString Texte(std::string_view octets)
     return QString::fromUtf8(octets.data(), static_cast<qsizetype>(octets.size()));
 }
 
-} // namespace
+}  // namespace
 
 ModeleTableau::ModeleTableau(workflow::TableauDepouillement& tableau, QObject* parent)
-    : QAbstractTableModel(parent),
-      tableau_(tableau),
-      lignes_(LigneGrille(tableau.nbLignes())),
+    : QAbstractTableModel(parent), tableau_(tableau), lignes_(LigneGrille(tableau.nbLignes())),
       colonnes_(tableau.nbColonnes())
 {
 }

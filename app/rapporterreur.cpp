@@ -9,8 +9,8 @@ void RapporteErreurs(QWidget* fenetre, const std::function<void()>& gestionnaire
     try {
         gestionnaire();
     } catch (const std::exception& erreur) {
-        auto* boite = new QMessageBox(QMessageBox::Critical, fenetre->windowTitle(),
-                                      QString::fromUtf8(erreur.what()), QMessageBox::Ok, fenetre);
+        auto* boite = new QMessageBox(
+            QMessageBox::Critical, fenetre->windowTitle(), QString::fromUtf8(erreur.what()), QMessageBox::Ok, fenetre);
         boite->setAttribute(Qt::WA_DeleteOnClose);
         // Not exec(): the handler ends here, and the box lives on by itself.
         boite->open();

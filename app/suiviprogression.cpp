@@ -13,7 +13,7 @@ int Echelle(std::size_t nombre)
     return static_cast<int>(std::min<std::size_t>(nombre, std::numeric_limits<int>::max()));
 }
 
-} // namespace
+}  // namespace
 
 SuiviProgression::SuiviProgression(QWidget* fenetre, const QString& libelle)
     : dialogue_(libelle, QStringLiteral("Annuler"), 0, 0, fenetre)
@@ -32,9 +32,8 @@ workflow::Progression SuiviProgression::fonction()
         // The window stays painted and the button answers while the job runs.
         // Until the dialog shows and blocks the window, clicks wait their
         // turn: none may start another job on the data in hand.
-        QCoreApplication::processEvents(dialogue_.isVisible()
-                                            ? QEventLoop::AllEvents
-                                            : QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(
+            dialogue_.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         return !dialogue_.wasCanceled();
     };
 }

@@ -44,10 +44,9 @@ QString LignesEditeur(const QPlainTextEdit* memo)
     return lignes.join(u'\n');
 }
 
-} // namespace
+}  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), modele_(new ModeleTableau(tableau_, this))
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), modele_(new ModeleTableau(tableau_, this))
 {
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
@@ -64,8 +63,8 @@ void TForm1::ajusteAffichage()
     // takes the width of its text, so that none is cut short.
     for (QLabel* etiquette : {Label1, Label2, Label3, Label4, Label5})
         etiquette->adjustSize();
-    LabelVersion->setText(QStringLiteral("Talvorin " TALVORIN_VERSION
-                                         ", logiciel libre sous licence GNU GPL version 3 ou ultérieure"));
+    LabelVersion->setText(
+        QStringLiteral("Talvorin " TALVORIN_VERSION ", logiciel libre sous licence GNU GPL version 3 ou ultérieure"));
     // The table's answer count stays in sight on every page.
     compteReponses_ = new QLabel(this);
     compteReponses_->setObjectName(QStringLiteral("LabelCompteReponses"));
@@ -78,7 +77,8 @@ void TForm1::ajusteAffichage()
 
 void TForm1::afficheCompteReponses()
 {
-    compteReponses_->setText(QString::fromStdString(workflow::messages::ReponsesDansLeTableau(tableau_.nbLignes() - 1)));
+    compteReponses_->setText(
+        QString::fromStdString(workflow::messages::ReponsesDansLeTableau(tableau_.nbLignes() - 1)));
 }
 
 void TForm1::confirme(const std::string& message)
@@ -92,8 +92,8 @@ void TForm1::faitDefilerLesPages()
     // and each page scrolls when it has less room than its controls need.
     const QRect pages = PageControlPrincipal->geometry();
     auto* disposition = new QVBoxLayout(centralwidget);
-    disposition->setContentsMargins(pages.left(), pages.top(), width() - pages.right() - 1,
-                                    height() - pages.bottom() - 1);
+    disposition->setContentsMargins(
+        pages.left(), pages.top(), width() - pages.right() - 1, height() - pages.bottom() - 1);
     disposition->addWidget(PageControlPrincipal);
     for (int page = 0; page < PageControlPrincipal->count(); ++page)
         RendDefilable(PageControlPrincipal->widget(page));
@@ -107,19 +107,20 @@ void TForm1::tientDansLEcran()
     resize(QSize(width(), height() + statusBar()->sizeHint().height()).boundedTo(place));
     // At the layout's position when the window fits there, else as near to it
     // as the screen allows.
-    const auto borne = [](int position, int debut, int libre) {
-        return std::clamp(position, debut, debut + std::max(libre, 0));
-    };
+    const auto borne
+        = [](int position, int debut, int libre) { return std::clamp(position, debut, debut + std::max(libre, 0)); };
     move(borne(PositionFenetre.x(), ecran.left(), place.width() - width()),
-         borne(PositionFenetre.y(), ecran.top(), place.height() - height()));
+        borne(PositionFenetre.y(), ecran.top(), place.height() - height()));
 }
 
 void TForm1::remplitFormats()
 {
     QStringList extensions;
     for (const workflow::FormatExport& format : workflow::FormatsExport()) {
-        ComboBoxFormats->addItem(QString::fromUtf8(format.libelle.data(), static_cast<qsizetype>(format.libelle.size())));
-        const QString filtre = u'*' + QString::fromUtf8(format.extension.data(), static_cast<qsizetype>(format.extension.size()));
+        ComboBoxFormats->addItem(
+            QString::fromUtf8(format.libelle.data(), static_cast<qsizetype>(format.libelle.size())));
+        const QString filtre
+            = u'*' + QString::fromUtf8(format.extension.data(), static_cast<qsizetype>(format.extension.size()));
         if (!extensions.contains(filtre))
             extensions.append(filtre);
     }
@@ -129,8 +130,8 @@ void TForm1::remplitFormats()
 
 void TForm1::chargeAides()
 {
-    for (QPlainTextEdit* memo : {MemoDossiers, MemoQuestionnaire, MemoTri1, MemoTri2,
-                                 MemoDepouillement, MemoAideCorrections, MemoAPropos})
+    for (QPlainTextEdit* memo :
+        {MemoDossiers, MemoQuestionnaire, MemoTri1, MemoTri2, MemoDepouillement, MemoAideCorrections, MemoAPropos})
         memo->setPlainText(TexteAide(memo->objectName()));
 }
 
@@ -190,8 +191,7 @@ void TForm1::ButtonCollecterCourrierClick()
 {
     SuiviProgression suivi(this, QStringLiteral("Collecte du courrier…"));
     const auto lignes = workflow::Collecte(DirectoryEditACollecter->directory().toStdString(),
-                                           DirectoryEditCorrigible->directory().toStdString(),
-                                           suivi.fonction());
+        DirectoryEditCorrigible->directory().toStdString(), suivi.fonction());
     for (const std::string& ligne : lignes)
         MemoDepouillement->appendPlainText(QString::fromStdString(ligne));
     PageControlPrincipal->setCurrentWidget(TabSheetDepouillement);
@@ -264,8 +264,7 @@ int TForm1::indexFormat() const
 {
     // The box is editable: a text typed over the item shown selects no item,
     // and a typed text equal to an item selects that one.
-    return ComboBoxFormats->findText(ComboBoxFormats->currentText(),
-                                     Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return ComboBoxFormats->findText(ComboBoxFormats->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 void TForm1::ButtonEnregistrerTableauClick()

@@ -11,6 +11,6 @@ bool TraduitQtEnFrancais()
     QLocale::setDefault(francais);
     auto* traducteur = new QTranslator(QCoreApplication::instance());
     return traducteur->load(francais, QStringLiteral("qtbase"), QStringLiteral("_"),
-                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         && QCoreApplication::installTranslator(traducteur);
 }

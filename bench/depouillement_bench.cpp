@@ -68,4 +68,4 @@ void BM_ListeDossier(benchmark::State& etat)
 }
 BENCHMARK(BM_ListeDossier)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -25,4 +25,4 @@ const std::string& DossierDeReponses(std::size_t nombre);
 // letters, separators and numbers in its cells.
 workflow::TableauDepouillement TableauDe(std::size_t lignes, int colonnes);
 
-} // namespace bench
+}  // namespace bench

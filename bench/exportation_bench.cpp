@@ -84,4 +84,4 @@ void BM_CpMemeTaille(benchmark::State& etat)
 }
 BENCHMARK(BM_CpMemeTaille)->Apply(ChaqueFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

@@ -40,4 +40,4 @@ void BM_RemplitTableau(benchmark::State& etat)
 }
 BENCHMARK(BM_RemplitTableau)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace

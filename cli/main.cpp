@@ -24,24 +24,22 @@ constexpr int SortieUsage = 2;
 // The formats are those of the window's list, under the same numbers.
 std::string Usage()
 {
-    std::string usage =
-        "Usage :\n"
-        "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
-        "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
-        "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
-        "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
-        "      FORMAT :\n";
+    std::string usage = "Usage :\n"
+                        "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
+                        "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
+                        "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
+                        "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
+                        "      FORMAT :\n";
     for (const workflow::FormatExport& format : workflow::FormatsExport()) {
         usage += "        " + std::to_string(workflow::IndexFormat(format.format)) + "  ";
         usage.append(format.libelle).append("\n");
     }
-    usage +=
-        "  talvorin-cli synthese DOSSIER_REFERENCE\n"
-        "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
-        "  talvorin-cli --help\n"
-        "      Affiche cette aide.\n"
-        "  talvorin-cli --version\n"
-        "      Affiche la version.\n";
+    usage += "  talvorin-cli synthese DOSSIER_REFERENCE\n"
+             "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
+             "  talvorin-cli --help\n"
+             "      Affiche cette aide.\n"
+             "  talvorin-cli --version\n"
+             "      Affiche la version.\n";
     return usage;
 }
 
@@ -110,7 +108,7 @@ int Synthese(const std::string& dossier)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -6,11 +6,17 @@ namespace esd {
 
 namespace {
 
-char Majuscule(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Majuscule(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool MemeLettre(char a, char b) { return Majuscule(a) == Majuscule(b); }
+bool MemeLettre(char a, char b)
+{
+    return Majuscule(a) == Majuscule(b);
+}
 
-} // namespace
+}  // namespace
 
 bool EgalSansCasse(std::string_view a, std::string_view b)
 {
@@ -29,4 +35,4 @@ std::size_t TrouveSansCasse(std::string_view texte, std::string_view motif)
                                                    : static_cast<std::size_t>(trouve - texte.begin());
 }
 
-} // namespace esd
+}  // namespace esd

@@ -16,4 +16,4 @@ bool CommenceSansCasse(std::string_view texte, std::string_view debut);
 // motif, npos when there is none.
 std::size_t TrouveSansCasse(std::string_view texte, std::string_view motif);
 
-} // namespace esd
+}  // namespace esd

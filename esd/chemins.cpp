@@ -22,4 +22,4 @@ std::optional<std::string> CheminSysteme(const std::string& cheminUtf8)
     return cheminUtf8;
 }
 
-} // namespace esd
+}  // namespace esd

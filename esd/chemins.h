@@ -19,4 +19,4 @@ std::string JoinsChemin(const std::string& dossier, const std::string& nom);
 // (a NUL byte would silently cut it short).
 std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
 
-} // namespace esd
+}  // namespace esd

@@ -11,10 +11,9 @@ namespace esd {
 std::string DossierConfiguration(const std::string& cheminExecutable)
 {
     const auto separateur = cheminExecutable.find_last_of(SeparateurChemin);
-    const std::string dossierExe = separateur == std::string::npos
-        ? std::string() : cheminExecutable.substr(0, separateur + 1);
-    std::string nom = separateur == std::string::npos
-        ? cheminExecutable : cheminExecutable.substr(separateur + 1);
+    const std::string dossierExe
+        = separateur == std::string::npos ? std::string() : cheminExecutable.substr(0, separateur + 1);
+    std::string nom = separateur == std::string::npos ? cheminExecutable : cheminExecutable.substr(separateur + 1);
     if (const auto point = nom.find_last_of('.'); point != std::string::npos && point > 0)
         nom.erase(point);
 
@@ -33,4 +32,4 @@ std::string DossierConfiguration(const std::string& cheminExecutable)
     return JoinsChemin(donnees, nom) + SeparateurChemin;
 }
 
-} // namespace esd
+}  // namespace esd

@@ -9,4 +9,4 @@ namespace esd {
 // be had.
 std::string DossierConfiguration(const std::string& cheminExecutable);
 
-} // namespace esd
+}  // namespace esd

@@ -25,8 +25,7 @@ bool EcritFichier(const std::string& nomFichier, std::string_view octets, Creati
     return EcritFichierDetaille(nomFichier, octets, creation) == ResultatEcriture::Ecrit;
 }
 
-ResultatEcriture EcritFichierDetaille(const std::string& nomFichier, std::string_view octets,
-                                      Creation creation)
+ResultatEcriture EcritFichierDetaille(const std::string& nomFichier, std::string_view octets, Creation creation)
 {
     if (creation == Creation::Remplace)
         return RemplaceFichier(nomFichier, octets);
@@ -42,9 +41,12 @@ EcrivainLignes& Ecrivain()
     static EcrivainLignes ecrivain;
     return ecrivain;
 }
-} // namespace
+}  // namespace
 
-void Ecris1(std::string_view ligne) { Ecrivain().ecris(ligne); }
+void Ecris1(std::string_view ligne)
+{
+    Ecrivain().ecris(ligne);
+}
 bool FermeEcrit1(const std::string& nomFichier, Creation creation)
 {
     return FermeEcrit1Detaille(nomFichier, creation) == ResultatEcriture::Ecrit;
@@ -55,4 +57,4 @@ ResultatEcriture FermeEcrit1Detaille(const std::string& nomFichier, Creation cre
     return Ecrivain().fermeEcrit(nomFichier, creation);
 }
 
-} // namespace esd
+}  // namespace esd

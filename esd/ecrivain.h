@@ -10,7 +10,7 @@
 namespace esd {
 
 enum class Creation {
-    Remplace,   // an existing file of that name is replaced, all at once (RemplaceFichier)
+    Remplace,  // an existing file of that name is replaced, all at once (RemplaceFichier)
     Exclusive,  // fails when any file of that name exists, atomically
 };
 
@@ -29,15 +29,13 @@ void Ecris1(std::string_view ligne);
 bool FermeEcrit1(const std::string& nomFichier, Creation creation = Creation::Remplace);
 // The same write-out, telling a file that could not be created (with
 // Creation::Exclusive: because one of that name exists) from one written in part.
-ResultatEcriture FermeEcrit1Detaille(const std::string& nomFichier,
-                                     Creation creation = Creation::Remplace);
+ResultatEcriture FermeEcrit1Detaille(const std::string& nomFichier, Creation creation = Creation::Remplace);
 
 // Writes the bytes to a new file, or in place of an existing one, in as many
 // calls as the system needs; true when the file was created and every byte
 // written.
-bool EcritFichier(const std::string& nomFichier, std::string_view octets,
-                  Creation creation = Creation::Remplace);
-ResultatEcriture EcritFichierDetaille(const std::string& nomFichier, std::string_view octets,
-                                      Creation creation = Creation::Remplace);
+bool EcritFichier(const std::string& nomFichier, std::string_view octets, Creation creation = Creation::Remplace);
+ResultatEcriture EcritFichierDetaille(
+    const std::string& nomFichier, std::string_view octets, Creation creation = Creation::Remplace);
 
-} // namespace esd
+}  // namespace esd

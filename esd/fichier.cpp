@@ -66,14 +66,16 @@ std::string CibleDesLiens(const std::string& systeme)
 int CreeTemporaire(const std::string& systeme, std::string& nomTemporaire)
 {
     const auto separateur = systeme.find_last_of(SeparateurChemin);
-    nomTemporaire = (separateur == std::string::npos ? std::string() : systeme.substr(0, separateur + 1))
-        + ".talvorin-XXXXXX";
+    nomTemporaire
+        = (separateur == std::string::npos ? std::string() : systeme.substr(0, separateur + 1)) + ".talvorin-XXXXXX";
     return ::mkstemp(nomTemporaire.data());
 }
 
-} // namespace
+}  // namespace
 
-Fichier::Fichier(Fichier&& autre) noexcept : handle_(std::exchange(autre.handle_, -1)) {}
+Fichier::Fichier(Fichier&& autre) noexcept : handle_(std::exchange(autre.handle_, -1))
+{
+}
 
 Fichier& Fichier::operator=(Fichier&& autre) noexcept
 {
@@ -84,7 +86,10 @@ Fichier& Fichier::operator=(Fichier&& autre) noexcept
     return *this;
 }
 
-Fichier::~Fichier() { ferme(); }
+Fichier::~Fichier()
+{
+    ferme();
+}
 
 namespace {
 
@@ -98,7 +103,7 @@ int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux)
     const int handle = ::open(systeme->c_str(), drapeaux | O_CLOEXEC | O_NONBLOCK, 0666);
     if (handle < 0)
         return -1;
-    struct stat etat{};
+    struct stat etat {};
     if (::fstat(handle, &etat) != 0 || !S_ISREG(etat.st_mode)) {
         ::close(handle);
         return -1;
@@ -107,7 +112,7 @@ int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux)
     return handle;
 }
 
-} // namespace
+}  // namespace
 
 Fichier Fichier::ouvreLecture(const std::string& chemin)
 {
@@ -158,18 +163,18 @@ bool Etat(const std::string& chemin, struct stat& etat)
     return systeme && ::stat(systeme->c_str(), &etat) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool DossierExiste(const std::string& chemin)
 {
-    struct stat etat{};
+    struct stat etat {};
     return Etat(chemin, etat) && S_ISDIR(etat.st_mode);
 }
 
 bool FichierExiste(const std::string& chemin)
 {
     const auto systeme = CheminSysteme(chemin);
-    struct stat etat{};
+    struct stat etat {};
     return systeme && ::lstat(systeme->c_str(), &etat) == 0 && !S_ISDIR(etat.st_mode);
 }
 
@@ -205,8 +210,8 @@ bool RenommeSansRemplacer(const std::string& source, const std::string& cible)
 // finds the file itself.
 bool MemeEntree(const std::string& source, const std::string& cible)
 {
-    struct stat etatSource{};
-    struct stat etatCible{};
+    struct stat etatSource {};
+    struct stat etatCible {};
     return ::lstat(source.c_str(), &etatSource) == 0 && ::lstat(cible.c_str(), &etatCible) == 0
         && etatSource.st_dev == etatCible.st_dev && etatSource.st_ino == etatCible.st_ino;
 }
@@ -231,7 +236,7 @@ bool RenommeParUnDetour(const std::string& source, const std::string& cible)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool RenommeSansEcraser(const std::string& ancien, const std::string& nouveau)
 {
@@ -247,7 +252,7 @@ bool RenommeSansEcraser(const std::string& ancien, const std::string& nouveau)
 bool EstEnLectureSeule(const std::string& chemin)
 {
     const auto systeme = CheminSysteme(chemin);
-    struct stat etat{};
+    struct stat etat {};
     return systeme && ::stat(systeme->c_str(), &etat) == 0 && SansDroitDEcriture(*systeme, etat);
 }
 
@@ -269,7 +274,7 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
         }
         if (type != DT_LNK && type != DT_UNKNOWN)
             continue;
-        struct stat etat{};
+        struct stat etat {};
         if (::fstatat(handle, entree->d_name, &etat, 0) == 0 && S_ISREG(etat.st_mode))
             noms.emplace_back(entree->d_name);
     }
@@ -287,7 +292,7 @@ bool RemplacementPermis(const std::string& cible, const struct stat& etat, bool 
     return S_ISREG(etat.st_mode) && !SansDroitDEcriture(cible, etat);
 }
 
-} // namespace
+}  // namespace
 
 FichierRemplacant::FichierRemplacant(const std::string& chemin)
 {
@@ -296,7 +301,7 @@ FichierRemplacant::FichierRemplacant(const std::string& chemin)
         return;
     // A symbolic link keeps naming the file: the file it names is replaced.
     const std::string cible = CibleDesLiens(*systeme);
-    struct stat etat{};
+    struct stat etat {};
     const bool existe = ::stat(cible.c_str(), &etat) == 0;
     if (!RemplacementPermis(cible, etat, existe))
         return;
@@ -313,7 +318,10 @@ FichierRemplacant::FichierRemplacant(const std::string& chemin)
         (void)::fchown(handle_, etat.st_uid, etat.st_gid);
 }
 
-FichierRemplacant::~FichierRemplacant() { abandonne(); }
+FichierRemplacant::~FichierRemplacant()
+{
+    abandonne();
+}
 
 void FichierRemplacant::ecris(std::string_view octets)
 {
@@ -377,7 +385,7 @@ bool NommeAnonyme(int handle, const std::string& chemin)
     return ::linkat(AT_FDCWD, lien.c_str(), AT_FDCWD, chemin.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-} // namespace
+}  // namespace
 
 ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view contenu)
 {
@@ -462,7 +470,7 @@ ProjectionFichier::ProjectionFichier(const std::string& chemin)
     const int handle = OuvreFichierOrdinaire(chemin, O_RDONLY);
     if (handle < 0)
         return;
-    struct stat etat{};
+    struct stat etat {};
     if (::fstat(handle, &etat) == 0 && etat.st_size > 0) {
         void* debut = ::mmap(nullptr, static_cast<std::size_t>(etat.st_size), PROT_READ, MAP_PRIVATE, handle, 0);
         if (debut != MAP_FAILED) {
@@ -479,4 +487,4 @@ ProjectionFichier::~ProjectionFichier()
         ::munmap(debut_, taille_);
 }
 
-} // namespace esd
+}  // namespace esd

@@ -128,4 +128,4 @@ private:
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> LisFichier(const std::string& chemin);
 
-} // namespace esd
+}  // namespace esd

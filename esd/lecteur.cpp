@@ -10,7 +10,10 @@ namespace {
 
 constexpr char Fin26 = 26;
 
-bool EstIgnore(char octet) { return octet == LF || octet == Fin26; }
+bool EstIgnore(char octet)
+{
+    return octet == LF || octet == Fin26;
+}
 
 // Appends the bytes of [debut, fin) less their LF and 26 bytes.
 void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
@@ -33,7 +36,7 @@ void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
     }
 }
 
-} // namespace
+}  // namespace
 
 LecteurLignes::~LecteurLignes() = default;
 
@@ -56,8 +59,7 @@ bool LecteurLignes::ouvre(const std::string& chemin, FinsDeLigne fins)
     return ouvrePlage(chemin, 0, UINT64_MAX, fins);
 }
 
-bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut,
-                               std::uint64_t longueur, FinsDeLigne fins)
+bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur, FinsDeLigne fins)
 {
     commence(fins);
     fichier_ = Fichier::ouvreLecture(chemin);
@@ -178,10 +180,19 @@ LecteurLignes& Lecteur()
     static LecteurLignes lecteur;
     return lecteur;
 }
-} // namespace
+}  // namespace
 
-bool OuvreLect(const std::string& n, FinsDeLigne fins) { return Lecteur().ouvre(n, fins); }
-bool LisStr(std::string& s) { return Lecteur().lis(s); }
-bool FermeLect() { return Lecteur().ferme(); }
+bool OuvreLect(const std::string& n, FinsDeLigne fins)
+{
+    return Lecteur().ouvre(n, fins);
+}
+bool LisStr(std::string& s)
+{
+    return Lecteur().lis(s);
+}
+bool FermeLect()
+{
+    return Lecteur().ferme();
+}
 
-} // namespace esd
+}  // namespace esd

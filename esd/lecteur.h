@@ -32,8 +32,8 @@ public:
     bool ouvre(const std::string& chemin, FinsDeLigne fins = FinsDeLigne::Texte);
     // The `longueur` bytes of the file from `debut` on: one message of a
     // mail store that holds many.
-    bool ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur,
-                    FinsDeLigne fins = FinsDeLigne::Texte);
+    bool ouvrePlage(
+        const std::string& chemin, std::uint64_t debut, std::uint64_t longueur, FinsDeLigne fins = FinsDeLigne::Texte);
     // Bytes already in memory, which must stay in place until the reading ends.
     void ouvreMemoire(std::string_view octets, FinsDeLigne fins = FinsDeLigne::Texte);
     bool lis(std::string& s);
@@ -52,11 +52,11 @@ private:
     const char* prochain(char octet, const char* debut, const char* fin, const char*& memoire);
 
     char buff_[TailleMax];
-    int niv_ = 0;      // bytes of the block read last, -1 after a failed read
-    int pt_ = 1;       // 1-based position of the byte examined last
+    int niv_ = 0;  // bytes of the block read last, -1 after a failed read
+    int pt_ = 1;  // 1-based position of the byte examined last
     Fichier fichier_;
     std::uint64_t position_ = 0;  // in the file, of the next block
-    std::uint64_t restant_ = 0;   // bytes of the source not read yet
+    std::uint64_t restant_ = 0;  // bytes of the source not read yet
     std::string_view memoire_;
     bool depuisMemoire_ = false;
     bool erreur_ = false;
@@ -71,4 +71,4 @@ bool OuvreLect(const std::string& n, FinsDeLigne fins = FinsDeLigne::Texte);
 bool LisStr(std::string& s);
 bool FermeLect();
 
-} // namespace esd
+}  // namespace esd

@@ -16,4 +16,4 @@ void ConseilleGrandesPages(void* debut, std::size_t taille)
         ::madvise(reinterpret_cast<void*>(premier), fin - premier, MADV_HUGEPAGE);
 }
 
-} // namespace esd
+}  // namespace esd

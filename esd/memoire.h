@@ -9,4 +9,4 @@ namespace esd {
 // writing them to a file. Harmless where the system cannot.
 void ConseilleGrandesPages(void* debut, std::size_t taille);
 
-} // namespace esd
+}  // namespace esd

@@ -8,16 +8,31 @@ std::string OteCaractIllegaux(const std::string& s)
     resultat.reserve(s.size());
     for (const char c : s) {
         switch (c) {
-        case '<': resultat.push_back('('); break;
-        case '>': resultat.push_back(')'); break;
-        case '"': case ':': case '/': case '\\': case '?': case '*': case '|': break;
-        default: resultat.push_back(c);
+        case '<':
+            resultat.push_back('(');
+            break;
+        case '>':
+            resultat.push_back(')');
+            break;
+        case '"':
+        case ':':
+        case '/':
+        case '\\':
+        case '?':
+        case '*':
+        case '|':
+            break;
+        default:
+            resultat.push_back(c);
         }
     }
     return resultat;
 }
 
-bool EstBlanc(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool EstBlanc(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::string_view OteBlancsDebut(std::string_view s)
 {
@@ -36,4 +51,4 @@ std::string_view OteBlancs(std::string_view s)
     return s.substr(0, fin);
 }
 
-} // namespace esd
+}  // namespace esd

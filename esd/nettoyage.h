@@ -14,4 +14,4 @@ bool EstBlanc(char c);
 std::string_view OteBlancsDebut(std::string_view s);
 std::string_view OteBlancs(std::string_view s);
 
-} // namespace esd
+}  // namespace esd

@@ -92,4 +92,4 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
         travailleur.join();
 }
 
-} // namespace esd
+}  // namespace esd

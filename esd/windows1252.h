@@ -26,4 +26,4 @@ bool EstUtf8Valide(std::string_view texte);
 // to UTF-8 and other letters kept their single byte, comes back whole.
 std::string Windows1252VersUtf8(std::string_view texte);
 
-} // namespace esd
+}  // namespace esd

@@ -112,7 +112,7 @@ int SeparateursHorsGuillemets(std::string_view ligne)
     return separateurs;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -154,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t debut = 0;; ++lignes) {
         const std::size_t fin = std::min(csv.find("\r\n", debut), csv.size());
         const std::string_view ligne(csv.data() + debut, fin - debut);
-        if (ligne.find_first_of("\r\n") != std::string_view::npos || SeparateursHorsGuillemets(ligne) != tableau.nbColonnes() - 1)
+        if (ligne.find_first_of("\r\n") != std::string_view::npos
+            || SeparateursHorsGuillemets(ligne) != tableau.nbColonnes() - 1)
             std::abort();
         if (fin == csv.size())
             break;

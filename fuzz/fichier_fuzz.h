@@ -29,4 +29,4 @@ private:
     std::string chemin_;
 };
 
-} // namespace fuzz
+}  // namespace fuzz

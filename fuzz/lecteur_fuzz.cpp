@@ -27,7 +27,7 @@ std::vector<std::string> LignesAttendues(const std::string& octets, esd::FinsDeL
     return lignes;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first two bytes shift the rest across the block boundaries.
     const std::size_t decalage = (data[0] | (data[1] << 8)) % esd::TailleMax;
     const auto fins = data[2] & 1 ? esd::FinsDeLigne::Message : esd::FinsDeLigne::Texte;
-    const std::string octets = std::string(decalage, 'a') + std::string(reinterpret_cast<const char*>(data + 3), size - 3);
+    const std::string octets
+        = std::string(decalage, 'a') + std::string(reinterpret_cast<const char*>(data + 3), size - 3);
     const fuzz::FichierFuzz fichier(octets);
 
     std::vector<std::string> lignes;

@@ -59,9 +59,8 @@ private:
     }
     std::optional<std::string> valeur()
     {
-        static const std::map<std::string, char> Entites{
-            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''},
-            {"#x9", '\t'}, {"#xA", '\n'}, {"#xD", '\r'}};
+        static const std::map<std::string, char> Entites{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'},
+            {"apos", '\''}, {"#x9", '\t'}, {"#xA", '\n'}, {"#xD", '\r'}};
         std::string resultat;
         while (pos_ < texte_.size() && texte_[pos_] != '"') {
             const char c = texte_[pos_++];
@@ -122,4 +121,4 @@ private:
     std::size_t pos_ = 0;
 };
 
-} // namespace fuzz
+}  // namespace fuzz

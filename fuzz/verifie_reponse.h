@@ -31,4 +31,4 @@ inline void VerifieReponse(const parsing::TQuestionnaire& reponse)
     }
 }
 
-} // namespace fuzz
+}  // namespace fuzz

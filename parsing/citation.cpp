@@ -32,8 +32,7 @@ bool EstAttribution(std::string_view ligne, std::string_view suivante)
         texte = SansBlancsFinaux(texte);
         if (anglais)
             return FinitPar(texte, "wrote:");
-        return FinitPar(texte, "a écrit :") || FinitPar(texte, "a écrit:")
-            || FinitPar(texte, "a écrit\xC2\xA0:");
+        return FinitPar(texte, "a écrit :") || FinitPar(texte, "a écrit:") || FinitPar(texte, "a écrit\xC2\xA0:");
     };
     if (finit(ligne))
         return true;
@@ -46,8 +45,8 @@ bool EstSeparateurDeMessage(std::string_view ligne)
 {
     if (ligne.substr(0, 2) != "--")
         return false;
-    for (std::string_view titre : {"message d'origine", "message d\xE2\x80\x99origine", "message original",
-                                   "original message"})
+    for (std::string_view titre :
+        {"message d'origine", "message d\xE2\x80\x99origine", "message original", "original message"})
         if (esd::TrouveSansCasse(ligne, titre) != std::string_view::npos)
             return true;
     return false;
@@ -72,9 +71,12 @@ bool EstBlocOutlook(const std::vector<std::string_view>& lignes, std::size_t ind
     return false;
 }
 
-} // namespace
+}  // namespace
 
-bool EstLigneCitee(std::string_view ligne) { return !ligne.empty() && ligne.front() == '>'; }
+bool EstLigneCitee(std::string_view ligne)
+{
+    return !ligne.empty() && ligne.front() == '>';
+}
 
 std::string_view SansMarquesDeCitation(std::string_view ligne)
 {
@@ -92,4 +94,4 @@ Citation CitationOuverte(const std::vector<std::string_view>& lignes, std::size_
     return EstAttribution(ligne, suivante) ? Citation::Attribution : Citation::Aucune;
 }
 
-} // namespace parsing
+}  // namespace parsing

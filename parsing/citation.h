@@ -25,4 +25,4 @@ enum class Citation {
 // What the line at `indice` opens; its header may run over the following lines.
 Citation CitationOuverte(const std::vector<std::string_view>& lignes, std::size_t indice);
 
-} // namespace parsing
+}  // namespace parsing

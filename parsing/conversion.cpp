@@ -33,4 +33,4 @@ bool EmlToTxt(const std::string& EmlFile, const std::string& TxtFile)
     return reponse.estMessage && ClasseReponse(TxtFile, reponse.texte) != Classement::Echec;
 }
 
-} // namespace parsing
+}  // namespace parsing

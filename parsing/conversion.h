@@ -17,4 +17,4 @@ enum class Classement { Ecrit, Existait, Echec };
 // interrupted write never leaves half an answer under that name.
 Classement ClasseReponse(const std::string& TxtFile, std::string_view texte);
 
-} // namespace parsing
+}  // namespace parsing

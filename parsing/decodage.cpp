@@ -57,7 +57,7 @@ std::size_t DecodeEchappement(std::string_view texte, std::size_t position, std:
     return 6;
 }
 
-} // namespace
+}  // namespace
 
 // One left-to-right pass: no decoded escape overlaps another, and what the
 // pass puts in is never read again, so an "=" put in for "=3D" never starts a
@@ -86,4 +86,4 @@ std::string QPToUTF8(const std::string& s)
     return resultat;
 }
 
-} // namespace parsing
+}  // namespace parsing

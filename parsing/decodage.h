@@ -12,4 +12,4 @@ std::string QPToUTF8(const std::string& s);
 // reuses one buffer.
 void AjouteQPToUTF8(std::string_view texte, std::string& sortie);
 
-} // namespace parsing
+}  // namespace parsing

@@ -13,8 +13,7 @@ namespace parsing {
 
 namespace {
 
-void RemplacePremier(std::string& texte, std::size_t position, std::size_t longueur,
-                     std::string_view par)
+void RemplacePremier(std::string& texte, std::size_t position, std::size_t longueur, std::string_view par)
 {
     if (position != std::string::npos)
         texte.replace(position, longueur, par);
@@ -69,7 +68,8 @@ void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
         if (fin == std::string::npos)
             return;
         ++questionnaire.NbreChamps;
-        questionnaire.Champ[questionnaire.NbreChamps] = esd::OteBlancs(std::string_view(corps).substr(contenu, fin - contenu));
+        questionnaire.Champ[questionnaire.NbreChamps]
+            = esd::OteBlancs(std::string_view(corps).substr(contenu, fin - contenu));
         position = fin + Fin.size();
     }
 }
@@ -110,7 +110,7 @@ TQuestionnaire Extrais(esd::LecteurLignes& lecteur)
     return questionnaire;
 }
 
-} // namespace
+}  // namespace
 
 std::string ExpediteurDeLaLigne(const std::string& ligne)
 {
@@ -140,4 +140,4 @@ TQuestionnaire ExtraisLesChampsTexte(std::string_view texte)
     return Extrais(lecteur);
 }
 
-} // namespace parsing
+}  // namespace parsing

@@ -15,4 +15,4 @@ TQuestionnaire ExtraisLesChampsTexte(std::string_view texte);
 // The sender as a file name, from a sender line ("From: …") left-trimmed.
 std::string ExpediteurDeLaLigne(const std::string& ligne);
 
-} // namespace parsing
+}  // namespace parsing

@@ -7,9 +7,9 @@ namespace parsing {
 namespace {
 
 struct LigneFlowed {
-    std::size_t profondeur; // the number of quote marks
+    std::size_t profondeur;  // the number of quote marks
     std::string_view contenu;
-    bool coulante; // the next line of the same depth continues it
+    bool coulante;  // the next line of the same depth continues it
 };
 
 LigneFlowed AnalyseLigne(std::string_view ligne, bool delSp)
@@ -34,7 +34,7 @@ void AjouteMarques(std::string& sortie, std::size_t profondeur)
         sortie += "> ";
 }
 
-} // namespace
+}  // namespace
 
 std::string DeplieFlowed(std::string_view texte, bool delSp)
 {
@@ -79,4 +79,4 @@ std::string DeplieFlowed(std::string_view texte, bool delSp)
     return sortie;
 }
 
-} // namespace parsing
+}  // namespace parsing

@@ -13,4 +13,4 @@ namespace parsing {
 // depth, written "> " per level, so that they still begin with ">".
 std::string DeplieFlowed(std::string_view texte, bool delSp);
 
-} // namespace parsing
+}  // namespace parsing

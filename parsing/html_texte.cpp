@@ -12,7 +12,7 @@ namespace parsing {
 
 namespace {
 
-constexpr std::string_view Remplacement = "\xEF\xBF\xBD"; // U+FFFD
+constexpr std::string_view Remplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 // The length of the well-formed UTF-8 sequence at the start of `texte`, 0 when
 // there is none there (stray or missing continuation byte, overlong form,
@@ -152,24 +152,60 @@ private:
 enum class Role { EnLigne, Bloc, Citation, Preformate, Cellule, Saut, Ignore };
 
 constexpr std::pair<std::string_view, Role> Roles[] = {
-    {"address", Role::Bloc},     {"article", Role::Bloc},      {"aside", Role::Bloc},
-    {"blockquote", Role::Citation}, {"body", Role::Bloc},      {"br", Role::Saut},
-    {"caption", Role::Bloc},     {"center", Role::Bloc},       {"dd", Role::Bloc},
-    {"details", Role::Bloc},     {"dir", Role::Bloc},          {"div", Role::Bloc},
-    {"dl", Role::Bloc},          {"dt", Role::Bloc},           {"fieldset", Role::Bloc},
-    {"figcaption", Role::Bloc},  {"figure", Role::Bloc},       {"footer", Role::Bloc},
-    {"form", Role::Bloc},        {"h1", Role::Bloc},           {"h2", Role::Bloc},
-    {"h3", Role::Bloc},          {"h4", Role::Bloc},           {"h5", Role::Bloc},
-    {"h6", Role::Bloc},          {"head", Role::Ignore},       {"header", Role::Bloc},
-    {"hr", Role::Bloc},          {"html", Role::Bloc},         {"legend", Role::Bloc},
-    {"li", Role::Bloc},          {"listing", Role::Preformate}, {"main", Role::Bloc},
-    {"menu", Role::Bloc},        {"nav", Role::Bloc},          {"ol", Role::Bloc},
-    {"p", Role::Bloc},           {"plaintext", Role::Preformate}, {"pre", Role::Preformate},
-    {"script", Role::Ignore},    {"section", Role::Bloc},      {"style", Role::Ignore},
-    {"summary", Role::Bloc},     {"table", Role::Bloc},        {"tbody", Role::Bloc},
-    {"td", Role::Cellule},       {"template", Role::Ignore},   {"tfoot", Role::Bloc},
-    {"th", Role::Cellule},       {"thead", Role::Bloc},        {"title", Role::Ignore},
-    {"tr", Role::Bloc},          {"ul", Role::Bloc},           {"xmp", Role::Preformate},
+    {"address", Role::Bloc},
+    {"article", Role::Bloc},
+    {"aside", Role::Bloc},
+    {"blockquote", Role::Citation},
+    {"body", Role::Bloc},
+    {"br", Role::Saut},
+    {"caption", Role::Bloc},
+    {"center", Role::Bloc},
+    {"dd", Role::Bloc},
+    {"details", Role::Bloc},
+    {"dir", Role::Bloc},
+    {"div", Role::Bloc},
+    {"dl", Role::Bloc},
+    {"dt", Role::Bloc},
+    {"fieldset", Role::Bloc},
+    {"figcaption", Role::Bloc},
+    {"figure", Role::Bloc},
+    {"footer", Role::Bloc},
+    {"form", Role::Bloc},
+    {"h1", Role::Bloc},
+    {"h2", Role::Bloc},
+    {"h3", Role::Bloc},
+    {"h4", Role::Bloc},
+    {"h5", Role::Bloc},
+    {"h6", Role::Bloc},
+    {"head", Role::Ignore},
+    {"header", Role::Bloc},
+    {"hr", Role::Bloc},
+    {"html", Role::Bloc},
+    {"legend", Role::Bloc},
+    {"li", Role::Bloc},
+    {"listing", Role::Preformate},
+    {"main", Role::Bloc},
+    {"menu", Role::Bloc},
+    {"nav", Role::Bloc},
+    {"ol", Role::Bloc},
+    {"p", Role::Bloc},
+    {"plaintext", Role::Preformate},
+    {"pre", Role::Preformate},
+    {"script", Role::Ignore},
+    {"section", Role::Bloc},
+    {"style", Role::Ignore},
+    {"summary", Role::Bloc},
+    {"table", Role::Bloc},
+    {"tbody", Role::Bloc},
+    {"td", Role::Cellule},
+    {"template", Role::Ignore},
+    {"tfoot", Role::Bloc},
+    {"th", Role::Cellule},
+    {"thead", Role::Bloc},
+    {"title", Role::Ignore},
+    {"tr", Role::Bloc},
+    {"ul", Role::Bloc},
+    {"xmp", Role::Preformate},
 };
 static_assert(std::ranges::is_sorted(Roles, {}, &std::pair<std::string_view, Role>::first));
 
@@ -287,8 +323,7 @@ private:
             return;
         }
         const bool premierDuBloc = noeud.prev == nullptr && noeud.parent != nullptr
-                                   && noeud.parent->type == XML_ELEMENT_NODE
-                                   && RoleDe(*noeud.parent) == Role::Preformate;
+            && noeud.parent->type == XML_ELEMENT_NODE && RoleDe(*noeud.parent) == Role::Preformate;
         redaction_.ajoutePreformate(premierDuBloc ? SansSautInitial(Contenu(noeud)) : Contenu(noeud));
     }
 
@@ -310,7 +345,7 @@ void PrepareLibxml2()
     (void)prete;
 }
 
-} // namespace
+}  // namespace
 
 std::string HtmlVersTexte(std::string_view html)
 {
@@ -321,12 +356,12 @@ std::string HtmlVersTexte(std::string_view html)
     // a charset named inside the document does not override UTF-8. The
     // parser's own limits stay: it stops at 256 nested elements and at a
     // text run of 10 MB, keeping what it read before.
-    constexpr int Options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
-                            | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
+    constexpr int Options
+        = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
     const std::unique_ptr<xmlDoc, LibereDocument> document(
         htmlReadMemory(propre.data(), static_cast<int>(propre.size()), nullptr, "UTF-8", Options));
     const xmlNode* racine = document == nullptr ? nullptr : xmlDocGetRootElement(document.get());
     return racine == nullptr ? std::string() : Lecture().lis(*racine);
 }
 
-} // namespace parsing
+}  // namespace parsing

@@ -13,4 +13,4 @@ namespace parsing {
 // level of quoting. Bytes that are not UTF-8 come out as U+FFFD.
 std::string HtmlVersTexte(std::string_view html);
 
-} // namespace parsing
+}  // namespace parsing

@@ -34,8 +34,7 @@ enum class Invalide { Refuse, Remplace };
 
 // Nothing when the set is unknown, or when the bytes are not valid in it
 // and must be.
-std::optional<std::string> Decode(std::string_view octets, std::string_view jeu,
-                                  Invalide invalide = Invalide::Refuse)
+std::optional<std::string> Decode(std::string_view octets, std::string_view jeu, Invalide invalide = Invalide::Refuse)
 {
     UErrorCode erreur = U_ZERO_ERROR;
     std::unique_ptr<UConverter, FermeConvertisseur> convertisseur(ucnv_open(std::string(jeu).c_str(), &erreur));
@@ -45,12 +44,12 @@ std::optional<std::string> Decode(std::string_view octets, std::string_view jeu,
         ucnv_setToUCallBack(convertisseur.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &erreur);
     std::vector<UChar> utf16(octets.size() + 1);
     const int32_t longueur = ucnv_toUChars(convertisseur.get(), utf16.data(), static_cast<int32_t>(utf16.size()),
-                                           octets.data(), static_cast<int32_t>(octets.size()), &erreur);
+        octets.data(), static_cast<int32_t>(octets.size()), &erreur);
     if (erreur == U_BUFFER_OVERFLOW_ERROR) {
         erreur = U_ZERO_ERROR;
         utf16.resize(static_cast<std::size_t>(longueur) + 1);
-        ucnv_toUChars(convertisseur.get(), utf16.data(), static_cast<int32_t>(utf16.size()),
-                      octets.data(), static_cast<int32_t>(octets.size()), &erreur);
+        ucnv_toUChars(convertisseur.get(), utf16.data(), static_cast<int32_t>(utf16.size()), octets.data(),
+            static_cast<int32_t>(octets.size()), &erreur);
     }
     if (U_FAILURE(erreur))
         return std::nullopt;
@@ -63,7 +62,7 @@ std::optional<std::string> Decode(std::string_view octets, std::string_view jeu,
     return utf8;
 }
 
-} // namespace
+}  // namespace
 
 bool EstUtf8(std::string_view octets)
 {
@@ -98,4 +97,4 @@ std::string TexteEnUtf8(std::string_view octets, std::string_view jeuDeclare)
     return Decode(octets, "windows-1252", Invalide::Remplace).value_or(std::string());
 }
 
-} // namespace parsing
+}  // namespace parsing

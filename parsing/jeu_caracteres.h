@@ -13,4 +13,4 @@ bool EstUtf8(std::string_view octets);
 // mail programs write when they declare nothing or the wrong thing.
 std::string TexteEnUtf8(std::string_view octets, std::string_view jeuDeclare);
 
-} // namespace parsing
+}  // namespace parsing

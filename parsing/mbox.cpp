@@ -12,7 +12,10 @@ std::string_view PremiereLigne(std::string_view texte)
     return texte.substr(0, std::min(texte.find('\n'), texte.size()));
 }
 
-bool EstBlanc(char c) { return c == ' ' || c == '\t'; }
+bool EstBlanc(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // "From sender date": a sender word, then a date holding a digit.
 bool EstLigneFrom(std::string_view ligne)
@@ -44,9 +47,12 @@ std::uint64_t FinAvant(std::string_view contenu, std::size_t debut, std::size_t 
     return fin;
 }
 
-} // namespace
+}  // namespace
 
-bool EstMbox(std::string_view debut) { return EstLigneFrom(PremiereLigne(debut)); }
+bool EstMbox(std::string_view debut)
+{
+    return EstLigneFrom(PremiereLigne(debut));
+}
 
 std::vector<PlageMessage> MessagesDeMbox(std::string_view contenu)
 {
@@ -90,4 +96,4 @@ std::string DesechappeFrom(std::string_view message)
     return texte;
 }
 
-} // namespace parsing
+}  // namespace parsing

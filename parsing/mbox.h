@@ -25,4 +25,4 @@ std::vector<PlageMessage> MessagesDeMbox(std::string_view contenu);
 // with "From " (">From ", ">>From ", …: one ">" goes).
 std::string DesechappeFrom(std::string_view message);
 
-} // namespace parsing
+}  // namespace parsing

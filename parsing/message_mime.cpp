@@ -17,8 +17,7 @@ namespace {
 struct LibereObjet {
     void operator()(gpointer objet) const { g_object_unref(objet); }
 };
-template <typename T>
-using Possede = std::unique_ptr<T, LibereObjet>;
+template <typename T> using Possede = std::unique_ptr<T, LibereObjet>;
 
 void InitialiseGMime()
 {
@@ -26,7 +25,10 @@ void InitialiseGMime()
     std::call_once(fait, [] { g_mime_init(); });
 }
 
-std::string Texte(const char* c) { return c ? std::string(c) : std::string(); }
+std::string Texte(const char* c)
+{
+    return c ? std::string(c) : std::string();
+}
 
 // A header line must not run over two lines of the answer text file.
 std::string SurUneLigne(std::string valeur)
@@ -89,8 +91,7 @@ std::vector<EnTeteMessage> EnTetes(GMimeObject* objet)
     const int nombre = g_mime_header_list_get_count(liste);
     for (int i = 0; i < nombre; ++i) {
         GMimeHeader* entete = g_mime_header_list_get_header_at(liste, i);
-        entetes.push_back({Texte(g_mime_header_get_name(entete)),
-                           SurUneLigne(Texte(g_mime_header_get_value(entete)))});
+        entetes.push_back({Texte(g_mime_header_get_name(entete)), SurUneLigne(Texte(g_mime_header_get_value(entete)))});
     }
     return entetes;
 }
@@ -119,7 +120,7 @@ std::optional<AdresseExpediteur> PremiereBoite(InternetAddressList* liste)
         InternetAddress* adresse = internet_address_list_get_address(liste, i);
         if (INTERNET_ADDRESS_IS_MAILBOX(adresse))
             return AdresseExpediteur{Texte(internet_address_get_name(adresse)),
-                                     Texte(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(adresse)))};
+                Texte(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(adresse)))};
         if (INTERNET_ADDRESS_IS_GROUP(adresse))
             if (auto boite = PremiereBoite(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(adresse))))
                 return boite;
@@ -217,11 +218,10 @@ std::optional<TexteMessage> TexteDuRepondant(GMimeObject* racine)
 
 bool EstMime(GMimeObject* message)
 {
-    return g_mime_object_get_header(message, "MIME-Version")
-        || g_mime_object_get_header(message, "Content-Type");
+    return g_mime_object_get_header(message, "MIME-Version") || g_mime_object_get_header(message, "Content-Type");
 }
 
-} // namespace
+}  // namespace
 
 MessageMime LisMessageMime(std::string_view octets)
 {
@@ -268,4 +268,4 @@ MessageMime LisMessageMime(std::string_view octets)
     return lu;
 }
 
-} // namespace parsing
+}  // namespace parsing

@@ -46,4 +46,4 @@ struct MessageMime {
 
 MessageMime LisMessageMime(std::string_view octets);
 
-} // namespace parsing
+}  // namespace parsing

@@ -86,7 +86,7 @@ std::string EncodeB(std::string_view jeu, const std::string& octets)
     return "=?" + std::string(jeu) + "?B?" + base64.get() + "?=";
 }
 
-} // namespace
+}  // namespace
 
 std::string FusionneMotsCodes(std::string_view valeur)
 {
@@ -119,4 +119,4 @@ std::string FusionneMotsCodes(std::string_view valeur)
     return resultat;
 }
 
-} // namespace parsing
+}  // namespace parsing

@@ -12,4 +12,4 @@ namespace parsing {
 // that takes each word alone would lose.
 std::string FusionneMotsCodes(std::string_view valeur);
 
-} // namespace parsing
+}  // namespace parsing

@@ -14,4 +14,4 @@ struct TQuestionnaire {
     int NbreChamps = -1;  // -1: the text has no sender line
 };
 
-} // namespace parsing
+}  // namespace parsing

@@ -62,7 +62,7 @@ std::string AncienExpediteur(const std::string& ligneFromBrute)
     return ExpediteurDeLaLigne(std::string(esd::OteBlancsDebut(QPToUTF8(ligneFromBrute))));
 }
 
-} // namespace
+}  // namespace
 
 std::string ValeurExpediteur(std::string_view nom, std::string_view adresse)
 {
@@ -85,8 +85,8 @@ TexteReponse TexteDeReponse(std::string_view octets)
     for (const auto& entete : message.entetes) {
         const bool expediteur = message.expediteur && esd::EgalSansCasse(entete.nom, "From");
         texte.append(entete.nom).append(": ");
-        texte.append(expediteur ? ValeurExpediteur(message.expediteur->nom, message.expediteur->adresse)
-                                : entete.valeur);
+        texte.append(
+            expediteur ? ValeurExpediteur(message.expediteur->nom, message.expediteur->adresse) : entete.valeur);
         texte.append(FinDeLigne);
     }
     texte.append(FinDeLigne);
@@ -95,4 +95,4 @@ TexteReponse TexteDeReponse(std::string_view octets)
     return reponse;
 }
 
-} // namespace parsing
+}  // namespace parsing

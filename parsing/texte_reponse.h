@@ -24,4 +24,4 @@ TexteReponse TexteDeReponse(std::string_view message);
 // or the bare address; the name's runs of blanks are folded into one space.
 std::string ValeurExpediteur(std::string_view nom, std::string_view adresse);
 
-} // namespace parsing
+}  // namespace parsing

@@ -21,15 +21,15 @@ bool EstMaildir(const std::string& dossier)
     return esd::DossierExiste(esd::JoinsChemin(dossier, "cur")) && esd::DossierExiste(esd::JoinsChemin(dossier, "new"));
 }
 
-void AjouteDossier(std::vector<MessageStocke>& messages, const std::string& dossier,
-                   const std::string& prefixe, const std::string& locale)
+void AjouteDossier(std::vector<MessageStocke>& messages, const std::string& dossier, const std::string& prefixe,
+    const std::string& locale)
 {
     for (const auto& nom : ListeDossier(dossier, "*", locale))
         if (!EstIndex(nom))
             messages.push_back({prefixe + nom, esd::JoinsChemin(dossier, nom)});
 }
 
-} // namespace
+}  // namespace
 
 DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string& locale)
 {
@@ -44,8 +44,8 @@ DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string&
     }
     if (EstMaildir(dossier)) {
         for (const std::string sousDossier : {"cur", "new"})
-            AjouteDossier(courrier.messages, esd::JoinsChemin(dossier, sousDossier),
-                          sousDossier + esd::SeparateurChemin, locale);
+            AjouteDossier(
+                courrier.messages, esd::JoinsChemin(dossier, sousDossier), sousDossier + esd::SeparateurChemin, locale);
     }
     AjouteDossier(courrier.messages, dossier, {}, locale);
     if (courrier.messages.empty())
@@ -71,4 +71,4 @@ std::optional<std::string> LisMessageStocke(const MessageStocke& message)
     return octets;
 }
 
-} // namespace workflow
+}  // namespace workflow

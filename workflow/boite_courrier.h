@@ -37,4 +37,4 @@ std::vector<MessageStocke> MessagesDeMbox(const MessageStocke& fichier);
 // The message's bytes as its mail program wrote them; nothing when unreadable.
 std::optional<std::string> LisMessageStocke(const MessageStocke& message);
 
-} // namespace workflow
+}  // namespace workflow

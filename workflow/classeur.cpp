@@ -28,7 +28,10 @@ constexpr std::size_t CaracteresParCellule = 32767;
 constexpr double LargeurMin = 8;
 constexpr double LargeurMax = 60;
 
-bool EstDebutDeCaractere(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+bool EstDebutDeCaractere(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 // The cell's text as a spreadsheet takes it: UTF-8 (see TexteLisible), line
 // breaks as LF, U+FFFD for what XML forbids, and cut at what a cell holds.
@@ -111,7 +114,7 @@ private:
 };
 
 void EcritTexte(lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, std::string_view cellule,
-                lxw_format* format, lxw_format* aLaLigne)
+    lxw_format* format, lxw_format* aLaLigne)
 {
     std::string tampon;
     const std::string_view texte = TexteDeCellule(cellule, tampon);
@@ -123,8 +126,8 @@ void EcritTexte(lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, std:
 
 // An answer as the sheets hold it: a plain number as a number (see
 // ValeurNumerique), anything else as text.
-void EcritReponse(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne,
-                  std::string_view cellule)
+void EcritReponse(
+    Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, std::string_view cellule)
 {
     if (const auto valeur = ValeurNumerique(cellule))
         worksheet_write_number(feuille, ligne, colonne, *valeur, nullptr);
@@ -134,8 +137,8 @@ void EcritReponse(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, l
 
 void AjusteColonne(lxw_worksheet* feuille, lxw_col_t colonne, std::size_t caracteres)
 {
-    worksheet_set_column(feuille, colonne, colonne,
-                         std::clamp(static_cast<double>(caracteres) + 2, LargeurMin, LargeurMax), nullptr);
+    worksheet_set_column(
+        feuille, colonne, colonne, std::clamp(static_cast<double>(caracteres) + 2, LargeurMin, LargeurMax), nullptr);
 }
 
 void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepouillement& tableau)
@@ -160,15 +163,15 @@ void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepou
         AjusteColonne(feuille, static_cast<lxw_col_t>(c), largeurs[c]);
     worksheet_freeze_panes(feuille, 1, 0);
     worksheet_autofilter(feuille, 0, 0, static_cast<lxw_row_t>(tableau.nbLignes() - 1),
-                         static_cast<lxw_col_t>(tableau.nbColonnes() - 1));
+        static_cast<lxw_col_t>(tableau.nbColonnes() - 1));
 }
 
 // The answers of a column in the "Tableau" sheet, for formulas.
 std::string PlageDesReponses(int colonne, int lignes)
 {
     char plage[64];
-    lxw_rowcol_to_range_abs(plage, 1, static_cast<lxw_col_t>(colonne), static_cast<lxw_row_t>(lignes - 1),
-                            static_cast<lxw_col_t>(colonne));
+    lxw_rowcol_to_range_abs(
+        plage, 1, static_cast<lxw_col_t>(colonne), static_cast<lxw_row_t>(lignes - 1), static_cast<lxw_col_t>(colonne));
     return std::string(messages::FeuilleTableau) + "!" + plage;
 }
 
@@ -192,8 +195,9 @@ Critere CritereDe(std::string_view reponse)
     const auto lettre = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
     };
-    if (reponse.empty() || !lettre(reponse.front())
-        || !std::all_of(reponse.begin(), reponse.end(), [&](char c) { return lettre(c) || c == ' ' || c == '-' || c == '\''; }))
+    if (reponse.empty() || !lettre(reponse.front()) || !std::all_of(reponse.begin(), reponse.end(), [&](char c) {
+            return lettre(c) || c == ' ' || c == '-' || c == '\'';
+        }))
         return std::nullopt;
     std::string replie;
     icu::UnicodeString::fromUTF8(reponse).foldCase().toUTF8String(replie);
@@ -223,15 +227,14 @@ enum ColonneSynthese : lxw_col_t { Question, Reponses, Somme, Moyenne, Minimum, 
 
 // A formula whose value is given too, for readers that show values without
 // computing them.
-void EcritFormule(lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, const std::string& formule,
-                  double valeur)
+void EcritFormule(lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, const std::string& formule, double valeur)
 {
     worksheet_write_formula_num(feuille, ligne, colonne, ("=" + formule).c_str(), nullptr, valeur);
 }
 
 // One line per field, its short answers beside it and on the lines below.
-void EcritSynthese(Classeur& classeur, lxw_worksheet* feuille, const std::vector<SyntheseChamp>& synthese,
-                   int lignesDuTableau)
+void EcritSynthese(
+    Classeur& classeur, lxw_worksheet* feuille, const std::vector<SyntheseChamp>& synthese, int lignesDuTableau)
 {
     lxw_col_t colonne = 0;
     for (const std::string_view tete : messages::EnTetesSynthese)
@@ -265,7 +268,7 @@ void EcritSynthese(Classeur& classeur, lxw_worksheet* feuille, const std::vector
             const auto nombre = static_cast<double>(valeur.nombre);
             if (parFormule[i])
                 EcritFormule(feuille, ligneValeur, Nombre,
-                             "COUNTIF(" + plage + "," + Cellule(ligneValeur, Reponse) + ")", nombre);
+                    "COUNTIF(" + plage + "," + Cellule(ligneValeur, Reponse) + ")", nombre);
             else
                 worksheet_write_number(feuille, ligneValeur, Nombre, nombre, nullptr);
         }
@@ -281,10 +284,10 @@ esd::ResultatEcriture Resultat(lxw_error erreur)
     if (erreur == LXW_NO_ERROR)
         return esd::ResultatEcriture::Ecrit;
     return erreur == LXW_ERROR_CREATING_XLSX_FILE ? esd::ResultatEcriture::CreationImpossible
-                                                   : esd::ResultatEcriture::EcritureIncomplete;
+                                                  : esd::ResultatEcriture::EcritureIncomplete;
 }
 
-} // namespace
+}  // namespace
 
 void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
@@ -308,4 +311,4 @@ void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::strin
     VerifieEcriture(NomFichier, fichier.termine());
 }
 
-} // namespace workflow
+}  // namespace workflow

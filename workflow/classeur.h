@@ -13,4 +13,4 @@ namespace workflow {
 // same errors; a table with more rows than a sheet holds is refused.
 void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier);
 
-} // namespace workflow
+}  // namespace workflow

@@ -27,8 +27,7 @@ using messages::Raison;
 // and never a name the file system would read shorter than it is.
 bool NommeUneEntree(const std::string& nom)
 {
-    return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos
-        && nom.find('\0') == std::string::npos;
+    return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos && nom.find('\0') == std::string::npos;
 }
 
 struct MessageLu {
@@ -78,8 +77,8 @@ public:
     void classe(const MessageStocke& stocke, const MessageLu& lu)
     {
         rapport_.compteLu();
-        const std::string nom = stocke.rang == 0
-            ? stocke.nom : messages::MessageDeMbox(stocke.nom, stocke.rang, lu.reponse.messageId);
+        const std::string nom
+            = stocke.rang == 0 ? stocke.nom : messages::MessageDeMbox(stocke.nom, stocke.rang, lu.reponse.messageId);
         if (lu.etat == MessageLu::Etat::Illisible)
             return rapport_.ajoute(nom, Raison::Illisible);
         if (lu.etat == MessageLu::Etat::PasUnCourriel)
@@ -143,8 +142,8 @@ private:
     // Answers filed by earlier versions of the program carry the sender as
     // the sender line read literally ("'Zoé_Fontaine' (z@x)"): such a file
     // means the message is already filed, never that it needs a second row.
-    static std::optional<std::string> ClasseSousLAncienNom(const std::string& dest, const std::string& cible,
-                                                           const std::string& expediteur, const std::string& ancien)
+    static std::optional<std::string> ClasseSousLAncienNom(
+        const std::string& dest, const std::string& cible, const std::string& expediteur, const std::string& ancien)
     {
         if (ancien.empty() || ancien == expediteur || !NommeUneEntree(ancien + ".txt") || esd::FichierExiste(cible))
             return std::nullopt;
@@ -165,11 +164,10 @@ std::vector<std::string> SansCollecte(std::string raison)
     return {messages::CompteCollecte(0), std::move(raison)};
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::string> Collecte(const std::string& dossierCourrier,
-                                  const std::string& dossierCorrigible,
-                                  const Progression& progression)
+std::vector<std::string> Collecte(
+    const std::string& dossierCourrier, const std::string& dossierCorrigible, const Progression& progression)
 {
     // Without a working folder the answers would land in the current folder.
     if (dossierCorrigible.empty())
@@ -203,22 +201,25 @@ std::vector<std::string> Collecte(const std::string& dossierCourrier,
         }
         // Each message of a mail store holding many is read like a file of its own.
         const std::vector<MessageStocke> contenus = MessagesDeMbox(stockes[i]);
-        esd::TraiteEnOrdre<MessageLu>(contenus.size(), [&](std::size_t j) { return LisMessageSur(contenus[j]); },
-                                      [&](std::size_t j, MessageLu&& message) {
-                                          collecteur.classe(contenus[j], message);
-                                          return continuer();
-                                      });
+        esd::TraiteEnOrdre<MessageLu>(
+            contenus.size(), [&](std::size_t j) { return LisMessageSur(contenus[j]); },
+            [&](std::size_t j, MessageLu&& message) {
+                collecteur.classe(contenus[j], message);
+                return continuer();
+            });
         return !arrete;
     };
-    esd::TraiteEnOrdre<MessageLu>(fichiers.size(), [&](std::size_t i) { return LisMessageSur(fichiers[i]); },
-                                  [&](std::size_t i, MessageLu&& lu) {
-                                      fichiersLus = i + 1;
-                                      return classe(fichiers, i, std::move(lu));
-                                  });
+    esd::TraiteEnOrdre<MessageLu>(
+        fichiers.size(), [&](std::size_t i) { return LisMessageSur(fichiers[i]); },
+        [&](std::size_t i, MessageLu&& lu) {
+            fichiersLus = i + 1;
+            return classe(fichiers, i, std::move(lu));
+        });
     std::vector<std::string> finales;
     if (arrete)
-        finales.push_back(messages::CollecteInterrompue(collecteur.lus(), collecteur.lus() + fichiers.size() - fichiersLus));
+        finales.push_back(
+            messages::CollecteInterrompue(collecteur.lus(), collecteur.lus() + fichiers.size() - fichiersLus));
     return std::move(collecteur).lignes(std::move(finales));
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -33,7 +33,7 @@ bool EstUneReponse(const TableauDepouillement& tableau, int ligne)
     return ligne >= 1 && ligne < tableau.nbLignes() && !tableau.fichier(ligne).empty();
 }
 
-} // namespace
+}  // namespace
 
 std::string SautsDeLigneCRLF(std::string_view texte)
 {
@@ -72,10 +72,11 @@ std::string Correction::ouvre(const TableauDepouillement& tableau, int ligne)
     const std::string chemin = esd::JoinsChemin(tableau.dossier(), fichier);
     auto octets = esd::LisFichier(chemin);
     if (!octets)
-        throw ErreurFichier(messages::AvecExplication(messages::OuvertureImpossible(chemin), messages::ReponseDeplacee));
+        throw ErreurFichier(
+            messages::AvecExplication(messages::OuvertureImpossible(chemin), messages::ReponseDeplacee));
     std::string texte = PourLEditeur(*octets);
-    ouverte_ = Ouverte{tableau.dossier(), fichier, NomDeLaReponse(tableau.cellule(0, ligne)),
-                       ligne, tableau.generation(), std::move(*octets), SautsDeLigneCRLF(texte)};
+    ouverte_ = Ouverte{tableau.dossier(), fichier, NomDeLaReponse(tableau.cellule(0, ligne)), ligne,
+        tableau.generation(), std::move(*octets), SautsDeLigneCRLF(texte)};
     nouveauNom_.reset();
     return texte;
 }
@@ -91,7 +92,8 @@ void Correction::refuseUnNomPris(const std::string& nom) const
 {
     for (const std::string& present : ListeDossier(ouverte_->dossier, nom)) {
         if (present != ouverte_->fichier) {
-            const std::string repondant = present.substr(0, present.size() - std::min(present.size(), Extension.size()));
+            const std::string repondant
+                = present.substr(0, present.size() - std::min(present.size(), Extension.size()));
             throw ErreurFichier(messages::ExpediteurDejaPris(repondant, esd::JoinsChemin(ouverte_->dossier, present)));
         }
     }
@@ -120,13 +122,15 @@ void Correction::enregistre(TableauDepouillement& tableau, std::string_view text
 
     const std::string fichier = chemin();
     switch (esd::RemplaceFichier(fichier, octets)) {
-    case esd::ResultatEcriture::Ecrit: break;
+    case esd::ResultatEcriture::Ecrit:
+        break;
     case esd::ResultatEcriture::CreationImpossible:
         if (esd::EstEnLectureSeule(fichier))
-            throw ErreurFichier(messages::AvecExplication(messages::CreationImpossible(fichier),
-                                                          messages::FichierEnLectureSeule));
+            throw ErreurFichier(
+                messages::AvecExplication(messages::CreationImpossible(fichier), messages::FichierEnLectureSeule));
         throw ErreurFichier(messages::CreationImpossible(fichier));
-    case esd::ResultatEcriture::EcritureIncomplete: throw ErreurFichier(std::string(messages::EcritureInterrompue));
+    case esd::ResultatEcriture::EcritureIncomplete:
+        throw ErreurFichier(std::string(messages::EcritureInterrompue));
     }
 
     // The file now holds exactly these bytes: their fields are the file's.
@@ -144,8 +148,8 @@ void Correction::renomme(TableauDepouillement& tableau)
     nouveauNom_.reset();
     const std::string nouveau = esd::JoinsChemin(ouverte_->dossier, nom);
     if (!esd::RenommeSansEcraser(chemin(), nouveau))
-        throw ErreurFichier(messages::AvecExplication(messages::CreationImpossible(nouveau),
-                                                      messages::GardeSonNom(chemin())));
+        throw ErreurFichier(
+            messages::AvecExplication(messages::CreationImpossible(nouveau), messages::GardeSonNom(chemin())));
     if (ouverte_->generation == tableau.generation())
         tableau.fixeFichier(ouverte_->ligne, nom);
     ouverte_->nomExpediteur = nom;
@@ -159,4 +163,4 @@ std::optional<int> Correction::ligne() const
     return ouverte_->ligne;
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -44,12 +44,12 @@ public:
 private:
     struct Ouverte {
         std::string dossier;
-        std::string fichier;      // name in `dossier`, as the row records it
+        std::string fichier;  // name in `dossier`, as the row records it
         std::string nomExpediteur;  // file name the row's sender gave at opening
         int ligne;
         std::uint64_t generation;
-        std::string octets;       // as last read or written
-        std::string texte;        // the same as the editor shows it, CR LF line breaks
+        std::string octets;  // as last read or written
+        std::string texte;  // the same as the editor shows it, CR LF line breaks
     };
     std::string chemin() const;
     // Throws when the file name `nom` is another answer's.
@@ -59,4 +59,4 @@ private:
     std::optional<std::string> nouveauNom_;  // file name the corrected sender gives
 };
 
-} // namespace workflow
+}  // namespace workflow

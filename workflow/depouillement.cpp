@@ -27,10 +27,10 @@ void EcritEnTetes(TableauDepouillement& tableau)
     tableau.fixeLigne(0, std::vector<std::string_view>(textes.begin(), textes.end()));
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::string> Depouille(TableauDepouillement& tableau, const std::string& dossier,
-                                   const Progression& progression)
+std::vector<std::string> Depouille(
+    TableauDepouillement& tableau, const std::string& dossier, const Progression& progression)
 {
     tableau.fixeNbLignes(1);
     tableau.fixeNbColonnes(ColonnesFixes);
@@ -44,8 +44,7 @@ std::vector<std::string> Depouille(TableauDepouillement& tableau, const std::str
     std::vector<std::string> sansLigne;
     // The files are read on every core; rows are written in listing order.
     esd::TraiteEnOrdre<parsing::TQuestionnaire>(
-        noms.size(),
-        [&](std::size_t i) { return parsing::ExtraisLesChampsTxt(esd::JoinsChemin(dossier, noms[i])); },
+        noms.size(), [&](std::size_t i) { return parsing::ExtraisLesChampsTxt(esd::JoinsChemin(dossier, noms[i])); },
         [&](std::size_t i, parsing::TQuestionnaire&& reponse) {
             if (reponse.NbreChamps > 0) {
                 ++compteurReponses;
@@ -70,4 +69,4 @@ std::vector<std::string> Depouille(TableauDepouillement& tableau, const std::str
     return lignes;
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -12,7 +12,7 @@ namespace workflow {
 // becomes the tally folder: one row per answer holding at least one field.
 // Returns the lines for the messages area: what the table now holds, each
 // file that gave no row, and whether the tally was stopped.
-std::vector<std::string> Depouille(TableauDepouillement& tableau, const std::string& dossier,
-                                   const Progression& progression = {});
+std::vector<std::string> Depouille(
+    TableauDepouillement& tableau, const std::string& dossier, const Progression& progression = {});
 
-} // namespace workflow
+}  // namespace workflow

@@ -17,13 +17,20 @@ namespace {
 constexpr std::string_view Echappement(char c)
 {
     switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '"': return "&quot;";
-    case '\t': return "&#x9;";
-    case '\n': return "&#xA;";
-    case '\r': return "&#xD;";
-    default: return {};
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '"':
+        return "&quot;";
+    case '\t':
+        return "&#x9;";
+    case '\n':
+        return "&#xA;";
+    case '\r':
+        return "&#xD;";
+    default:
+        return {};
     }
 }
 
@@ -100,10 +107,7 @@ class CompteurDecimal {
 public:
     CompteurDecimal() { chiffres_.back() = '0'; }
 
-    std::string_view texte() const
-    {
-        return std::string_view(chiffres_.data() + debut_, chiffres_.size() - debut_);
-    }
+    std::string_view texte() const { return std::string_view(chiffres_.data() + debut_, chiffres_.size() - debut_); }
     void suivant()
     {
         std::size_t i = chiffres_.size() - 1;
@@ -150,13 +154,13 @@ void AjouteLigne(TexteExporte& document, std::string_view ligne)
     document.finDeLigne();
 }
 
-} // namespace
+}  // namespace
 
 void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& tableau)
 {
-    AjouteLigne(document, document.codage() == Codage::Utf8
-                              ? "<?xml version=\"1.0\"?>"
-                              : "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
+    AjouteLigne(document,
+        document.codage() == Codage::Utf8 ? "<?xml version=\"1.0\"?>"
+                                          : "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
     AjouteLigne(document, "<CONFIG>");
     AjouteLigne(document, "  <grid version=\"3\">");
     AjouteLigne(document, "    <saveoptions create=\"False\" content=\"True\" position=\"False\"/>");
@@ -187,4 +191,4 @@ std::string DocumentXML(const TableauDepouillement& tableau)
     return DocumentTableau(tableau, Codage::Utf8);
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -15,4 +15,4 @@ namespace workflow {
 void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& tableau);
 std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage);
 
-} // namespace workflow
+}  // namespace workflow

@@ -23,4 +23,4 @@ void VerifieEcriture(const std::string& NomFichier, esd::ResultatEcriture result
     }
 }
 
-} // namespace workflow
+}  // namespace workflow

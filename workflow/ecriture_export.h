@@ -12,4 +12,4 @@ void ExigeNom(const std::string& NomFichier);
 // Throws ErreurFichier, naming the file, unless it was written.
 void VerifieEcriture(const std::string& NomFichier, esd::ResultatEcriture resultat);
 
-} // namespace workflow
+}  // namespace workflow

@@ -21,7 +21,10 @@ bool EstFormule(std::string_view texte)
     if (texte.empty())
         return false;
     switch (texte.front()) {
-    case '=': case '+': case '-': case '@':
+    case '=':
+    case '+':
+    case '-':
+    case '@':
         return !EstNombre(texte);
     default:
         return false;
@@ -82,8 +85,7 @@ void AjouteTexteCSV(TexteExporte& sortie, const TableauDepouillement& tableau, c
 }
 
 // Written while it is built (see TexteExporte), put in place once complete.
-template <typename Remplissage>
-void Enregistre(const std::string& NomFichier, Codage codage, Remplissage remplit)
+template <typename Remplissage> void Enregistre(const std::string& NomFichier, Codage codage, Remplissage remplit)
 {
     ExigeNom(NomFichier);
     esd::FichierRemplacant fichier(NomFichier);
@@ -99,7 +101,7 @@ void EnregistreDocument(const TableauDepouillement& tableau, const std::string& 
     Enregistre(NomFichier, codage, [&](TexteExporte& sortie) { AjouteDocumentTableau(sortie, tableau); });
 }
 
-} // namespace
+}  // namespace
 
 void EnregistreTableauXML(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
@@ -123,4 +125,4 @@ void ExporteTableau(const TableauDepouillement& tableau, int index, const std::s
         format->ecris(tableau, NomFichier);
 }
 
-} // namespace workflow
+}  // namespace workflow

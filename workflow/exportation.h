@@ -22,4 +22,4 @@ void EnregistreTableauCSV(const TableauDepouillement& tableau, const std::string
 // other index does nothing.
 void ExporteTableau(const TableauDepouillement& tableau, int index, const std::string& NomFichier);
 
-} // namespace workflow
+}  // namespace workflow

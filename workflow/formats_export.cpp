@@ -37,9 +37,12 @@ constexpr bool RangesParIndex()
 }
 static_assert(RangesParIndex(), "each format stands at its own index");
 
-} // namespace
+}  // namespace
 
-std::span<const FormatExport> FormatsExport() { return Formats; }
+std::span<const FormatExport> FormatsExport()
+{
+    return Formats;
+}
 
 const FormatExport* FormatDIndex(int index)
 {
@@ -48,4 +51,4 @@ const FormatExport* FormatDIndex(int index)
     return &Formats[static_cast<std::size_t>(index)];
 }
 
-} // namespace workflow
+}  // namespace workflow

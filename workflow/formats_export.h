@@ -23,6 +23,9 @@ struct FormatExport {
 std::span<const FormatExport> FormatsExport();
 // Nothing when `index` names no format.
 const FormatExport* FormatDIndex(int index);
-constexpr int IndexFormat(Format format) { return static_cast<int>(format); }
+constexpr int IndexFormat(Format format)
+{
+    return static_cast<int>(format);
+}
 
-} // namespace workflow
+}  // namespace workflow

@@ -45,7 +45,7 @@ std::string Libelle(std::string_view avant)
     return std::string(avant);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> LibellesDesChamps(const std::string& NomFichier)
 {
@@ -90,4 +90,4 @@ std::vector<std::string> LibellesDuDossier(const std::string& dossier, int nombr
     return libelles;
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -18,4 +18,4 @@ std::vector<std::string> LibellesDesChamps(const std::string& NomFichier);
 // field that none has.
 std::vector<std::string> LibellesDuDossier(const std::string& dossier, int nombre);
 
-} // namespace workflow
+}  // namespace workflow

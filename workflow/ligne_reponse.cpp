@@ -23,4 +23,4 @@ void EcritReponse(TableauDepouillement& tableau, int ligne, const parsing::TQues
     tableau.fixeLigne(ligne, cellules);
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -11,4 +11,4 @@ namespace workflow {
 // the table has room for.
 void EcritReponse(TableauDepouillement& tableau, int ligne, const parsing::TQuestionnaire& reponse);
 
-} // namespace workflow
+}  // namespace workflow

@@ -29,8 +29,7 @@ bool CorrespondAuMasque(const std::string& nom, const std::string& masque)
 
     const std::string_view debut = motif.substr(0, premiere);
     const std::string_view fin = motif.substr(motif.rfind('*') + 1);
-    if (reste.size() < debut.size() + fin.size()
-        || !esd::EgalSansCasse(reste.substr(0, debut.size()), debut)
+    if (reste.size() < debut.size() + fin.size() || !esd::EgalSansCasse(reste.substr(0, debut.size()), debut)
         || !esd::EgalSansCasse(reste.substr(reste.size() - fin.size()), fin))
         return false;
     reste = reste.substr(debut.size(), reste.size() - debut.size() - fin.size());
@@ -55,16 +54,14 @@ namespace {
 // a user without a language setting expects from a case-blind order.
 icu::Locale LieuDuTri(const std::string& locale)
 {
-    const icu::Locale lieu = locale.empty() ? icu::Locale::getDefault()
-                                            : icu::Locale(locale.c_str());
+    const icu::Locale lieu = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
     return std::string_view(lieu.getVariant()) == "POSIX" ? icu::Locale::getRoot() : lieu;
 }
 
 std::unique_ptr<icu::Collator> Collateur(const std::string& locale)
 {
     UErrorCode statut = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collateur(
-        icu::Collator::createInstance(LieuDuTri(locale), statut));
+    std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(LieuDuTri(locale), statut));
     if (U_FAILURE(statut) || !collateur)
         return nullptr;
     // Secondary strength: accents still order the names, letter case does not.
@@ -103,8 +100,8 @@ public:
     {
         const std::size_t tailleA = debuts_[a + 1] - debuts_[a];
         const std::size_t tailleB = debuts_[b + 1] - debuts_[b];
-        const int ordre = std::memcmp(octets_.data() + debuts_[a], octets_.data() + debuts_[b],
-                                      std::min(tailleA, tailleB));
+        const int ordre
+            = std::memcmp(octets_.data() + debuts_[a], octets_.data() + debuts_[b], std::min(tailleA, tailleB));
         if (ordre != 0)
             return ordre;
         return tailleA < tailleB ? -1 : tailleA > tailleB ? 1 : 0;
@@ -138,10 +135,9 @@ void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
     noms = std::move(tries);
 }
 
-} // namespace
+}  // namespace
 
-std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque,
-                                      const std::string& locale)
+std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)
 {
     // An empty folder text names no folder: never the current one.
     if (dossier.empty())
@@ -152,4 +148,4 @@ std::vector<std::string> ListeDossier(const std::string& dossier, const std::str
     return noms;
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -13,7 +13,7 @@ bool CorrespondAuMasque(const std::string& nom, const std::string& masque);
 
 // Sorted in the collation of `locale` (an ICU locale name such as "fr_FR");
 // empty: the user's locale.
-std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque,
-                                      const std::string& locale = {});
+std::vector<std::string> ListeDossier(
+    const std::string& dossier, const std::string& masque, const std::string& locale = {});
 
-} // namespace workflow
+}  // namespace workflow

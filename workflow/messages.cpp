@@ -4,15 +4,27 @@ namespace workflow::messages {
 
 namespace {
 
-std::string Guillemets(const std::string& texte) { return "« " + texte + " »"; }
+std::string Guillemets(const std::string& texte)
+{
+    return "« " + texte + " »";
+}
 
-std::string Nombre(std::size_t n) { return std::to_string(n); }
+std::string Nombre(std::size_t n)
+{
+    return std::to_string(n);
+}
 
-} // namespace
+}  // namespace
 
-std::string DossierCree(const std::string& dossier) { return "Dossier créé: \"" + dossier + "\"."; }
+std::string DossierCree(const std::string& dossier)
+{
+    return "Dossier créé: \"" + dossier + "\".";
+}
 
-std::string CompteCollecte(int compteur) { return std::to_string(compteur) + " courriel(s) collecté(s)."; }
+std::string CompteCollecte(int compteur)
+{
+    return std::to_string(compteur) + " courriel(s) collecté(s).";
+}
 
 std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail)
 {
@@ -28,7 +40,8 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
     case Raison::PasUnCourriel:
         return debut + "ce n'est pas un courriel, fichier laissé de côté.";
     case Raison::Illisible:
-        return debut + "fichier illisible ; vérifiez qu'il n'est pas ouvert ailleurs et que vous avez le droit de le lire.";
+        return debut
+            + "fichier illisible ; vérifiez qu'il n'est pas ouvert ailleurs et que vous avez le droit de le lire.";
     case Raison::NomRefuse:
         return debut + "référence ou expéditeur refusé comme nom de fichier (" + Guillemets(detail)
             + ") ; corrigez le message ou classez la réponse à la main.";
@@ -75,7 +88,8 @@ std::string CollecteInterrompue(std::size_t faits, std::size_t total)
 
 std::string DossierCourrierVide()
 {
-    return "Aucun dossier de courrier n'est choisi : choisissez sur la page 3 le dossier où votre messagerie range les réponses.";
+    return "Aucun dossier de courrier n'est choisi : choisissez sur la page 3 le dossier où votre messagerie range les "
+           "réponses.";
 }
 
 std::string DossierCorrigibleVide()
@@ -112,7 +126,8 @@ std::string MessageDeMbox(const std::string& fichier, std::size_t rang, const st
 
 std::string BilanDepouillement(const std::string& dossier, int reponses)
 {
-    return "Dépouillement de " + Guillemets(dossier) + " : " + std::to_string(reponses) + " réponse(s) dans le tableau.";
+    return "Dépouillement de " + Guillemets(dossier) + " : " + std::to_string(reponses)
+        + " réponse(s) dans le tableau.";
 }
 
 std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur)
@@ -129,8 +144,9 @@ std::string DepouillementInterrompu(std::size_t faits, std::size_t total)
 
 std::string DossierADepouillerAbsent(const std::string& dossier)
 {
-    return "Le dossier " + Guillemets(dossier) + " n'existe pas : choisissez sur la page 4 un dossier de "
-        "référence du dossier Corrigible.";
+    return "Le dossier " + Guillemets(dossier)
+        + " n'existe pas : choisissez sur la page 4 un dossier de "
+          "référence du dossier Corrigible.";
 }
 
 std::string ReponsesDansLeTableau(int reponses)
@@ -148,4 +164,4 @@ std::string TableauEnregistre(const std::string& fichier)
     return "Tableau enregistré dans " + Guillemets(fichier) + ".";
 }
 
-} // namespace workflow::messages
+}  // namespace workflow::messages

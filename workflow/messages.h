@@ -48,4 +48,4 @@ std::string ReponsesDansLeTableau(int reponses);
 std::string CheminsEnregistres(const std::string& fichier);
 std::string TableauEnregistre(const std::string& fichier);
 
-} // namespace workflow::messages
+}  // namespace workflow::messages

@@ -20,29 +20,29 @@ inline std::string CreationImpossible(const std::string& fichier)
 
 inline constexpr std::string_view EcritureInterrompue = "Stream write error";
 
-inline constexpr std::string_view ChoisissezUneReponse =
-    "Choisissez une réponse dans le tableau (cliquez sur sa ligne), puis ouvrez-la de nouveau.";
+inline constexpr std::string_view ChoisissezUneReponse
+    = "Choisissez une réponse dans le tableau (cliquez sur sa ligne), puis ouvrez-la de nouveau.";
 
-inline constexpr std::string_view ReponseDeplacee =
-    "Le fichier de cette réponse a été déplacé, renommé ou supprimé depuis le dépouillement : "
-    "dépouillez de nouveau le dossier, puis ouvrez la réponse.";
+inline constexpr std::string_view ReponseDeplacee
+    = "Le fichier de cette réponse a été déplacé, renommé ou supprimé depuis le dépouillement : "
+      "dépouillez de nouveau le dossier, puis ouvrez la réponse.";
 
-inline constexpr std::string_view RienDOuvert =
-    "Aucune réponse n'a été ouverte depuis le tableau : il n'y a rien à enregistrer.";
+inline constexpr std::string_view RienDOuvert
+    = "Aucune réponse n'a été ouverte depuis le tableau : il n'y a rien à enregistrer.";
 
-inline constexpr std::string_view DepouilleDepuis =
-    "Le dossier a été dépouillé de nouveau depuis l'ouverture de cette réponse : "
-    "ouvrez-la de nouveau depuis le tableau avant de l'enregistrer.";
+inline constexpr std::string_view DepouilleDepuis
+    = "Le dossier a été dépouillé de nouveau depuis l'ouverture de cette réponse : "
+      "ouvrez-la de nouveau depuis le tableau avant de l'enregistrer.";
 
-inline constexpr std::string_view FichierEnLectureSeule =
-    "Ce fichier est en lecture seule : rien n'a été écrit. Retirez-lui la lecture seule "
-    "(propriétés du fichier), puis enregistrez de nouveau, ou abandonnez la correction.";
+inline constexpr std::string_view FichierEnLectureSeule
+    = "Ce fichier est en lecture seule : rien n'a été écrit. Retirez-lui la lecture seule "
+      "(propriétés du fichier), puis enregistrez de nouveau, ou abandonnez la correction.";
 
 // `repondant` already has the file `fichier` that the corrected sender names.
 inline std::string ExpediteurDejaPris(const std::string& repondant, const std::string& fichier)
 {
-    return "Enregistrement refusé, rien n'a été écrit : l'expéditeur corrigé donne le nom de fichier \""
-        + fichier + "\", qui est déjà celui de la réponse de \"" + repondant
+    return "Enregistrement refusé, rien n'a été écrit : l'expéditeur corrigé donne le nom de fichier \"" + fichier
+        + "\", qui est déjà celui de la réponse de \"" + repondant
         + "\". Remettez dans la ligne \"From:\" l'expéditeur de cette réponse-ci, puis enregistrez ; "
           "ou abandonnez la correction.";
 }
@@ -60,4 +60,4 @@ inline std::string AvecExplication(const std::string& erreur, std::string_view e
     return erreur + "\n" + std::string(explication);
 }
 
-} // namespace workflow::messages
+}  // namespace workflow::messages

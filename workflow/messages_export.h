@@ -7,10 +7,10 @@
 
 namespace workflow::messages {
 
-inline constexpr std::string_view FormatCsvPointVirgule =
-    "Format=\"CSV\", séparateur=\"point-virgule\", codage=\"Windows\" (pour Excel version française)";
-inline constexpr std::string_view FormatCsvVirgule =
-    "Format=\"CSV\", séparateur=\"virgule\", codage=\"Windows\" (pour Excel version US)";
+inline constexpr std::string_view FormatCsvPointVirgule
+    = "Format=\"CSV\", séparateur=\"point-virgule\", codage=\"Windows\" (pour Excel version française)";
+inline constexpr std::string_view FormatCsvVirgule
+    = "Format=\"CSV\", séparateur=\"virgule\", codage=\"Windows\" (pour Excel version US)";
 inline constexpr std::string_view FormatXmlUtf8 = "Format=\"XML\", codage=\"UTF-8\"";
 inline constexpr std::string_view FormatXmlWindows = "Format=\"XML\", codage=\"Windows\"";
 inline constexpr std::string_view FormatXlsx = "Format=\"XLSX\" (Excel, LibreOffice Calc)";
@@ -36,10 +36,13 @@ inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)
 // The two sheets of the spreadsheet file and the summary's column heads.
 inline constexpr const char* FeuilleTableau = "Tableau";
 inline constexpr const char* FeuilleSynthese = "Synthèse";
-inline constexpr std::string_view EnTetesSynthese[] = {
-    "Question", "Réponses", "Somme", "Moyenne", "Minimum", "Maximum", "Réponse", "Nombre"};
+inline constexpr std::string_view EnTetesSynthese[]
+    = {"Question", "Réponses", "Somme", "Moyenne", "Minimum", "Maximum", "Réponse", "Nombre"};
 
 // The label of a field whose question could not be found.
-inline std::string ChampSansLibelle(int numero) { return "Champ " + std::to_string(numero); }
+inline std::string ChampSansLibelle(int numero)
+{
+    return "Champ " + std::to_string(numero);
+}
 
-} // namespace workflow::messages
+}  // namespace workflow::messages

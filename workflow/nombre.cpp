@@ -18,14 +18,13 @@ std::string_view SansSigne(std::string_view texte)
 // Spreadsheets keep 15 significant digits.
 constexpr std::size_t ChiffresExacts = 15;
 
-} // namespace
+}  // namespace
 
 bool EstNombre(std::string_view texte)
 {
     texte = SansSigne(texte);
-    const auto chiffres = [](std::string_view t) {
-        return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
-    };
+    const auto chiffres
+        = [](std::string_view t) { return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos; };
     const std::size_t virgule = texte.find_first_of(",.");
     if (virgule == std::string_view::npos)
         return chiffres(texte);
@@ -47,4 +46,4 @@ std::optional<double> ValeurNumerique(std::string_view texte)
     return valeur;
 }
 
-} // namespace workflow
+}  // namespace workflow

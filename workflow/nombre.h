@@ -16,4 +16,4 @@ bool EstNombre(std::string_view texte);
 // spreadsheet keeps exactly.
 std::optional<double> ValeurNumerique(std::string_view texte);
 
-} // namespace workflow
+}  // namespace workflow

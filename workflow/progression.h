@@ -9,4 +9,4 @@ namespace workflow {
 // the item in hand. An empty function never stops anything.
 using Progression = std::function<bool(std::size_t faits, std::size_t total)>;
 
-} // namespace workflow
+}  // namespace workflow

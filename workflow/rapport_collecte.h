@@ -31,4 +31,4 @@ private:
     std::size_t classes_ = 0;
 };
 
-} // namespace workflow
+}  // namespace workflow

@@ -63,11 +63,11 @@ std::vector<ValeurComptee> ValeursCourtes(const TableauDepouillement& tableau, i
         ++valeurs[place->second].nombre;
     }
     std::stable_sort(valeurs.begin(), valeurs.end(),
-                     [](const ValeurComptee& a, const ValeurComptee& b) { return a.nombre > b.nombre; });
+        [](const ValeurComptee& a, const ValeurComptee& b) { return a.nombre > b.nombre; });
     return valeurs;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
 {
@@ -79,8 +79,8 @@ std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
         champ.colonne = colonne;
         const std::string& libelle = libelles[static_cast<std::size_t>(colonne - 2)];
         std::string tampon;
-        champ.libelle = libelle.empty() ? messages::ChampSansLibelle(colonne - 1)
-                                        : std::string(TexteLisible(libelle, tampon));
+        champ.libelle
+            = libelle.empty() ? messages::ChampSansLibelle(colonne - 1) : std::string(TexteLisible(libelle, tampon));
         for (int r = 1; r < tableau.nbLignes(); ++r)
             champ.reponses += !tableau.cellule(colonne, r).empty();
         champ.statistiques = StatistiquesDe(tableau, colonne);
@@ -112,8 +112,8 @@ std::vector<std::string> SyntheseEnTexte(const std::vector<SyntheseChamp>& synth
     for (const SyntheseChamp& champ : synthese) {
         Ligne ligne{champ.libelle, std::to_string(champ.reponses)};
         if (champ.statistiques) {
-            for (const double v : {champ.statistiques->somme, champ.statistiques->moyenne,
-                                   champ.statistiques->minimum, champ.statistiques->maximum})
+            for (const double v : {champ.statistiques->somme, champ.statistiques->moyenne, champ.statistiques->minimum,
+                     champ.statistiques->maximum})
                 ligne.push_back(NombreAffiche(v));
         }
         lignes.push_back(std::move(ligne));
@@ -140,4 +140,4 @@ std::vector<std::string> SyntheseEnTexte(const std::vector<SyntheseChamp>& synth
     return texte;
 }
 
-} // namespace workflow
+}  // namespace workflow

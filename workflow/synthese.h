@@ -51,4 +51,4 @@ std::vector<std::string> SyntheseEnTexte(const std::vector<SyntheseChamp>& synth
 // A number as the summary shows it: a decimal comma, two decimals at most.
 std::string NombreAffiche(double valeur);
 
-} // namespace workflow
+}  // namespace workflow

@@ -4,7 +4,9 @@
 
 namespace workflow {
 
-TableauDepouillement::TableauDepouillement() : lignes_(1) {}
+TableauDepouillement::TableauDepouillement() : lignes_(1)
+{
+}
 
 void TableauDepouillement::fixeNbColonnes(int nombre)
 {
@@ -86,4 +88,4 @@ void TableauDepouillement::fixeFichier(int ligne, std::string nom)
         lignes_[static_cast<std::size_t>(ligne)].fichier = std::move(nom);
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -66,4 +66,4 @@ private:
     std::uint64_t generation_ = 0;
 };
 
-} // namespace workflow
+}  // namespace workflow

@@ -14,8 +14,7 @@ TexteExporte::TexteExporte(Codage codage, std::size_t taillePrevue) : codage_(co
 }
 
 // A line may carry a block past its size: room for one more long line.
-TexteExporte::TexteExporte(Codage codage, esd::FichierRemplacant& fichier)
-    : TexteExporte(codage, 2 * Bloc)
+TexteExporte::TexteExporte(Codage codage, esd::FichierRemplacant& fichier) : TexteExporte(codage, 2 * Bloc)
 {
     fichier_ = &fichier;
 }
@@ -85,4 +84,4 @@ Mesure MesureCellules(const TableauDepouillement& tableau)
     return mesure;
 }
 
-} // namespace workflow
+}  // namespace workflow

@@ -72,4 +72,4 @@ struct Mesure {
 
 Mesure MesureCellules(const TableauDepouillement& tableau);
 
-} // namespace workflow
+}  // namespace workflow

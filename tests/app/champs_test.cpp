@@ -54,7 +54,7 @@ DialogueVu OuvreEtAnnule(QToolButton* bouton)
     return vu;
 }
 
-} // namespace
+}  // namespace
 
 void ChampsTest::folderBrowserStartsAtTextOrRoot_data()
 {

@@ -28,7 +28,7 @@ QByteArray LanceCli(const QStringList& arguments)
     return cli.readAllStandardOutput();
 }
 
-} // namespace
+}  // namespace
 
 void CliFenetreTest::sameCollectionAndSameExports()
 {
@@ -44,14 +44,15 @@ void CliFenetreTest::sameCollectionAndSameExports()
     Form1.ButtonCollecterCourrier->click();
     const QStringList lignesFenetre = test::LignesMemo(Form1.MemoDepouillement).mid(lignesAvant);
     const QByteArray sortieCli = LanceCli({QStringLiteral("collecter"), courrier, test::Texte(cli.chemin().string())});
-    QCOMPARE(QString::fromUtf8(sortieCli).replace(test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
-             lignesFenetre.join(u'\n') + u'\n');
+    QCOMPARE(QString::fromUtf8(sortieCli).replace(
+                 test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
+        lignesFenetre.join(u'\n') + u'\n');
 
     Form1.DirectoryEditADepouiller->setDirectory(test::Texte(fenetre / "Toulouse 02"));
     const int lignesAvantDepouillement = test::LignesMemo(Form1.MemoDepouillement).size();
     Form1.ButtonDepouiller->click();
-    const QString lignesDepouillement =
-        test::LignesMemo(Form1.MemoDepouillement).mid(lignesAvantDepouillement).join(u'\n') + u'\n';
+    const QString lignesDepouillement
+        = test::LignesMemo(Form1.MemoDepouillement).mid(lignesAvantDepouillement).join(u'\n') + u'\n';
     for (const workflow::FormatExport& exporte : workflow::FormatsExport()) {
         const int format = workflow::IndexFormat(exporte.format);
         const std::string nom = "format" + std::to_string(format);
@@ -59,9 +60,10 @@ void CliFenetreTest::sameCollectionAndSameExports()
         Form1.FileNameEditTableau->setFileName(test::Texte(fenetre / nom));
         Form1.ButtonEnregistrerTableau->click();
         const QByteArray sortie = LanceCli({QStringLiteral("depouiller"), test::Texte(cli / "Toulouse 02"),
-                                            QString::number(format), test::Texte(cli / nom)});
-        QCOMPARE(QString::fromUtf8(sortie).replace(test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
-                 lignesDepouillement);
+            QString::number(format), test::Texte(cli / nom)});
+        QCOMPARE(QString::fromUtf8(sortie).replace(
+                     test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
+            lignesDepouillement);
         // A workbook carries the second it was made in, a date of fixed
         // width: the same table gives a file of the same size.
         if (exporte.format == workflow::Format::Xlsx)
@@ -79,6 +81,6 @@ int LanceTestsCliFenetre(int argc, char** argv)
     return QTest::qExec(&tests, argc, argv);
 }
 
-} // namespace test
+}  // namespace test
 
 #include "cli_fenetre_test.moc"

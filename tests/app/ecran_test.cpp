@@ -25,8 +25,11 @@ void EcranTest::windowOpensWithinTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     const QRect ecran = Form1.screen()->availableGeometry();
     QVERIFY2(ecran.contains(Form1.frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(Form1.frameGeometry().x()).arg(Form1.frameGeometry().y())
-                            .arg(Form1.frameGeometry().width()).arg(Form1.frameGeometry().height())));
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(Form1.frameGeometry().x())
+                       .arg(Form1.frameGeometry().y())
+                       .arg(Form1.frameGeometry().width())
+                       .arg(Form1.frameGeometry().height())));
 }
 
 void EcranTest::everyButtonAndFieldScrollsIntoView()

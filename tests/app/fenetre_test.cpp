@@ -36,7 +36,7 @@ QString SansMnemonique(QString texte)
     return texte.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
 }
 
-} // namespace
+}  // namespace
 
 class FenetreTest : public QObject {
     Q_OBJECT
@@ -88,11 +88,9 @@ void FenetreTest::pagesHaveTheirNamesAndCaptions()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     const QStringList noms = {"TabSheetDossiers", "TabSheetQuestionnaire", "TabSheetImportation",
-                              "TabSheetDepouillement", "TabSheetTableau", "TabSheetCorrection",
-                              "TabSheetExportation", "TabSheetAPropos"};
-    const QStringList titres = {"1. Dossiers", "2. Questionnaire", "3. Collecte du courrier",
-                                "4. Dépouillement", "5. Tableau", "6. Corrections",
-                                "7. Exportation du tableau", "A propos"};
+        "TabSheetDepouillement", "TabSheetTableau", "TabSheetCorrection", "TabSheetExportation", "TabSheetAPropos"};
+    const QStringList titres = {"1. Dossiers", "2. Questionnaire", "3. Collecte du courrier", "4. Dépouillement",
+        "5. Tableau", "6. Corrections", "7. Exportation du tableau", "A propos"};
     QCOMPARE(Form1.PageControlPrincipal->count(), 8);
     for (int page = 0; page < 8; ++page) {
         QCOMPARE(Form1.PageControlPrincipal->widget(page)->objectName(), noms[page]);
@@ -110,30 +108,43 @@ void FenetreTest::controlsBearTheirNamesAndCaptions_data()
         QTest::newRow(nom) << QString::fromLatin1(nom) << QString::fromLatin1(page) << texte << position;
     };
     ligne("MemoDossiers", "TabSheetDossiers", {}, {4, 10, 1192, 512});
-    ligne("Label1", "TabSheetDossiers", "Dossier \"Réponses\" du logiciel de courriel (utiliser l'icône à droite du champ pour sélectionner un dossier existant):", {4, 586, 601, 16});
+    ligne("Label1", "TabSheetDossiers",
+        "Dossier \"Réponses\" du logiciel de courriel (utiliser l'icône à droite du champ pour sélectionner un dossier "
+        "existant):",
+        {4, 586, 601, 16});
     ligne("DirectoryEditReponses", "TabSheetDossiers", {}, {4, 610, 1160, 23});
-    ligne("Label2", "TabSheetDossiers", "Dossier \"Corrigible\" (utiliser l'icône à droite du champ pour sélectionner ou créer un dossier):", {4, 658, 489, 16});
+    ligne("Label2", "TabSheetDossiers",
+        "Dossier \"Corrigible\" (utiliser l'icône à droite du champ pour sélectionner ou créer un dossier):",
+        {4, 658, 489, 16});
     ligne("DirectoryEditCorrigible", "TabSheetDossiers", {}, {4, 682, 1160, 23});
-    ligne("ButtonEnregistrerCheminsDossiers", "TabSheetDossiers", "Enregistrer les chemins des dossiers", {740, 770, 424, 25});
+    ligne("ButtonEnregistrerCheminsDossiers", "TabSheetDossiers", "Enregistrer les chemins des dossiers",
+        {740, 770, 424, 25});
     ligne("MemoQuestionnaire", "TabSheetQuestionnaire", {}, {12, 10, 1190, 784});
     ligne("MemoTri1", "TabSheetImportation", {}, {12, 18, 608, 616});
     ligne("MemoTri2", "TabSheetImportation", {}, {636, 18, 568, 616});
     ligne("Label4", "TabSheetImportation", "Dossier à collecter", {28, 674, 96, 16});
     ligne("DirectoryEditACollecter", "TabSheetImportation", {}, {28, 698, 1112, 23});
-    ligne("ButtonCollecterCourrier", "TabSheetImportation", "Collecter le courrier du dossier sélectionné", {636, 746, 504, 25});
+    ligne("ButtonCollecterCourrier", "TabSheetImportation", "Collecter le courrier du dossier sélectionné",
+        {636, 746, 504, 25});
     ligne("MemoDepouillement", "TabSheetDepouillement", {}, {4, 10, 888, 632});
-    ligne("Label3", "TabSheetDepouillement", "Dossier à dépouiller (avec l'icône à droite du champ, sélectionner un dossier existant):", {4, 674, 450, 16});
+    ligne("Label3", "TabSheetDepouillement",
+        "Dossier à dépouiller (avec l'icône à droite du champ, sélectionner un dossier existant):", {4, 674, 450, 16});
     ligne("DirectoryEditADepouiller", "TabSheetDepouillement", {}, {4, 698, 1072, 23});
     ligne("ButtonDepouiller", "TabSheetDepouillement", "Dépouiller le dossier sélectionné", {580, 746, 496, 25});
     ligne("StringGridDepouillement", "TabSheetTableau", {}, {4, 10, 1192, 720});
-    ligne("ButtonVersCorrigible", "TabSheetTableau", "Accéder à la réponse corrigible de la ligne sélectionnée", {4, 778, 464, 25});
+    ligne("ButtonVersCorrigible", "TabSheetTableau", "Accéder à la réponse corrigible de la ligne sélectionnée",
+        {4, 778, 464, 25});
     ligne("ButtonExporter", "TabSheetTableau", "Exporter le tableau", {740, 778, 451, 25});
     ligne("MemoCorrigible", "TabSheetCorrection", {}, {12, 10, 728, 736});
     ligne("MemoAideCorrections", "TabSheetCorrection", {}, {756, 10, 456, 736});
-    ligne("ButtonAbandonnerCorrection", "TabSheetCorrection", "Abandonner la correction et revenir au \"Tableau\"", {12, 770, 400, 25});
-    ligne("ButtonEnregistrerCorrection", "TabSheetCorrection", "Enregistrer la correction et revenir au \"Tableau\"", {740, 770, 400, 25});
+    ligne("ButtonAbandonnerCorrection", "TabSheetCorrection", "Abandonner la correction et revenir au \"Tableau\"",
+        {12, 770, 400, 25});
+    ligne("ButtonEnregistrerCorrection", "TabSheetCorrection", "Enregistrer la correction et revenir au \"Tableau\"",
+        {740, 770, 400, 25});
     ligne("ComboBoxFormats", "TabSheetExportation", {}, {52, 162, 544, 23});
-    ligne("Label5", "TabSheetExportation", "Enregistrer sous (*.csv; *.xml)  [Pour sélectionner un dossier, utiliser l'icône à droite du champ]", {52, 218, 495, 16});
+    ligne("Label5", "TabSheetExportation",
+        "Enregistrer sous (*.csv; *.xml)  [Pour sélectionner un dossier, utiliser l'icône à droite du champ]",
+        {52, 218, 495, 16});
     ligne("FileNameEditTableau", "TabSheetExportation", {}, {52, 242, 1096, 23});
     ligne("ButtonEnregistrerTableau", "TabSheetExportation", "Enregistrer le tableau", {52, 290, 544, 25});
     ligne("MemoAPropos", "TabSheetAPropos", {}, {12, 18, 1200, 746});
@@ -188,8 +199,7 @@ void FenetreTest::memosWrapAndLeaveTabToFocus()
     QCOMPARE(memo->isReadOnly(), lectureSeule);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(memo->tabChangesFocus());
-    QCOMPARE(memo->verticalScrollBarPolicy(),
-             ascenseur ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->verticalScrollBarPolicy(), ascenseur ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->focusPolicy() & Qt::TabFocus);
 }
 
@@ -198,19 +208,21 @@ void FenetreTest::tabKeyFollowsPageOrder_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("ordre");
     QTest::newRow("1. Dossiers") << "TabSheetDossiers"
-        << QStringList{"MemoDossiers", "DirectoryEditReponses", "DirectoryEditCorrigible",
-                       "ButtonEnregistrerCheminsDossiers"};
-    QTest::newRow("3. Collecte du courrier") << "TabSheetImportation"
+                                 << QStringList{"MemoDossiers", "DirectoryEditReponses", "DirectoryEditCorrigible",
+                                        "ButtonEnregistrerCheminsDossiers"};
+    QTest::newRow("3. Collecte du courrier")
+        << "TabSheetImportation"
         << QStringList{"DirectoryEditACollecter", "ButtonCollecterCourrier", "MemoTri1", "MemoTri2"};
     QTest::newRow("4. Dépouillement") << "TabSheetDepouillement"
-        << QStringList{"MemoDepouillement", "DirectoryEditADepouiller", "ButtonDepouiller"};
+                                      << QStringList{
+                                             "MemoDepouillement", "DirectoryEditADepouiller", "ButtonDepouiller"};
     QTest::newRow("5. Tableau") << "TabSheetTableau"
-        << QStringList{"StringGridDepouillement", "ButtonVersCorrigible", "ButtonExporter"};
+                                << QStringList{"StringGridDepouillement", "ButtonVersCorrigible", "ButtonExporter"};
     QTest::newRow("6. Corrections") << "TabSheetCorrection"
-        << QStringList{"ButtonEnregistrerCorrection", "MemoCorrigible", "ButtonAbandonnerCorrection",
-                       "MemoAideCorrections"};
-    QTest::newRow("7. Exportation du tableau") << "TabSheetExportation"
-        << QStringList{"FileNameEditTableau", "ComboBoxFormats", "ButtonEnregistrerTableau"};
+                                    << QStringList{"ButtonEnregistrerCorrection", "MemoCorrigible",
+                                           "ButtonAbandonnerCorrection", "MemoAideCorrections"};
+    QTest::newRow("7. Exportation du tableau")
+        << "TabSheetExportation" << QStringList{"FileNameEditTableau", "ComboBoxFormats", "ButtonEnregistrerTableau"};
 }
 
 void FenetreTest::tabKeyFollowsPageOrder()
@@ -276,8 +288,11 @@ void FenetreTest::formatListHoldsTheFiveFormats()
     QVERIFY(formats->isEditable());
     QCOMPARE(formats->count(), 5);
     QCOMPARE(formats->currentIndex(), 0);
-    QCOMPARE(formats->itemText(0), QStringLiteral("Format=\"CSV\", séparateur=\"point-virgule\", codage=\"Windows\" (pour Excel version française)"));
-    QCOMPARE(formats->itemText(1), QStringLiteral("Format=\"CSV\", séparateur=\"virgule\", codage=\"Windows\" (pour Excel version US)"));
+    QCOMPARE(formats->itemText(0),
+        QStringLiteral(
+            "Format=\"CSV\", séparateur=\"point-virgule\", codage=\"Windows\" (pour Excel version française)"));
+    QCOMPARE(formats->itemText(1),
+        QStringLiteral("Format=\"CSV\", séparateur=\"virgule\", codage=\"Windows\" (pour Excel version US)"));
     QCOMPARE(formats->itemText(2), QStringLiteral("Format=\"XML\", codage=\"UTF-8\""));
     QCOMPARE(formats->itemText(3), QStringLiteral("Format=\"XML\", codage=\"Windows\""));
     QCOMPARE(formats->itemText(4), QStringLiteral("Format=\"XLSX\" (Excel, LibreOffice Calc)"));
@@ -315,7 +330,7 @@ void FenetreTest::formatListShowsItsItemsWhole()
     QVERIFY(QTest::qWaitForWindowExposed(liste->window()));
     for (int item = 0; item < formats->count(); ++item) {
         QVERIFY2(liste->fontMetrics().horizontalAdvance(formats->itemText(item)) < liste->viewport()->width(),
-                 qPrintable(formats->itemText(item)));
+            qPrintable(formats->itemText(item)));
     }
     formats->hidePopup();
 }
@@ -340,10 +355,9 @@ void FenetreTest::everyControlIsNamedAndEveryLabelHasItsField()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    const std::pair<QLabel*, QWidget*> etiquettes[] = {
-        {Form1.Label1, Form1.DirectoryEditReponses}, {Form1.Label2, Form1.DirectoryEditCorrigible},
-        {Form1.Label3, Form1.DirectoryEditADepouiller}, {Form1.Label4, Form1.DirectoryEditACollecter},
-        {Form1.Label5, Form1.FileNameEditTableau}};
+    const std::pair<QLabel*, QWidget*> etiquettes[] = {{Form1.Label1, Form1.DirectoryEditReponses},
+        {Form1.Label2, Form1.DirectoryEditCorrigible}, {Form1.Label3, Form1.DirectoryEditADepouiller},
+        {Form1.Label4, Form1.DirectoryEditACollecter}, {Form1.Label5, Form1.FileNameEditTableau}};
     for (const auto& [etiquette, champ] : etiquettes)
         QCOMPARE(etiquette->buddy(), champ);
 
@@ -438,11 +452,14 @@ void FenetreTest::helpTextsKeepExactLines()
     QCOMPARE(questionnaire[7], QStringLiteral("             ------ QUESTIONNAIRE ------"));
     QCOMPARE(questionnaire[20], QString(91, u' ') + QStringLiteral("|- (écrire entre les deux barres verticales)"));
     QCOMPARE(questionnaire[25], QStringLiteral("Pour envoyer le courrier, sélectionner l'option \"Codage UTF-8\". "));
-    QCOMPARE(questionnaire[42], QStringLiteral("L'exemple donné comporte 5 champs. Le nombre maximal de champs est de 128."));
+    QCOMPARE(questionnaire[42],
+        QStringLiteral("L'exemple donné comporte 5 champs. Le nombre maximal de champs est de 128."));
 
     const QStringList corrections = test::LignesMemo(Form1.MemoAideCorrections);
-    QCOMPARE(corrections[11], QStringLiteral("La correction du contenu du premier champ est possible mais, pour qu'elle "));
-    QCOMPARE(corrections[13], QStringLiteral("faut encore, dans \"Corrigibe\", déplacer le fichier *.txt dans le sous-dossier qui "));
+    QCOMPARE(
+        corrections[11], QStringLiteral("La correction du contenu du premier champ est possible mais, pour qu'elle "));
+    QCOMPARE(corrections[13],
+        QStringLiteral("faut encore, dans \"Corrigibe\", déplacer le fichier *.txt dans le sous-dossier qui "));
 
     const QStringList tri1 = test::LignesMemo(Form1.MemoTri1);
     QCOMPARE(tri1[8], QStringLiteral("Le nom doit être court: pour \"Windows Mail\", au plus 11 caractères."));

@@ -29,10 +29,10 @@ std::string Reponse(const std::string& expediteur, const std::string& champs)
 struct Depouillement {
     explicit Depouillement(TForm1& Form1)
     {
-        test::EcritOctets(dossier / "alice@exemple.org.txt",
-                          Reponse("alice@exemple.org", "Réf -|Toulouse 02|- mai -|2|-"));
-        test::EcritOctets(dossier / "bob@exemple.org.txt",
-                          Reponse("bob@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|-"));
+        test::EcritOctets(
+            dossier / "alice@exemple.org.txt", Reponse("alice@exemple.org", "Réf -|Toulouse 02|- mai -|2|-"));
+        test::EcritOctets(
+            dossier / "bob@exemple.org.txt", Reponse("bob@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|-"));
         Form1.DirectoryEditADepouiller->setDirectory(test::Texte(dossier.chemin().string()));
         Form1.ButtonDepouiller->click();
     }
@@ -45,7 +45,7 @@ QString Cellule(const TForm1& Form1, int ligneGrille, int colonne)
     return modele->data(modele->index(ligneGrille, colonne)).toString();
 }
 
-} // namespace
+}  // namespace
 
 class GestionnairesTest : public QObject {
     Q_OBJECT
@@ -89,7 +89,7 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     QCOMPARE(selection.first().row(), 0);
     // The answer count stays in sight on every page.
     QCOMPARE(Form1.findChild<QLabel*>(QStringLiteral("LabelCompteReponses"))->text(),
-             QStringLiteral("2 réponse(s) dans le tableau"));
+        QStringLiteral("2 réponse(s) dans le tableau"));
 }
 
 void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
@@ -124,22 +124,22 @@ void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
 
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDepouillement);
     const QStringList lignes = test::LignesMemo(Form1.MemoDepouillement);
-    const QString dossierCree = QStringLiteral("Dossier créé: \"")
-        + test::Texte(corrigible / "Toulouse 02") + QStringLiteral("\".");
+    const QString dossierCree
+        = QStringLiteral("Dossier créé: \"") + test::Texte(corrigible / "Toulouse 02") + QStringLiteral("\".");
     const QString deja = QStringLiteral(" déjà classée (fichier « ");
-    QCOMPARE(lignes.mid(7), QStringList({QStringLiteral("MESSAGES EVENTUELS"), dossierCree,
-                                          QStringLiteral("2 courriel(s) collecté(s)."),
-                                          QStringLiteral("Bilan : 2 message(s) lu(s), 2 réponse(s) classée(s) maintenant, "
-                                                         "0 déjà classée(s), 0 sans réponse classée."),
-                                          QStringLiteral("2 courriel(s) collecté(s)."),
-                                          QStringLiteral("« 1.eml » : réponse de zoe@exemple.org") + deja
-                                              + QStringLiteral("zoe@exemple.org.txt ») ; pour prendre celle-ci à la place,"
-                                                               " supprimez ce fichier et collectez à nouveau."),
-                                          QStringLiteral("« 2.eml » : réponse de yves@exemple.org") + deja
-                                              + QStringLiteral("yves@exemple.org.txt ») ; pour prendre celle-ci à la place,"
-                                                               " supprimez ce fichier et collectez à nouveau."),
-                                          QStringLiteral("Bilan : 2 message(s) lu(s), 0 réponse(s) classée(s) maintenant, "
-                                                         "2 déjà classée(s), 0 sans réponse classée.")}));
+    QCOMPARE(lignes.mid(7),
+        QStringList({QStringLiteral("MESSAGES EVENTUELS"), dossierCree, QStringLiteral("2 courriel(s) collecté(s)."),
+            QStringLiteral("Bilan : 2 message(s) lu(s), 2 réponse(s) classée(s) maintenant, "
+                           "0 déjà classée(s), 0 sans réponse classée."),
+            QStringLiteral("2 courriel(s) collecté(s)."),
+            QStringLiteral("« 1.eml » : réponse de zoe@exemple.org") + deja
+                + QStringLiteral("zoe@exemple.org.txt ») ; pour prendre celle-ci à la place,"
+                                 " supprimez ce fichier et collectez à nouveau."),
+            QStringLiteral("« 2.eml » : réponse de yves@exemple.org") + deja
+                + QStringLiteral("yves@exemple.org.txt ») ; pour prendre celle-ci à la place,"
+                                 " supprimez ce fichier et collectez à nouveau."),
+            QStringLiteral("Bilan : 2 message(s) lu(s), 0 réponse(s) classée(s) maintenant, "
+                           "2 déjà classée(s), 0 sans réponse classée.")}));
     QVERIFY(std::filesystem::exists(corrigible / "Toulouse 02/zoe@exemple.org.txt"));
 }
 
@@ -169,8 +169,12 @@ void GestionnairesTest::saveTableWritesChosenFormat()
     Form1.ButtonEnregistrerTableau->click();
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
     QCOMPARE(Form1.statusBar()->currentMessage(),
-             QStringLiteral("Tableau enregistré dans « ") + test::Texte(sortie / "tableau") + QStringLiteral(" »."));
-    QVERIFY(test::LitOctets(sortie / "tableau").starts_with("Exp\xE9" "diteur,Nombre de champs,R\xE9" "f\xE9" "rence,Champ 2"));
+        QStringLiteral("Tableau enregistré dans « ") + test::Texte(sortie / "tableau") + QStringLiteral(" »."));
+    QVERIFY(test::LitOctets(sortie / "tableau")
+                .starts_with("Exp\xE9"
+                             "diteur,Nombre de champs,R\xE9"
+                             "f\xE9"
+                             "rence,Champ 2"));
 
     // A text typed over the item selects no format: nothing is written.
     Form1.ComboBoxFormats->setEditText(QStringLiteral("Format inconnu"));
@@ -207,8 +211,8 @@ void GestionnairesTest::correctionOpensSavesAndUpdatesRow()
     Form1.ButtonVersCorrigible->click();
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
     QCOMPARE(test::LignesMemo(Form1.MemoCorrigible),
-             QStringList({"From: bob@exemple.org", "Subject: Excursion", "",
-                          QStringLiteral("Réf -|Toulouse 02|- mai -|1|- juin -|0|-"), ""}));
+        QStringList({"From: bob@exemple.org", "Subject: Excursion", "",
+            QStringLiteral("Réf -|Toulouse 02|- mai -|1|- juin -|0|-"), ""}));
 
     // A new sender and one more field, beyond the table's width.
     QString texte = Form1.MemoCorrigible->toPlainText();
@@ -227,7 +231,7 @@ void GestionnairesTest::correctionOpensSavesAndUpdatesRow()
     QCOMPARE(selection.size(), 1);
     QCOMPARE(selection.first().row(), 1);
     QCOMPARE(test::LitOctets(depouillement.dossier / "robert@exemple.org.txt"),
-             Reponse("robert@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|- -|oui|- -|non|-"));
+        Reponse("robert@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|- -|oui|- -|non|-"));
     QVERIFY(!std::filesystem::exists(depouillement.dossier / "bob@exemple.org.txt"));
 }
 
@@ -238,7 +242,8 @@ void GestionnairesTest::unchangedCorrectionWritesFileBackByteForByte()
     Depouillement depouillement(Form1);
     // Latin-1 bytes, a lone CR and a no-break space, which an editor cannot
     // carry through as they are.
-    const std::string octets = "From: alice@exemple.org\r\n\r\nR\xE9" "f -|Toulouse 02|-\rmai\xC2\xA0-|2|-";
+    const std::string octets = "From: alice@exemple.org\r\n\r\nR\xE9"
+                               "f -|Toulouse 02|-\rmai\xC2\xA0-|2|-";
     test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt", octets);
     Form1.StringGridDepouillement->selectRow(0);
     Form1.ButtonVersCorrigible->click();
@@ -256,7 +261,7 @@ void GestionnairesTest::correctionOfUppermostSelectedRow()
     QItemSelectionModel* selection = Form1.StringGridDepouillement->selectionModel();
     const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
     selection->select(QItemSelection(modele->index(0, 0), modele->index(1, 0)),
-                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Form1.ButtonVersCorrigible->click();
     QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: alice@exemple.org"));
 }
@@ -274,7 +279,8 @@ void GestionnairesTest::openingWithoutAnswerReportsAndKeepsEditor()
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
     QVERIFY2(boite->text().contains(QStringLiteral("Expéditeur.txt")), qPrintable(boite->text()));
-    QVERIFY2(boite->text().contains(QStringLiteral("Choisissez une réponse dans le tableau")), qPrintable(boite->text()));
+    QVERIFY2(
+        boite->text().contains(QStringLiteral("Choisissez une réponse dans le tableau")), qPrintable(boite->text()));
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
     QCOMPARE(Form1.MemoCorrigible->toPlainText(), QStringLiteral("texte d'avant"));
 }
@@ -353,7 +359,7 @@ void GestionnairesTest::shiftEnterIsSavedAsCrLf()
     Form1.ButtonEnregistrerCorrection->click();
     QVERIFY(!test::BoiteErreur());
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"),
-             std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|9|-"));
+        std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|9|-"));
     QCOMPARE(Cellule(Form1, 0, 3), QStringLiteral("9"));
 }
 
@@ -363,7 +369,7 @@ void GestionnairesTest::answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8()
     TForm1 Form1;
     Depouillement depouillement(Form1);
     test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt",
-                      "From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|-");
+        "From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|-");
     Form1.ButtonVersCorrigible->click();
     QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).last(), QStringLiteral("-|Toulouse 02|- -|végétarien|-"));
     Form1.MemoCorrigible->moveCursor(QTextCursor::End);
@@ -371,7 +377,7 @@ void GestionnairesTest::answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8()
     Form1.ButtonEnregistrerCorrection->click();
     QVERIFY(!test::BoiteErreur());
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"),
-             std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xc3\xa9g\xc3\xa9tarien|- -|oui|-"));
+        std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xc3\xa9g\xc3\xa9tarien|- -|oui|-"));
     QCOMPARE(Cellule(Form1, 0, 3), QStringLiteral("végétarien"));
 }
 
@@ -385,10 +391,10 @@ void GestionnairesTest::doubleClickOrEnterOpensTheRow()
     QTableView* grille = Form1.StringGridDepouillement;
     // The events a double-click brings, straight to the grid.
     const QPointF point = grille->visualRect(grille->model()->index(1, 0)).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+             QEvent::MouseButtonRelease}) {
         QMouseEvent evenement(type, point, grille->viewport()->mapToGlobal(point), Qt::LeftButton,
-                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
         QCoreApplication::sendEvent(grille->viewport(), &evenement);
     }
     QVERIFY(!test::BoiteErreur());

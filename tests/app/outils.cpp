@@ -21,8 +21,8 @@ DonneesUtilisateur::~DonneesUtilisateur()
 
 void EcranHorsLigne(const DossierTemporaire& dossier, QSize taille)
 {
-    const QJsonObject ecran{{"name", "ecran"}, {"x", 0}, {"y", 0},
-                            {"width", taille.width()}, {"height", taille.height()}};
+    const QJsonObject ecran{
+        {"name", "ecran"}, {"x", 0}, {"y", 0}, {"width", taille.width()}, {"height", taille.height()}};
     // Window frames as a window manager draws them.
     const QJsonObject configuration{{"windowFrameMargins", true}, {"screens", QJsonArray{ecran}}};
     const std::string chemin = dossier / "ecran.json";
@@ -57,4 +57,4 @@ QString Texte(const std::string& octets)
     return QString::fromStdString(octets);
 }
 
-} // namespace test
+}  // namespace test

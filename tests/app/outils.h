@@ -50,4 +50,4 @@ int LanceTestsGestionnaires(int argc, char** argv);
 int LanceTestsCliFenetre(int argc, char** argv);
 int LanceTestsEcran(int argc, char** argv);
 
-} // namespace test
+}  // namespace test

@@ -21,13 +21,12 @@ std::string FichierPreferences(const TForm1& Form1)
 bool OuvreSurLesDossiers(const TForm1& Form1, const QString& reponses, const QString& corrigible)
 {
     return Form1.PageControlPrincipal->currentWidget() == Form1.TabSheetQuestionnaire
-        && Form1.DirectoryEditReponses->directory() == reponses
-        && Form1.DirectoryEditACollecter->rootDir() == reponses
+        && Form1.DirectoryEditReponses->directory() == reponses && Form1.DirectoryEditACollecter->rootDir() == reponses
         && Form1.DirectoryEditCorrigible->directory() == corrigible
         && Form1.DirectoryEditADepouiller->rootDir() == corrigible;
 }
 
-} // namespace
+}  // namespace
 
 class PreferencesTest : public QObject {
     Q_OBJECT
@@ -51,7 +50,7 @@ void PreferencesTest::firstStartOpensFoldersPageAndCreatesConfigurationFolder()
     QVERIFY(Form1.dossierAppData().starts_with(donnees.dossier().chemin().string()));
     QVERIFY(Form1.dossierAppData().ends_with("/talvorin_app_tests/"));
     for (TDirectoryEdit* champ : {Form1.DirectoryEditReponses, Form1.DirectoryEditCorrigible,
-                                  Form1.DirectoryEditACollecter, Form1.DirectoryEditADepouiller}) {
+             Form1.DirectoryEditACollecter, Form1.DirectoryEditADepouiller}) {
         QCOMPARE(champ->directory(), QString());
         QCOMPARE(champ->rootDir(), QString());
     }
@@ -96,8 +95,9 @@ void PreferencesTest::savedPathsComeBackAtNextStart()
         QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
         QCOMPARE(QByteArray::fromStdString(test::LitOctets(FichierPreferences(Form1))), octets);
         QCOMPARE(test::LignesMemo(Form1.MemoDossiers).size(), 24);
-        QCOMPARE(Form1.statusBar()->currentMessage(), QStringLiteral("Chemins des dossiers enregistrés dans « ")
-                                                          + QString::fromStdString(FichierPreferences(Form1)) + QStringLiteral(" »."));
+        QCOMPARE(Form1.statusBar()->currentMessage(),
+            QStringLiteral("Chemins des dossiers enregistrés dans « ")
+                + QString::fromStdString(FichierPreferences(Form1)) + QStringLiteral(" »."));
     }
     TForm1 Form1;
     QVERIFY(OuvreSurLesDossiers(Form1, reponses, corrigible));
@@ -113,7 +113,8 @@ void PreferencesTest::fileIsReadAsLines_data()
     QTest::addColumn<QString>("corrigible");
     QTest::newRow("empty file") << QByteArray() << QString() << QString();
     QTest::newRow("one line, no break") << QByteArray("/a") << "/a" << QString();
-    QTest::newRow("extra lines ignored") << QByteArray("/a\r\n/b\r\n/c") << "/a" << "/b";
+    QTest::newRow("extra lines ignored") << QByteArray("/a\r\n/b\r\n/c") << "/a"
+                                         << "/b";
     QTest::newRow("line feeds alone") << QByteArray("/a\n/b\n") << "/a/b" << QString();
 }
 

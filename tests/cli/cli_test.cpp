@@ -36,7 +36,7 @@ Sortie Lance(const std::vector<std::string>& arguments)
     commande += " >" + Guillemets(sorties / "out") + " 2>" + Guillemets(sorties / "err") + " </dev/null";
     const int statut = std::system(commande.c_str());
     return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, test::LitOctets(sorties / "out"),
-            test::LitOctets(sorties / "err")};
+        test::LitOctets(sorties / "err")};
 }
 
 const std::string Courrier = test::Fixture("cli/courrier");
@@ -47,10 +47,12 @@ TEST(Cli, CollectsPrintsTheLinesAndFilesTheAnswers)
     const Sortie sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
     EXPECT_EQ(sortie.statut, 0);
     // The same report as the window's: the message without answer is named.
-    EXPECT_EQ(sortie.sortie, "Dossier créé: \"" + (corrigible / "Toulouse 02") + "\".\n2 courriel(s) collecté(s).\n"
-                             "« 3.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.\n"
-                             "Bilan : 3 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 0 déjà classée(s),"
-                             " 1 sans réponse classée.\n");
+    EXPECT_EQ(sortie.sortie,
+        "Dossier créé: \"" + (corrigible / "Toulouse 02")
+            + "\".\n2 courriel(s) collecté(s).\n"
+              "« 3.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.\n"
+              "Bilan : 3 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 0 déjà classée(s),"
+              " 1 sans réponse classée.\n");
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/Alice Martin (alice@exemple.fr).txt"));
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/bob@exemple.fr.txt"));
 }
@@ -84,10 +86,10 @@ TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CliExport,
-                         testing::ValuesIn(workflow::FormatsExport().begin(), workflow::FormatsExport().end()),
-                         [](const testing::TestParamInfo<workflow::FormatExport>& info) {
-                             return "Format" + std::to_string(workflow::IndexFormat(info.param.format));
-                         });
+    testing::ValuesIn(workflow::FormatsExport().begin(), workflow::FormatsExport().end()),
+    [](const testing::TestParamInfo<workflow::FormatExport>& info) {
+        return "Format" + std::to_string(workflow::IndexFormat(info.param.format));
+    });
 
 TEST(Cli, ReportsWhatCannotBeDone)
 {
@@ -106,7 +108,7 @@ TEST(Cli, ReportsWhatCannotBeDone)
 
     const std::string cible = dossier / "manquant/t.xml";
     sortie = Lance({"depouiller", dossier.chemin().string(),
-                    std::to_string(workflow::IndexFormat(workflow::Format::XmlUtf8)), cible});
+        std::to_string(workflow::IndexFormat(workflow::Format::XmlUtf8)), cible});
     EXPECT_EQ(sortie.statut, 1);
     EXPECT_NE(sortie.erreurs.find("\"" + cible + "\""), std::string::npos) << sortie.erreurs;
     EXPECT_EQ(sortie.erreurs.find('\n'), sortie.erreurs.size() - 1);
@@ -115,10 +117,10 @@ TEST(Cli, ReportsWhatCannotBeDone)
 TEST(Cli, WrongArgumentsShowTheUsage)
 {
     const std::string apres = std::to_string(workflow::FormatsExport().size());
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"collecter", "a"}, {"depouiller", "a", apres, "f"}, {"depouiller", "a", "x", "f"},
-             {"depouiller", "a", "-1", "f"}, {"depouiller", "a", "1x", "f"}, {"depouiller", "a", "", "f"},
-             {"synthese"}, {"synthese", "a", "b"}, {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"collecter", "a"},
+             {"depouiller", "a", apres, "f"}, {"depouiller", "a", "x", "f"}, {"depouiller", "a", "-1", "f"},
+             {"depouiller", "a", "1x", "f"}, {"depouiller", "a", "", "f"}, {"synthese"}, {"synthese", "a", "b"},
+             {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
         const Sortie sortie = Lance(arguments);
         EXPECT_EQ(sortie.statut, 2);
         EXPECT_EQ(sortie.sortie, "");
@@ -129,7 +131,8 @@ TEST(Cli, WrongArgumentsShowTheUsage)
     EXPECT_EQ(aide.sortie.rfind("Usage :", 0), 0u);
     // Every format of the window's list, under its number.
     for (const workflow::FormatExport& format : workflow::FormatsExport()) {
-        const std::string ligne = std::to_string(workflow::IndexFormat(format.format)) + "  " + std::string(format.libelle) + "\n";
+        const std::string ligne
+            = std::to_string(workflow::IndexFormat(format.format)) + "  " + std::string(format.libelle) + "\n";
         EXPECT_NE(aide.sortie.find(ligne), std::string::npos) << ligne;
     }
     EXPECT_EQ(aide.erreurs, "");
@@ -143,4 +146,4 @@ TEST(Cli, VersionIsTheBuildVersion)
     EXPECT_EQ(version.erreurs, "");
 }
 
-} // namespace
+}  // namespace

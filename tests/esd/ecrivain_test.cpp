@@ -56,8 +56,8 @@ TEST(Ecrivain, FailedReplacementKeepsThePreviousFile)
         EXPECT_FALSE(FermeEcrit1(dossier / "a.txt"));
     }
     EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Ecrivain, PathWithNulIsRefusedWhole)
@@ -88,4 +88,4 @@ TEST(Ecrivain, ExclusiveCreationNeverReplaces)
     EXPECT_EQ(test::LitOctets(dossier / "b.txt"), "neuf");
 }
 
-} // namespace
+}  // namespace

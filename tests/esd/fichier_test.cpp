@@ -24,17 +24,19 @@ TEST(Chemins, JoinsPaths)
 TEST(Windows1252, ConvertsFromUtf8)
 {
     EXPECT_EQ(esd::Utf8VersWindows1252("abc"), "abc");
-    EXPECT_EQ(esd::Utf8VersWindows1252("Expéditeur"), "Exp\xe9" "diteur");
+    EXPECT_EQ(esd::Utf8VersWindows1252("Expéditeur"),
+        "Exp\xe9"
+        "diteur");
     EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x82\xac \xc5\x93"), "\x80 \x9c");  // euro, oe
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x88\x9e"), "?");                 // infinity
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x88\x9e"), "?");  // infinity
     // Text that is not UTF-8 is already Windows-1252: its bytes stay.
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3"), "a\xc3");                      // cut short
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3\x41"), "a\xc3\x41");              // bad continuation
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xf0\x9f\x98\x80"), "?");              // four bytes: a character
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc0\xbb"), "a\xc0\xbb");              // overlong ";"
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xe0\x80\xbc"), "a\xe0\x80\xbc");      // overlong "<"
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xed\xa0\x80"), "a\xed\xa0\x80");      // surrogate
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xc2\x81\xc2\x80"), "\x81?");            // undefined byte kept
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3"), "a\xc3");  // cut short
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3\x41"), "a\xc3\x41");  // bad continuation
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xf0\x9f\x98\x80"), "?");  // four bytes: a character
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc0\xbb"), "a\xc0\xbb");  // overlong ";"
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xe0\x80\xbc"), "a\xe0\x80\xbc");  // overlong "<"
+    EXPECT_EQ(esd::Utf8VersWindows1252("a\xed\xa0\x80"), "a\xed\xa0\x80");  // surrogate
+    EXPECT_EQ(esd::Utf8VersWindows1252("\xc2\x81\xc2\x80"), "\x81?");  // undefined byte kept
 }
 
 class DossierConfigurationTest : public testing::Test {
@@ -114,12 +116,11 @@ TEST(Fichier, ReplacingAFileIsAllOrNothing)
     test::EcritOctets(dossier / "a.txt", "ancien");
     EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "nouveau"), esd::ResultatEcriture::Ecrit);
     EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "nouveau");
-    EXPECT_EQ(esd::RemplaceFichier(dossier / "absent/a.txt", "x"),
-              esd::ResultatEcriture::CreationImpossible);
+    EXPECT_EQ(esd::RemplaceFichier(dossier / "absent/a.txt", "x"), esd::ResultatEcriture::CreationImpossible);
     std::filesystem::create_directory(dossier / "d.txt");
     EXPECT_EQ(esd::RemplaceFichier(dossier / "d.txt", "x"), esd::ResultatEcriture::CreationImpossible);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 2);
 }
 
 TEST(Fichier, ReplacingAFileWithTheLongestNameAllowed)
@@ -137,18 +138,17 @@ TEST(Fichier, ReplacingAFileThatCannotBeWrittenKeepsTheOldContent)
     test::EcritOctets(dossier / "a.txt", "ancien");
     {
         test::LimiteTailleFichiers limite(4);
-        EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "bien trop long"),
-                  esd::ResultatEcriture::EcritureIncomplete);
+        EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "bien trop long"), esd::ResultatEcriture::EcritureIncomplete);
     }
     EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "ancien");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 1);
 }
 
 std::size_t NombreDEntrees(const std::filesystem::path& dossier)
 {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dossier),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(dossier), std::filesystem::directory_iterator()));
 }
 
 TEST(Fichier, ReadOnlyFileIsNeverReplaced)
@@ -176,7 +176,7 @@ TEST(Fichier, ReplacingKeepsTheRightsAndTheOwner)
         ASSERT_EQ(::chown((dossier / "a.txt").c_str(), 4321, 4322), 0);
     }
     EXPECT_EQ(esd::RemplaceFichier(dossier / "a.txt", "nouveau"), esd::ResultatEcriture::Ecrit);
-    struct stat etat{};
+    struct stat etat {};
     ASSERT_EQ(::stat((dossier / "a.txt").c_str(), &etat), 0);
     EXPECT_EQ(etat.st_mode & 07777, 0604u);
     if (administrateur) {
@@ -230,8 +230,8 @@ TEST(Fichier, ReplacementWrittenInPiecesTakesTheNameOnlyWhenComplete)
         abandonne.ecris("perdu");
     }
     EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "nouveau");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Fichier, ReplacementRefusesAFifoBearingTheName)
@@ -241,8 +241,8 @@ TEST(Fichier, ReplacementRefusesAFifoBearingTheName)
     EXPECT_FALSE(esd::FichierRemplacant(dossier / "tube").ouvert());
     EXPECT_EQ(esd::RemplaceFichier(dossier / "tube", "x"), esd::ResultatEcriture::CreationImpossible);
     EXPECT_TRUE(std::filesystem::is_fifo(dossier / "tube"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Chemins, PathsWithNulNeverReachTheFileSystem)
@@ -254,4 +254,4 @@ TEST(Chemins, PathsWithNulNeverReachTheFileSystem)
     EXPECT_FALSE(std::filesystem::exists(dossier / "x"));
 }
 
-} // namespace
+}  // namespace

@@ -87,21 +87,21 @@ TEST_P(LecteurCas, DeliversTheSameLinesFromMemoryAndFromPartOfAFile)
 
 const std::string Bloc(esd::TailleMax, 'a');
 
-INSTANTIATE_TEST_SUITE_P(Esd, LecteurCas, testing::Values(
-    CasLecture{"EmptyFile", "", {""}},
-    CasLecture{"CrLf", "A\r\nB", {"A", "B"}},
-    CasLecture{"FinalCrLf", "A\r\nB\r\n", {"A", "B", ""}},
-    CasLecture{"LoneCr", "A\rB\r", {"A", "B", ""}},
-    CasLecture{"LfOnlyIsOneLine", "A\nB\nC\n", {"ABC"}},
-    CasLecture{"KCrsGiveKPlusOneLines", "\r\r\r", {"", "", "", ""}},
-    CasLecture{"Byte26Dropped", std::string("a\x1a" "b\r\x1a"), {"ab", ""}},
-    CasLecture{"NulAndHighBytesKept", std::string("a\0b\xe9\xff", 5), {std::string("a\0b\xe9\xff", 5)}},
-    CasLecture{"ExactlyOneBlock", Bloc, {Bloc}},
-    CasLecture{"CrLfSplitAcrossBlocks", std::string(esd::TailleMax - 1, 'a') + "\r\nb",
-               {std::string(esd::TailleMax - 1, 'a'), "b"}},
-    CasLecture{"CrEndsBlockLfStartsNext", Bloc + "\r\n", {Bloc, ""}},
-    CasLecture{"LongLineAcrossThreeBlocks", std::string(40000, 'x') + "\rfin",
-               {std::string(40000, 'x'), "fin"}}),
+INSTANTIATE_TEST_SUITE_P(Esd, LecteurCas,
+    testing::Values(CasLecture{"EmptyFile", "", {""}}, CasLecture{"CrLf", "A\r\nB", {"A", "B"}},
+        CasLecture{"FinalCrLf", "A\r\nB\r\n", {"A", "B", ""}}, CasLecture{"LoneCr", "A\rB\r", {"A", "B", ""}},
+        CasLecture{"LfOnlyIsOneLine", "A\nB\nC\n", {"ABC"}},
+        CasLecture{"KCrsGiveKPlusOneLines", "\r\r\r", {"", "", "", ""}},
+        CasLecture{"Byte26Dropped",
+            std::string("a\x1a"
+                        "b\r\x1a"),
+            {"ab", ""}},
+        CasLecture{"NulAndHighBytesKept", std::string("a\0b\xe9\xff", 5), {std::string("a\0b\xe9\xff", 5)}},
+        CasLecture{"ExactlyOneBlock", Bloc, {Bloc}},
+        CasLecture{"CrLfSplitAcrossBlocks", std::string(esd::TailleMax - 1, 'a') + "\r\nb",
+            {std::string(esd::TailleMax - 1, 'a'), "b"}},
+        CasLecture{"CrEndsBlockLfStartsNext", Bloc + "\r\n", {Bloc, ""}},
+        CasLecture{"LongLineAcrossThreeBlocks", std::string(40000, 'x') + "\rfin", {std::string(40000, 'x'), "fin"}}),
     [](const testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
 
 TEST(Lecteur, MissingFileReadsNothing)
@@ -136,4 +136,4 @@ TEST(Lecteur, MessageModeKeepsCrLfPairSplitAcrossBlocks)
     EXPECT_EQ(lecture.lignes, (Lignes{debut, "b", ""}));
 }
 
-} // namespace
+}  // namespace

@@ -21,4 +21,4 @@ TEST(Nettoyage, IsIdempotent)
     EXPECT_EQ(OteCaractIllegaux(OteCaractIllegaux(sale)), OteCaractIllegaux(sale));
 }
 
-} // namespace
+}  // namespace

@@ -25,12 +25,13 @@ TEST(Parallele, ResultsComeInOrderAndAStopIsFinal)
             EXPECT_EQ(vus[i], i);
     }
     std::size_t derniers = 0;
-    esd::TraiteEnOrdre<int>(5000, [](std::size_t i) { return static_cast<int>(i); },
-                            [&](std::size_t i, int) {
-                                derniers = i;
-                                return i < 1234;
-                            });
+    esd::TraiteEnOrdre<int>(
+        5000, [](std::size_t i) { return static_cast<int>(i); },
+        [&](std::size_t i, int) {
+            derniers = i;
+            return i < 1234;
+        });
     EXPECT_EQ(derniers, 1234u);
 }
 
-} // namespace
+}  // namespace

@@ -25,16 +25,25 @@ TEST(Windows1252, FindsACharacterAnywhereInALongText)
 
 TEST(Windows1252, AppendsEveryCharacter)
 {
-    std::string sortie = "d\xe9" "but;";
+    std::string sortie = "d\xe9"
+                         "but;";
     esd::AjouteEnWindows1252(sortie, "\xc3\xa9t\xc3\xa9 \xe2\x88\x9e");
-    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?");
+    EXPECT_EQ(sortie,
+        "d\xe9"
+        "but;\xe9t\xe9 ?");
     esd::AjouteEnWindows1252(sortie, "encore \xf0\x9f\x98\x80");
-    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?encore ?");
+    EXPECT_EQ(sortie,
+        "d\xe9"
+        "but;\xe9t\xe9 ?encore ?");
     // Not UTF-8: the bytes of an older answer file, already Windows-1252.
     esd::AjouteEnWindows1252(sortie, ";\xc3\xa9 caf\xe9");
-    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?encore ?;\xc3\xa9 caf\xe9");
+    EXPECT_EQ(sortie,
+        "d\xe9"
+        "but;\xe9t\xe9 ?encore ?;\xc3\xa9 caf\xe9");
     esd::AjouteEnWindows1252(sortie, "");
-    EXPECT_EQ(sortie, "d\xe9" "but;\xe9t\xe9 ?encore ?;\xc3\xa9 caf\xe9");
+    EXPECT_EQ(sortie,
+        "d\xe9"
+        "but;\xe9t\xe9 ?encore ?;\xc3\xa9 caf\xe9");
 }
 
 struct CasUtf8 {
@@ -50,16 +59,12 @@ TEST_P(Utf8ValideTest, TellsWellFormedUtf8)
     EXPECT_EQ(esd::EstUtf8Valide(GetParam().texte), GetParam().valide);
 }
 
-INSTANTIATE_TEST_SUITE_P(Textes, Utf8ValideTest, testing::Values(
-    CasUtf8{"Ascii", "abc;\x01", true},
-    CasUtf8{"Accents", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", true},
-    CasUtf8{"Emoji", "\xf0\x9f\x98\x80", true},
-    CasUtf8{"Latin1", "caf\xe9", false},
-    CasUtf8{"CutShort", "a\xc3", false},
-    CasUtf8{"OverlongSemicolon", "\xc0\xbb", false},
-    CasUtf8{"Surrogate", "\xed\xa0\x80", false},
-    CasUtf8{"PastUnicode", "\xf4\x90\x80\x80", false},
-    CasUtf8{"StrayContinuation", "\x80", false}),
+INSTANTIATE_TEST_SUITE_P(Textes, Utf8ValideTest,
+    testing::Values(CasUtf8{"Ascii", "abc;\x01", true}, CasUtf8{"Accents", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", true},
+        CasUtf8{"Emoji", "\xf0\x9f\x98\x80", true}, CasUtf8{"Latin1", "caf\xe9", false},
+        CasUtf8{"CutShort", "a\xc3", false}, CasUtf8{"OverlongSemicolon", "\xc0\xbb", false},
+        CasUtf8{"Surrogate", "\xed\xa0\x80", false}, CasUtf8{"PastUnicode", "\xf4\x90\x80\x80", false},
+        CasUtf8{"StrayContinuation", "\x80", false}),
     [](const testing::TestParamInfo<CasUtf8>& info) { return std::string(info.param.nom); });
 
 TEST(Windows1252, ReadsItsBytesAsUtf8)
@@ -93,18 +98,21 @@ TEST_P(LectureWindows1252, ReadsBytesThatAreNotUtf8AsTheCodePage)
     EXPECT_TRUE(esd::EstUtf8Valide(esd::Windows1252VersUtf8(GetParam().octets)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows1252, LectureWindows1252, testing::Values(
-    CasLecture{"Empty", "", "", true},
-    CasLecture{"Ascii", "From: a@b.fr\r\n", "From: a@b.fr\r\n", true},
-    CasLecture{"Latin1Letters", "v\xe9g\xe9tarien \xe0 No\xebl", "v\xc3\xa9g\xc3\xa9tarien \xc3\xa0 No\xc3\xabl", false},
-    CasLecture{"CodePageSpecials", "\x80 \x9c\x85 \x92", "\xe2\x82\xac \xc5\x93\xe2\x80\xa6 \xe2\x80\x99", false},
-    CasLecture{"UndefinedBytesAsControls", "\x81\x8d\x8f\x90\x9d", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d", false},
-    CasLecture{"Utf8KeptWhole", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", true},
-    CasLecture{"MixedKeepsEachItsOwn", "\xc3\xa9t\xc3\xa9 \xe9t\xe9", "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", false},
-    CasLecture{"CutSequenceAtTheEnd", "caf\xc3", "caf\xc3\x83", false},
-    CasLecture{"OverlongForm", "\xc0\xbb", "\xc3\x80\xc2\xbb", false},
-    CasLecture{"Surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac", false},
-    CasLecture{"BeyondUnicode", "\xf4\x90\x80\x80", "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac", false}),
+INSTANTIATE_TEST_SUITE_P(Windows1252, LectureWindows1252,
+    testing::Values(CasLecture{"Empty", "", "", true},
+        CasLecture{"Ascii", "From: a@b.fr\r\n", "From: a@b.fr\r\n", true},
+        CasLecture{
+            "Latin1Letters", "v\xe9g\xe9tarien \xe0 No\xebl", "v\xc3\xa9g\xc3\xa9tarien \xc3\xa0 No\xc3\xabl", false},
+        CasLecture{"CodePageSpecials", "\x80 \x9c\x85 \x92", "\xe2\x82\xac \xc5\x93\xe2\x80\xa6 \xe2\x80\x99", false},
+        CasLecture{
+            "UndefinedBytesAsControls", "\x81\x8d\x8f\x90\x9d", "\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d", false},
+        CasLecture{"Utf8KeptWhole", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+            "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", true},
+        CasLecture{"MixedKeepsEachItsOwn", "\xc3\xa9t\xc3\xa9 \xe9t\xe9", "\xc3\xa9t\xc3\xa9 \xc3\xa9t\xc3\xa9", false},
+        CasLecture{"CutSequenceAtTheEnd", "caf\xc3", "caf\xc3\x83", false},
+        CasLecture{"OverlongForm", "\xc0\xbb", "\xc3\x80\xc2\xbb", false},
+        CasLecture{"Surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac", false},
+        CasLecture{"BeyondUnicode", "\xf4\x90\x80\x80", "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac", false}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 // The scan goes eight ASCII bytes at a time: a letter anywhere must be seen.
@@ -130,4 +138,4 @@ TEST(Windows1252, EveryByteComesBackThroughTheEncoder)
     }
 }
 
-} // namespace
+}  // namespace

@@ -50,39 +50,47 @@ std::string Partie(const std::string& type, const std::string& codage, const std
     return "Content-Type: " + type + "\r\nContent-Transfer-Encoding: " + codage + "\r\n\r\n" + corps;
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, Conversions, testing::Values(
-    // A message that is no MIME message is plain text in its own bytes.
-    CasConversion{"NotMimeKeepsItsBytes", "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n",
-                  "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n"},
-    CasConversion{"LineFeedsBecomeCrLf", "From: a@x\n\nb\nc\rd\n", "From: a@x\r\n\r\nb\r\nc\r\nd\r\n"},
-    CasConversion{"HeadersUnfoldedAndDecoded",
-                  "From: \"Zo\xC3\xA9\r\n  Fontaine\" <z@x>\r\nSubject: Re: Excursion =?utf-8?Q?=C3=A0?=\r\n Toulouse\r\n\r\nx",
-                  "From: Zo\xC3\xA9 Fontaine <z@x>\r\nSubject: Re: Excursion \xC3\xA0 Toulouse\r\n\r\nx"},
-    CasConversion{"QuotedPrintableJoinsSoftLineBreaks",
-                  "From: a@x\r\n" + Mime + Partie("text/plain; charset=utf-8", "quoted-printable",
-                                                     "-|trois per=\r\nsonnes, caf=C3=A9|-\r\n"),
-                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                  "Content-Transfer-Encoding: quoted-printable\r\n\r\n-|trois personnes, caf\xC3\xA9|-\r\n"},
-    CasConversion{"Latin1IsReadAsWindows1252",
-                  "From: a@x\r\n" + Mime + Partie("text/plain; charset=iso-8859-1", "quoted-printable",
-                                                     "v=E9g=E9tarienne d=92avance=A0! =C9t=E9 =9C=80"),
-                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=iso-8859-1\r\n"
-                  "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
-                  "v\xC3\xA9g\xC3\xA9tarienne d\xE2\x80\x99" "avance\xC2\xA0! \xC3\x89t\xC3\xA9 \xC5\x93\xE2\x82\xAC"},
-    CasConversion{"Base64",
-                  "From: a@x\r\n" + Mime + Partie("text/plain; charset=utf-8", "base64", "LXzDqXTDqXwt\r\n"),
-                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                  "Content-Transfer-Encoding: base64\r\n\r\n-|\xC3\xA9t\xC3\xA9|-"},
-    // Nothing declared and not UTF-8: the Windows code page.
-    CasConversion{"UndeclaredEightBitText", "From: a@x\r\n\r\nd\x92" "avance\r\n",
-                  "From: a@x\r\n\r\nd\xE2\x80\x99" "avance\r\n"},
-    CasConversion{"PlainTextPartAfterAnAttachment",
-                  "From: a@x\r\n" + Mime + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+INSTANTIATE_TEST_SUITE_P(Parsing, Conversions,
+    testing::Values(
+        // A message that is no MIME message is plain text in its own bytes.
+        CasConversion{"NotMimeKeepsItsBytes", "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n",
+            "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n"},
+        CasConversion{"LineFeedsBecomeCrLf", "From: a@x\n\nb\nc\rd\n", "From: a@x\r\n\r\nb\r\nc\r\nd\r\n"},
+        CasConversion{"HeadersUnfoldedAndDecoded",
+            "From: \"Zo\xC3\xA9\r\n  Fontaine\" <z@x>\r\nSubject: Re: Excursion =?utf-8?Q?=C3=A0?=\r\n "
+            "Toulouse\r\n\r\nx",
+            "From: Zo\xC3\xA9 Fontaine <z@x>\r\nSubject: Re: Excursion \xC3\xA0 Toulouse\r\n\r\nx"},
+        CasConversion{"QuotedPrintableJoinsSoftLineBreaks",
+            "From: a@x\r\n" + Mime
+                + Partie("text/plain; charset=utf-8", "quoted-printable", "-|trois per=\r\nsonnes, caf=C3=A9|-\r\n"),
+            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+            "Content-Transfer-Encoding: quoted-printable\r\n\r\n-|trois personnes, caf\xC3\xA9|-\r\n"},
+        CasConversion{"Latin1IsReadAsWindows1252",
+            "From: a@x\r\n" + Mime
+                + Partie("text/plain; charset=iso-8859-1", "quoted-printable",
+                    "v=E9g=E9tarienne d=92avance=A0! =C9t=E9 =9C=80"),
+            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=iso-8859-1\r\n"
+            "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+            "v\xC3\xA9g\xC3\xA9tarienne d\xE2\x80\x99"
+            "avance\xC2\xA0! \xC3\x89t\xC3\xA9 \xC5\x93\xE2\x82\xAC"},
+        CasConversion{"Base64",
+            "From: a@x\r\n" + Mime + Partie("text/plain; charset=utf-8", "base64", "LXzDqXTDqXwt\r\n"),
+            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+            "Content-Transfer-Encoding: base64\r\n\r\n-|\xC3\xA9t\xC3\xA9|-"},
+        // Nothing declared and not UTF-8: the Windows code page.
+        CasConversion{"UndeclaredEightBitText",
+            "From: a@x\r\n\r\nd\x92"
+            "avance\r\n",
+            "From: a@x\r\n\r\nd\xE2\x80\x99"
+            "avance\r\n"},
+        CasConversion{"PlainTextPartAfterAnAttachment",
+            "From: a@x\r\n" + Mime
+                + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
                   "Content-Type: text/plain\r\nContent-Disposition: attachment; filename=a.txt\r\n\r\npiece\r\n"
                   "--b\r\nContent-Type: multipart/alternative; boundary=c\r\n\r\n--c\r\n"
                   "Content-Type: text/html\r\n\r\n<p>html</p>\r\n--c\r\nContent-Type: text/plain\r\n\r\n-|x|-\r\n"
                   "--c--\r\n--b--\r\n",
-                  "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n-|x|-"}),
+            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n-|x|-"}),
     [](const testing::TestParamInfo<CasConversion>& info) { return std::string(info.param.nom); });
 
 TEST(Conversion, ExistingAnswerIsNeverTouched)
@@ -152,9 +160,9 @@ TEST(Conversion, AnswerReadsBackWithTheSameFields)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "m.eml",
-                      "From: =?utf-8?Q?Ren=C3=A9?= <rene@example.org>\nMIME-Version: 1.0\n"
-                      "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
-                      "-|Toulouse 02|- -| pr=C3=A9f=C3=A8re le mois=\n de mai |-\n");
+        "From: =?utf-8?Q?Ren=C3=A9?= <rene@example.org>\nMIME-Version: 1.0\n"
+        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+        "-|Toulouse 02|- -| pr=C3=A9f=C3=A8re le mois=\n de mai |-\n");
     ASSERT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
     const auto txt = parsing::ExtraisLesChampsTxt(dossier / "r.txt");
     EXPECT_EQ(txt.Champ[0], "René (rene@example.org)");
@@ -175,4 +183,4 @@ TEST(Conversion, SixtyMegabyteLines)
     EXPECT_FALSE(std::filesystem::exists(dossier / "n.txt"));
 }
 
-} // namespace
+}  // namespace

@@ -41,4 +41,4 @@ TEST(CourrierAuthentique, EveryMessageReadsWithItsSenderAndText)
     EXPECT_GT(lus, 0);
 }
 
-} // namespace
+}  // namespace

@@ -50,12 +50,12 @@ TEST_P(CourrierReel, ReachesTheTableAsTyped)
     EXPECT_EQ(lu, Lignes(test::LitOctets(base + ".attendu")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, CourrierReel, testing::ValuesIn(Styles()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string nom;
-                             for (const char c : info.param)
-                                 nom.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-                             return nom;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, CourrierReel, testing::ValuesIn(Styles()), [](const testing::TestParamInfo<std::string>& info) {
+        std::string nom;
+        for (const char c : info.param)
+            nom.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+        return nom;
+    });
 
-} // namespace
+}  // namespace

@@ -50,25 +50,25 @@ class Expediteur : public testing::TestWithParam<CasExpediteur> {};
 
 TEST_P(Expediteur, IsTakenFromTheFirstSenderLine)
 {
-    const auto q = Extrais("Subject: Re: Toulouse\r\n" + GetParam().ligne + "\r\n\r\n-|Toulouse 02|-\r\n"
-                           "> From: autre@example.org\r\n",
-                           Variante::Txt);
+    const auto q = Extrais("Subject: Re: Toulouse\r\n" + GetParam().ligne
+            + "\r\n\r\n-|Toulouse 02|-\r\n"
+              "> From: autre@example.org\r\n",
+        Variante::Txt);
     EXPECT_EQ(q.NbreChamps, 1);
     EXPECT_EQ(q.Champ[0], GetParam().attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, Expediteur, testing::Values(
-    CasExpediteur{"QuotedNameAndAddress", "From: \"Alice Martin\" <alice@example.org>",
-                  "Alice Martin (alice@example.org)"},
-    CasExpediteur{"BareAddress", "From: alice@example.org", "alice@example.org"},
-    CasExpediteur{"Utf8EncodedWordLeftAsWritten", "From: =?utf-8?Q?Chlo=C3=A9_Dubois?= <chloe@example.com>",
-                  "'Chlo=C3=A9_Dubois' (chloe@example.com)"},
-    CasExpediteur{"LowerCaseHeader", "from: alice@example.org", "alice@example.org"},
-    CasExpediteur{"IndentedHeader", " \t From: alice@example.org", "alice@example.org"},
-    CasExpediteur{"NoSpaceAfterColonLosesFirstCharacter", "From:alice@example.org", "lice@example.org"},
-    CasExpediteur{"NothingAfterColon", "From:", ""},
-    CasExpediteur{"OnlyBlanksAfterColon", "From:    ", ""},
-    CasExpediteur{"TrailingBlanksTrimmed", "From: alice@example.org \t ", "alice@example.org"}),
+INSTANTIATE_TEST_SUITE_P(Parsing, Expediteur,
+    testing::Values(CasExpediteur{"QuotedNameAndAddress", "From: \"Alice Martin\" <alice@example.org>",
+                        "Alice Martin (alice@example.org)"},
+        CasExpediteur{"BareAddress", "From: alice@example.org", "alice@example.org"},
+        CasExpediteur{"Utf8EncodedWordLeftAsWritten", "From: =?utf-8?Q?Chlo=C3=A9_Dubois?= <chloe@example.com>",
+            "'Chlo=C3=A9_Dubois' (chloe@example.com)"},
+        CasExpediteur{"LowerCaseHeader", "from: alice@example.org", "alice@example.org"},
+        CasExpediteur{"IndentedHeader", " \t From: alice@example.org", "alice@example.org"},
+        CasExpediteur{"NoSpaceAfterColonLosesFirstCharacter", "From:alice@example.org", "lice@example.org"},
+        CasExpediteur{"NothingAfterColon", "From:", ""}, CasExpediteur{"OnlyBlanksAfterColon", "From:    ", ""},
+        CasExpediteur{"TrailingBlanksTrimmed", "From: alice@example.org \t ", "alice@example.org"}),
     [](const testing::TestParamInfo<CasExpediteur>& info) { return std::string(info.param.nom); });
 
 // A stored message's From header, read by the mail reader: the display name
@@ -77,36 +77,40 @@ class ExpediteurDuMessage : public testing::TestWithParam<CasExpediteur> {};
 
 TEST_P(ExpediteurDuMessage, IsDecoded)
 {
-    const auto q = Extrais("Subject: Re: Toulouse\r\n" + GetParam().ligne + "\r\n\r\n-|Toulouse 02|-\r\n",
-                           Variante::Eml);
+    const auto q
+        = Extrais("Subject: Re: Toulouse\r\n" + GetParam().ligne + "\r\n\r\n-|Toulouse 02|-\r\n", Variante::Eml);
     EXPECT_EQ(q.NbreChamps, 1);
     EXPECT_EQ(q.Champ[0], GetParam().attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, ExpediteurDuMessage, testing::Values(
-    CasExpediteur{"QuotedName", "From: \"Alice Martin\" <alice@example.org>", "Alice Martin (alice@example.org)"},
-    CasExpediteur{"BareAddress", "From: alice@example.org", "alice@example.org"},
-    CasExpediteur{"Utf8QuotedPrintable", "From: =?utf-8?Q?Chlo=C3=A9_Dubois?= <chloe@example.com>",
-                  "Chloé Dubois (chloe@example.com)"},
-    CasExpediteur{"UpperCaseEncoding", "From: =?UTF-8?q?Ren=C3=A9?= <rene@example.com>", "René (rene@example.com)"},
-    CasExpediteur{"Latin1", "From: =?iso-8859-1?Q?Ma=EBlle_Rousseau?= <m@example.org>",
-                  "Maëlle Rousseau (m@example.org)"},
-    CasExpediteur{"Base64", "From: =?utf-8?B?Wm/DqSBGb250YWluZQ==?= <z@example.org>", "Zoé Fontaine (z@example.org)"},
-    CasExpediteur{"SeveralWords", "From: =?utf-8?Q?Zo=C3=A9?= =?utf-8?Q?_Fontaine?= <z@example.org>",
-                  "Zoé Fontaine (z@example.org)"},
-    CasExpediteur{"LetterSplitAcrossWords", "From: =?utf-8?Q?Zo=C3?= =?UTF-8?B?qQ==?= <z@example.org>",
-                  "Zoé (z@example.org)"},
-    CasExpediteur{"EncodedWordInsideQuotes", "From: \"=?utf-8?Q?Zo=C3=A9?= Fontaine\" <z@example.org>",
-                  "Zoé Fontaine (z@example.org)"},
-    CasExpediteur{"AddressThenNameInParentheses", "From: z@example.org (Zoé Fontaine)", "Zoé Fontaine (z@example.org)"},
-    CasExpediteur{"FoldedOverTwoLines", "From: \"Zoé\r\n  Fontaine\"\r\n <z@example.org>", "Zoé Fontaine (z@example.org)"},
-    CasExpediteur{"BlanksFolded", "From: \"Zoé  \t Fontaine \" <z@example.org>", "Zoé Fontaine (z@example.org)"}),
+INSTANTIATE_TEST_SUITE_P(Parsing, ExpediteurDuMessage,
+    testing::Values(
+        CasExpediteur{"QuotedName", "From: \"Alice Martin\" <alice@example.org>", "Alice Martin (alice@example.org)"},
+        CasExpediteur{"BareAddress", "From: alice@example.org", "alice@example.org"},
+        CasExpediteur{"Utf8QuotedPrintable", "From: =?utf-8?Q?Chlo=C3=A9_Dubois?= <chloe@example.com>",
+            "Chloé Dubois (chloe@example.com)"},
+        CasExpediteur{"UpperCaseEncoding", "From: =?UTF-8?q?Ren=C3=A9?= <rene@example.com>", "René (rene@example.com)"},
+        CasExpediteur{
+            "Latin1", "From: =?iso-8859-1?Q?Ma=EBlle_Rousseau?= <m@example.org>", "Maëlle Rousseau (m@example.org)"},
+        CasExpediteur{
+            "Base64", "From: =?utf-8?B?Wm/DqSBGb250YWluZQ==?= <z@example.org>", "Zoé Fontaine (z@example.org)"},
+        CasExpediteur{"SeveralWords", "From: =?utf-8?Q?Zo=C3=A9?= =?utf-8?Q?_Fontaine?= <z@example.org>",
+            "Zoé Fontaine (z@example.org)"},
+        CasExpediteur{"LetterSplitAcrossWords", "From: =?utf-8?Q?Zo=C3?= =?UTF-8?B?qQ==?= <z@example.org>",
+            "Zoé (z@example.org)"},
+        CasExpediteur{"EncodedWordInsideQuotes", "From: \"=?utf-8?Q?Zo=C3=A9?= Fontaine\" <z@example.org>",
+            "Zoé Fontaine (z@example.org)"},
+        CasExpediteur{
+            "AddressThenNameInParentheses", "From: z@example.org (Zoé Fontaine)", "Zoé Fontaine (z@example.org)"},
+        CasExpediteur{
+            "FoldedOverTwoLines", "From: \"Zoé\r\n  Fontaine\"\r\n <z@example.org>", "Zoé Fontaine (z@example.org)"},
+        CasExpediteur{"BlanksFolded", "From: \"Zoé  \t Fontaine \" <z@example.org>", "Zoé Fontaine (z@example.org)"}),
     [](const testing::TestParamInfo<CasExpediteur>& info) { return std::string(info.param.nom); });
 
 TEST(Extraction, SecondSenderLineIsBodyText)
 {
-    const auto q = Extrais("From: alice@example.org\r\n-|Toulouse 02|-\r\nFrom: bob@example.org\r\n-|2|-",
-                           Variante::Txt);
+    const auto q
+        = Extrais("From: alice@example.org\r\n-|Toulouse 02|-\r\nFrom: bob@example.org\r\n-|2|-", Variante::Txt);
     EXPECT_EQ(q.Champ[0], "alice@example.org");
     EXPECT_EQ(ChampsDe(q), (std::vector<std::string>{"Toulouse 02", "2"}));
 }
@@ -154,8 +158,7 @@ class Champs : public testing::TestWithParam<CasChamps> {};
 
 TEST_P(Champs, AreScannedFromTheBody)
 {
-    const auto q = Extrais("Subject: x\r\n-|avant|-\r\nFrom: a@example.org\r\n" + GetParam().corps,
-                           Variante::Txt);
+    const auto q = Extrais("Subject: x\r\n-|avant|-\r\nFrom: a@example.org\r\n" + GetParam().corps, Variante::Txt);
     EXPECT_EQ(ChampsDe(q), GetParam().attendu);
     EXPECT_EQ(q.NbreChamps, static_cast<int>(GetParam().attendu.size()));
 }
@@ -170,28 +173,24 @@ TEST_P(Champs, AreTheSameFromMemory)
     EXPECT_EQ(q.NbreChamps, Extrais(texte, Variante::Txt).NbreChamps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, Champs, testing::Values(
-    CasChamps{"Questionnaire",
-              "Notre référencee  -|Toulouse 02|-  (ne pas modifier)\r\n\r\n"
-              "14-17 mai :   -|  2  |- (écire)\r\n 21-24 juin :  -|                |- (écire)\r\n"
-              "17-20 septembre :    -| 1 |-\r\nRemarques ou propositions:  -|\r\n"
-              "                 |- (écrire entre les deux barres verticales)",
-              {"Toulouse 02", "2", "", "1", ""}},
-    CasChamps{"OverTwoLinesWithTrailingBlank", "-|un \r\n   deux|-", {"un deux"}},
-    CasChamps{"OverTwoLinesWithoutBlank", "-|un\r\n   deux|-", {"un deux"}},
-    CasChamps{"EmptyLinesInsideField", "-|un\r\n\r\n\r\ndeux|-", {"un deux"}},
-    CasChamps{"InnerBlanksKept", "-| a  b |-", {"a  b"}},
-    CasChamps{"EmptyField", "-||-", {""}},
-    CasChamps{"UnterminatedLastField", "-|a|- -|b|- -|c", {"a", "b"}},
-    CasChamps{"EndMarkerWithoutStart", "x |- y -|a|-", {"a"}},
-    CasChamps{"BarAfterEndMarkerOpensField", "|-|a|-", {"a"}},
-    CasChamps{"StartMarkerInsideField", "-|a -| b|-", {"a -| b"}},
-    CasChamps{"EndThenStartAtOnce", "-|a|--|b|-", {"a", "b"}},
-    CasChamps{"StartBarIsNoEndBar", "-|-", {}},
-    CasChamps{"HyphenAloneInField", "-|-|-", {"-"}},
-    CasChamps{"StartAtVeryBeginning", "-|a|-", {"a"}},
-    CasChamps{"ShortBody", "-|", {}},
-    CasChamps{"NoMarker", "Je ne viendrai pas.", {}}),
+INSTANTIATE_TEST_SUITE_P(Parsing, Champs,
+    testing::Values(CasChamps{"Questionnaire",
+                        "Notre référencee  -|Toulouse 02|-  (ne pas modifier)\r\n\r\n"
+                        "14-17 mai :   -|  2  |- (écire)\r\n 21-24 juin :  -|                |- (écire)\r\n"
+                        "17-20 septembre :    -| 1 |-\r\nRemarques ou propositions:  -|\r\n"
+                        "                 |- (écrire entre les deux barres verticales)",
+                        {"Toulouse 02", "2", "", "1", ""}},
+        CasChamps{"OverTwoLinesWithTrailingBlank", "-|un \r\n   deux|-", {"un deux"}},
+        CasChamps{"OverTwoLinesWithoutBlank", "-|un\r\n   deux|-", {"un deux"}},
+        CasChamps{"EmptyLinesInsideField", "-|un\r\n\r\n\r\ndeux|-", {"un deux"}},
+        CasChamps{"InnerBlanksKept", "-| a  b |-", {"a  b"}}, CasChamps{"EmptyField", "-||-", {""}},
+        CasChamps{"UnterminatedLastField", "-|a|- -|b|- -|c", {"a", "b"}},
+        CasChamps{"EndMarkerWithoutStart", "x |- y -|a|-", {"a"}},
+        CasChamps{"BarAfterEndMarkerOpensField", "|-|a|-", {"a"}},
+        CasChamps{"StartMarkerInsideField", "-|a -| b|-", {"a -| b"}},
+        CasChamps{"EndThenStartAtOnce", "-|a|--|b|-", {"a", "b"}}, CasChamps{"StartBarIsNoEndBar", "-|-", {}},
+        CasChamps{"HyphenAloneInField", "-|-|-", {"-"}}, CasChamps{"StartAtVeryBeginning", "-|a|-", {"a"}},
+        CasChamps{"ShortBody", "-|", {}}, CasChamps{"NoMarker", "Je ne viendrai pas.", {}}),
     [](const testing::TestParamInfo<CasChamps>& info) { return std::string(info.param.nom); });
 
 std::string Questionnaire(int nombreChamps)
@@ -252,4 +251,4 @@ TEST(Extraction, BinaryFileGivesWhatItsBytesGive)
     EXPECT_EQ(q.Champ[1], "\xC3\x28");
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,10 @@ struct CasFlowed {
 };
 
 // A failing case is named, not dumped as bytes.
-void PrintTo(const CasFlowed& cas, std::ostream* sortie) { *sortie << cas.nom; }
+void PrintTo(const CasFlowed& cas, std::ostream* sortie)
+{
+    *sortie << cas.nom;
+}
 
 class Flowed : public testing::TestWithParam<CasFlowed> {};
 
@@ -26,31 +29,31 @@ TEST_P(Flowed, JoinsWhatTheSenderWrapped)
     EXPECT_EQ(DeplieFlowed(GetParam().texte, GetParam().delSp), GetParam().deplie);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, Flowed, testing::Values(
-    CasFlowed{"FixedLinesStay", "Nom : -|Rousseau|-\nNombre : -|3|-", false,
-              "Nom : -|Rousseau|-\nNombre : -|3|-"},
-    CasFlowed{"WrappedLinesJoin",
-              "Remarques : -|Nous arriverons un peu en \nretard, merci \nd\xE2\x80\x99" "avance !|-\nFin", false,
-              "Remarques : -|Nous arriverons un peu en retard, merci d’avance !|-\nFin"},
-    CasFlowed{"DelSpDropsTheWrappingSpace", "Remarques : -|Nous arri \nverons|-", true,
-              "Remarques : -|Nous arriverons|-"},
-    CasFlowed{"WithoutDelSpTheSpaceStays", "Remarques : -|Nous arri \nverons|-", false,
-              "Remarques : -|Nous arri verons|-"},
-    CasFlowed{"SpaceStuffingRemoved", " From the club\n  -|3|-\n >\xC2\xA0x", false,
-              "From the club\n -|3|-\n>\xC2\xA0x"},
-    CasFlowed{"QuotedLinesJoinAtTheirDepth", ">> Nombre : \n>> -| |-\n> Remarques : \n> -| |-", false,
-              "> > Nombre : -| |-\n> Remarques : -| |-"},
-    CasFlowed{"QuoteMarksThenStuffing", "> Remarques : -|Nous \n> arriverons|-", false,
-              "> Remarques : -|Nous arriverons|-"},
-    CasFlowed{"WrappedLineBeforeAnotherDepthEndsItsParagraph", "Oui, \n> Nombre : -| |-", false,
-              "Oui, \n> Nombre : -| |-"},
-    CasFlowed{"SignatureSeparatorNeverWraps", "Jean \nDupont\n-- \nJean Dupont\n> -- \n> Club", false,
-              "Jean Dupont\n-- \nJean Dupont\n> -- \n> Club"},
-    CasFlowed{"EmptyLinesAndEmptyQuotedLines", "a\n\n>\n> \n>>\nb", false, "a\n\n>\n>\n> >\nb"},
-    CasFlowed{"WindowsLineEnds", "Nous \r\narriverons\r\n", false, "Nous arriverons\n"},
-    CasFlowed{"FinalLineBreakKept", "un \ndeux\n", false, "un deux\n"},
-    CasFlowed{"LastLineWrapped", "un ", false, "un "},
-    CasFlowed{"Empty", "", false, ""}),
+INSTANTIATE_TEST_SUITE_P(Parsing, Flowed,
+    testing::Values(
+        CasFlowed{"FixedLinesStay", "Nom : -|Rousseau|-\nNombre : -|3|-", false, "Nom : -|Rousseau|-\nNombre : -|3|-"},
+        CasFlowed{"WrappedLinesJoin",
+            "Remarques : -|Nous arriverons un peu en \nretard, merci \nd\xE2\x80\x99"
+            "avance !|-\nFin",
+            false, "Remarques : -|Nous arriverons un peu en retard, merci d’avance !|-\nFin"},
+        CasFlowed{"DelSpDropsTheWrappingSpace", "Remarques : -|Nous arri \nverons|-", true,
+            "Remarques : -|Nous arriverons|-"},
+        CasFlowed{"WithoutDelSpTheSpaceStays", "Remarques : -|Nous arri \nverons|-", false,
+            "Remarques : -|Nous arri verons|-"},
+        CasFlowed{
+            "SpaceStuffingRemoved", " From the club\n  -|3|-\n >\xC2\xA0x", false, "From the club\n -|3|-\n>\xC2\xA0x"},
+        CasFlowed{"QuotedLinesJoinAtTheirDepth", ">> Nombre : \n>> -| |-\n> Remarques : \n> -| |-", false,
+            "> > Nombre : -| |-\n> Remarques : -| |-"},
+        CasFlowed{"QuoteMarksThenStuffing", "> Remarques : -|Nous \n> arriverons|-", false,
+            "> Remarques : -|Nous arriverons|-"},
+        CasFlowed{"WrappedLineBeforeAnotherDepthEndsItsParagraph", "Oui, \n> Nombre : -| |-", false,
+            "Oui, \n> Nombre : -| |-"},
+        CasFlowed{"SignatureSeparatorNeverWraps", "Jean \nDupont\n-- \nJean Dupont\n> -- \n> Club", false,
+            "Jean Dupont\n-- \nJean Dupont\n> -- \n> Club"},
+        CasFlowed{"EmptyLinesAndEmptyQuotedLines", "a\n\n>\n> \n>>\nb", false, "a\n\n>\n>\n> >\nb"},
+        CasFlowed{"WindowsLineEnds", "Nous \r\narriverons\r\n", false, "Nous arriverons\n"},
+        CasFlowed{"FinalLineBreakKept", "un \ndeux\n", false, "un deux\n"},
+        CasFlowed{"LastLineWrapped", "un ", false, "un "}, CasFlowed{"Empty", "", false, ""}),
     [](const testing::TestParamInfo<CasFlowed>& info) { return std::string(info.param.nom); });
 
 TEST(Flowed, ThousandsOfWrappedLinesMakeOneLine)
@@ -65,4 +68,4 @@ TEST(Flowed, ThousandsOfWrappedLinesMakeOneLine)
     EXPECT_EQ(DeplieFlowed(texte, false), "> " + attendu + "fin");
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,10 @@ struct CasHtml {
 };
 
 // A failing case is named, not dumped as bytes.
-void PrintTo(const CasHtml& cas, std::ostream* sortie) { *sortie << cas.nom; }
+void PrintTo(const CasHtml& cas, std::ostream* sortie)
+{
+    *sortie << cas.nom;
+}
 
 class HtmlTexte : public testing::TestWithParam<CasHtml> {};
 
@@ -26,8 +29,9 @@ TEST_P(HtmlTexte, ReadsAsAMailProgramShowsIt)
     EXPECT_EQ(HtmlVersTexte(GetParam().html), GetParam().texte);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte, testing::Values(
-    CasHtml{"ThunderbirdReply",
+INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte,
+    testing::Values(
+        CasHtml{"ThunderbirdReply",
             "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=UTF-8\"></head>"
             "<body><p>Nombre de personnes : -|3|-</p>\n"
             "<div class=\"moz-cite-prefix\">Le 03/01/2024 &agrave; 10:00, Club a &eacute;crit&nbsp;:<br></div>\n"
@@ -37,16 +41,17 @@ INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte, testing::Values(
             "Le 03/01/2024 à 10:00, Club a écrit\u00A0:\n"
             "> Questionnaire Sortie annuelle\n"
             "> Nombre de personnes : -| |-"},
-    CasHtml{"GmailReply",
+        CasHtml{"GmailReply",
             "<div dir=\"ltr\">Nombre de personnes : -|4|-<div>Remarques : -|Merci !|-</div></div><br>"
             "<div class=\"gmail_quote\"><div dir=\"ltr\" class=\"gmail_attr\">Le mer. 3 janv. 2024 \xC3\xA0 10:00, "
-            "Club &lt;<a href=\"mailto:club@example.org\">club@example.org</a>&gt; a \xC3\xA9" "crit :<br></div>"
+            "Club &lt;<a href=\"mailto:club@example.org\">club@example.org</a>&gt; a \xC3\xA9"
+            "crit :<br></div>"
             "<blockquote class=\"gmail_quote\" style=\"margin:0px 0px 0px 0.8ex\">"
             "<div dir=\"ltr\">Nombre de personnes : -| |-<br></div></blockquote></div>",
             "Nombre de personnes : -|4|-\nRemarques : -|Merci !|-\n\n"
             "Le mer. 3 janv. 2024 à 10:00, Club <club@example.org> a écrit :\n"
             "> Nombre de personnes : -| |-"},
-    CasHtml{"OutlookParagraphsWithWindowsLineEnds",
+        CasHtml{"OutlookParagraphsWithWindowsLineEnds",
             "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\">\r\n<head>\r\n"
             "<style><!--\r\np.MsoNormal {margin:0cm;}\r\n--></style>\r\n</head>\r\n"
             "<body lang=FR>\r\n<div class=WordSection1>\r\n"
@@ -56,41 +61,39 @@ INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte, testing::Values(
             "<p class=MsoNormal>Remarques : -|Nous arriverons\r\nun peu en retard|-<o:p></o:p></p>\r\n"
             "</div>\r\n</body>\r\n</html>\r\n",
             "Bonjour,\n\u00A0\nNombre de personnes\u00A0: -|3|-\nRemarques : -|Nous arriverons un peu en retard|-"},
-    CasHtml{"Entities",
-            "&eacute;t&eacute; d&#8217;abord, d&#x2019;ailleurs &amp; &lt;b&gt; a&nbsp;b &oelig;uf 5&euro; &Eacute;cole",
+        CasHtml{"Entities",
+            "&eacute;t&eacute; d&#8217;abord, d&#x2019;ailleurs &amp; &lt;b&gt; a&nbsp;b &oelig;uf 5&euro; "
+            "&Eacute;cole",
             "été d’abord, d’ailleurs & <b> a\u00A0b œuf 5€ École"},
-    CasHtml{"FieldSplitByTags", "Nombre : -|<b>3</b>|- et -<span>|</span>4|<i>-</i>",
-            "Nombre : -|3|- et -|4|-"},
-    CasHtml{"LineBreakInsideAField", "Remarques : -|Nous arriverons<br>un peu en retard|-",
+        CasHtml{"FieldSplitByTags", "Nombre : -|<b>3</b>|- et -<span>|</span>4|<i>-</i>", "Nombre : -|3|- et -|4|-"},
+        CasHtml{"LineBreakInsideAField", "Remarques : -|Nous arriverons<br>un peu en retard|-",
             "Remarques : -|Nous arriverons\nun peu en retard|-"},
-    CasHtml{"BlanksCollapsed", "  a \t\n  b<b> </b> c\r\n<p>  d  </p>", "a b c\nd"},
-    CasHtml{"BlocksGiveOneLineEachAndBreaksKeepEmptyLines",
+        CasHtml{"BlanksCollapsed", "  a \t\n  b<b> </b> c\r\n<p>  d  </p>", "a b c\nd"},
+        CasHtml{"BlocksGiveOneLineEachAndBreaksKeepEmptyLines",
             "<div><div><p>un</p></div></div><h1>deux</h1><ul><li>trois</li><li>quatre</li></ul>"
             "cinq<br><br>six<hr>sept",
             "un\ndeux\ntrois\nquatre\ncinq\n\nsix\nsept"},
-    CasHtml{"TableRowsAndCells",
-            "<table><tr><td>R\xC3\xA9" "f\xC3\xA9rence :</td><td>-|Sortie 2027|-</td></tr>"
+        CasHtml{"TableRowsAndCells",
+            "<table><tr><td>R\xC3\xA9"
+            "f\xC3\xA9rence :</td><td>-|Sortie 2027|-</td></tr>"
             "<tr><th>Nom :</th><td>-|Rousseau|-</td></tr></table>",
             "Référence : -|Sortie 2027|-\nNom : -|Rousseau|-"},
-    CasHtml{"PreformattedKept", "<pre>\n  un  deux\r\n\ttrois\n\nquatre</pre>apr\xC3\xA8s",
+        CasHtml{"PreformattedKept", "<pre>\n  un  deux\r\n\ttrois\n\nquatre</pre>apr\xC3\xA8s",
             "  un  deux\n\ttrois\n\nquatre\naprès"},
-    CasHtml{"NestedQuotes",
-            "moi<blockquote>lui<blockquote>eux<br><br>encore</blockquote>lui</blockquote>moi",
+        CasHtml{"NestedQuotes", "moi<blockquote>lui<blockquote>eux<br><br>encore</blockquote>lui</blockquote>moi",
             "moi\n> lui\n> > eux\n> >\n> > encore\n> lui\nmoi"},
-    CasHtml{"PreformattedInsideAQuote", "<blockquote><pre>a\nb</pre></blockquote>", "> a\n> b"},
-    CasHtml{"HiddenContentDropped",
+        CasHtml{"PreformattedInsideAQuote", "<blockquote><pre>a\nb</pre></blockquote>", "> a\n> b"},
+        CasHtml{"HiddenContentDropped",
             "<head><title>Titre</title><style>p { color: red }</style></head>"
             "<body><script>alert(1)</script>visible<!-- commentaire --></body>",
             "visible"},
-    CasHtml{"CharsetNamedInsideIsIgnored",
+        CasHtml{"CharsetNamedInsideIsIgnored",
             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"><p>\xC3\xA9t\xC3\xA9</p>",
             "été"},
-    CasHtml{"BrokenMarkup", "<p>un<b>deux</p><div>trois<<i>quatre</div></span></table>cinq",
+        CasHtml{"BrokenMarkup", "<p>un<b>deux</p><div>trois<<i>quatre</div></span></table>cinq",
             "undeux\ntrois<quatre\ncinq"},
-    CasHtml{"NotUtf8AndNulReplaced", std::string("a\0b<p>\xFF\xC3(c\xC3\xA9</p>", 15),
-            "a\uFFFDb\n\uFFFD\uFFFD(cé"},
-    CasHtml{"Empty", "", ""},
-    CasHtml{"OnlyBlanksAndBreaks", " <br> <p> </p><br> ", ""}),
+        CasHtml{"NotUtf8AndNulReplaced", std::string("a\0b<p>\xFF\xC3(c\xC3\xA9</p>", 15), "a\uFFFDb\n\uFFFD\uFFFD(cé"},
+        CasHtml{"Empty", "", ""}, CasHtml{"OnlyBlanksAndBreaks", " <br> <p> </p><br> ", ""}),
     [](const testing::TestParamInfo<CasHtml>& info) { return std::string(info.param.nom); });
 
 bool EstUtf8SansNul(const std::string& texte)
@@ -122,8 +125,8 @@ std::string Repete(const std::string& motif, std::size_t fois)
 // The parser gives up past a few hundred levels; what stands before them stays.
 TEST(HtmlTexte, HundredThousandNestedElementsKeepTheTextBeforeThem)
 {
-    const std::string texte = HtmlVersTexte("<p>-|3|-</p>" + Repete("<div><b>", 100000) + "fond"
-                                            + Repete("</span>", 100000));
+    const std::string texte
+        = HtmlVersTexte("<p>-|3|-</p>" + Repete("<div><b>", 100000) + "fond" + Repete("</span>", 100000));
     EXPECT_TRUE(texte.starts_with("-|3|-")) << texte.substr(0, 80);
 }
 
@@ -154,4 +157,4 @@ TEST(HtmlTexte, BinaryGarbageGivesUtf8WithoutNul)
     EXPECT_TRUE(EstUtf8SansNul(HtmlVersTexte(garbage)));
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ DossierTemporaire::~DossierTemporaire()
     for (auto it = std::filesystem::recursive_directory_iterator(chemin_, erreur);
          it != std::filesystem::recursive_directory_iterator(); it.increment(erreur))
         if (it->is_directory(erreur) && !it->is_symlink(erreur))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, erreur);
+            std::filesystem::permissions(
+                it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, erreur);
     std::filesystem::remove_all(chemin_, erreur);
 }
 
@@ -50,4 +50,4 @@ std::string Fixture(const std::string& nom)
     return std::string(TALVORIN_TESTS_DIR) + "/" + nom;
 }
 
-} // namespace test
+}  // namespace test

@@ -26,4 +26,4 @@ std::string LitOctets(const std::string& chemin);
 // The fixture folder `nom` beside the tests.
 std::string Fixture(const std::string& nom);
 
-} // namespace test
+}  // namespace test

@@ -30,4 +30,4 @@ private:
     void (*ancienSignal_)(int) = nullptr;
 };
 
-} // namespace test
+}  // namespace test

@@ -20,15 +20,21 @@ namespace {
 
 using Lignes = std::vector<std::string>;
 
-std::string LigneCompte(int compteur) { return std::to_string(compteur) + " courriel(s) collecté(s)."; }
+std::string LigneCompte(int compteur)
+{
+    return std::to_string(compteur) + " courriel(s) collecté(s).";
+}
 
-std::string LigneDossier(const std::string& dossier) { return "Dossier créé: \"" + dossier + "\"."; }
+std::string LigneDossier(const std::string& dossier)
+{
+    return "Dossier créé: \"" + dossier + "\".";
+}
 
 // The lines of the filing itself, up to the count line; the report follows them.
 Lignes Classement(const Lignes& lignes)
 {
     const auto compte = std::find_if(lignes.begin(), lignes.end(),
-                                     [](const std::string& ligne) { return ligne.ends_with(" courriel(s) collecté(s)."); });
+        [](const std::string& ligne) { return ligne.ends_with(" courriel(s) collecté(s)."); });
     return Lignes(lignes.begin(), compte == lignes.end() ? compte : compte + 1);
 }
 
@@ -37,8 +43,7 @@ Lignes Rapport(const Lignes& lignes)
     return Lignes(lignes.begin() + static_cast<std::ptrdiff_t>(Classement(lignes).size()), lignes.end());
 }
 
-std::string Reponse(const std::string& expediteur, const std::string& reference,
-                    const std::string& suite = "-| 2 |-")
+std::string Reponse(const std::string& expediteur, const std::string& reference, const std::string& suite = "-| 2 |-")
 {
     return "Subject: Re: Excursion\r\nFrom: " + expediteur + "\r\n\r\nNotre référencee -|" + reference
         + "|- (ne pas modifier)\r\n14-17 mai : " + suite + "\r\n";
@@ -89,12 +94,13 @@ TEST_F(Collecte, ThreeAnswersFillOneReferenceFolder)
 {
     const auto lignes = Classement(workflow::Collecte(test::Fixture("workflow/collecte/toulouse-02"), corrigible));
     EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible + "/Toulouse 02"), LigneCompte(3)}));
-    EXPECT_EQ(Crees(), (std::set<std::string>{
-                           "Corrigible/Toulouse 02",
-                           "Corrigible/Toulouse 02/Chloé (chloe@example.com).txt",
-                           "Corrigible/Toulouse 02/Alice Martin (alice@example.org).txt",
-                           "Corrigible/Toulouse 02/bob@example.net.txt",
-                       }));
+    EXPECT_EQ(Crees(),
+        (std::set<std::string>{
+            "Corrigible/Toulouse 02",
+            "Corrigible/Toulouse 02/Chloé (chloe@example.com).txt",
+            "Corrigible/Toulouse 02/Alice Martin (alice@example.org).txt",
+            "Corrigible/Toulouse 02/bob@example.net.txt",
+        }));
     const auto bob = parsing::ExtraisLesChampsTxt(corrigible + "/Toulouse 02/bob@example.net.txt");
     EXPECT_EQ(bob.NbreChamps, 2);
     EXPECT_EQ(bob.Champ[1], "Toulouse 02");
@@ -112,8 +118,9 @@ TEST_F(Collecte, SecondCollectionRewritesNothing)
 
     const auto lignes = workflow::Collecte(dossier, corrigible);
     EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(3)}));
-    EXPECT_EQ(lignes.back(), "Bilan : 3 message(s) lu(s), 0 réponse(s) classée(s) maintenant, 3 déjà classée(s),"
-                             " 0 sans réponse classée.");
+    EXPECT_EQ(lignes.back(),
+        "Bilan : 3 message(s) lu(s), 0 réponse(s) classée(s) maintenant, 3 déjà classée(s),"
+        " 0 sans réponse classée.");
     EXPECT_EQ(test::LitOctets(alice), "From: Alice corrigée\r\n-|Toulouse 02|- -|3|-");
     EXPECT_EQ(test::LitOctets(bob), contenuBob);
     EXPECT_EQ(fs::last_write_time(bob), dateBob);
@@ -142,18 +149,15 @@ TEST_P(References, NameOneFolderOfTheWorkingFolder)
         EXPECT_TRUE(cree.starts_with("Corrigible/")) << cree;
 }
 
-INSTANTIATE_TEST_SUITE_P(Workflow, References, testing::Values(
-    CasReference{"Cleaned", "Sortie 2/3?", "Sortie 23/a@example.org.txt"},
-    CasReference{"Trimmed", "  Toulouse 02 \t", "Toulouse 02/a@example.org.txt"},
-    CasReference{"AngleBrackets", "<Chorale>", "(Chorale)/a@example.org.txt"},
-    CasReference{"Empty", "", "a@example.org.txt"},
-    CasReference{"Dot", ".", "a@example.org.txt"},
-    CasReference{"ThreeDots", "...", ".../a@example.org.txt"},
-    CasReference{"DotsAndSlash", "../x", "..x/a@example.org.txt"},
-    CasReference{"Parent", "..", ""},
-    CasReference{"ParentOnceCleaned", "..\\", ""},
-    CasReference{"ParentBeforeNul", "..\0x"s, ""},
-    CasReference{"Nul", "Toulouse\0 02"s, ""}),
+INSTANTIATE_TEST_SUITE_P(Workflow, References,
+    testing::Values(CasReference{"Cleaned", "Sortie 2/3?", "Sortie 23/a@example.org.txt"},
+        CasReference{"Trimmed", "  Toulouse 02 \t", "Toulouse 02/a@example.org.txt"},
+        CasReference{"AngleBrackets", "<Chorale>", "(Chorale)/a@example.org.txt"},
+        CasReference{"Empty", "", "a@example.org.txt"}, CasReference{"Dot", ".", "a@example.org.txt"},
+        CasReference{"ThreeDots", "...", ".../a@example.org.txt"},
+        CasReference{"DotsAndSlash", "../x", "..x/a@example.org.txt"}, CasReference{"Parent", "..", ""},
+        CasReference{"ParentOnceCleaned", "..\\", ""}, CasReference{"ParentBeforeNul", "..\0x"s, ""},
+        CasReference{"Nul", "Toulouse\0 02"s, ""}),
     [](const testing::TestParamInfo<CasReference>& info) { return std::string(info.param.nom); });
 
 TEST_F(Collecte, EmptyReferenceFilesInTheWorkingFolderWithoutFolderLine)
@@ -171,8 +175,9 @@ TEST_F(Collecte, SendersGiveTheFileNames)
     // The mail reader stops a header at a NUL byte.
     EcritMessage("4.eml", Reponse("x\0y"s, "R"));
     EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(4)}));
-    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/.txt", "Corrigible/R/...txt",
-                                              "Corrigible/R/abc.txt", "Corrigible/R/x.txt"}));
+    EXPECT_EQ(Crees(),
+        (std::set<std::string>{
+            "Corrigible/R", "Corrigible/R/.txt", "Corrigible/R/...txt", "Corrigible/R/abc.txt", "Corrigible/R/x.txt"}));
 }
 
 TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedTwice)
@@ -196,15 +201,23 @@ TEST_F(Collecte, MessagesWithoutAnswerAreSkipped)
 TEST_F(Collecte, MissingOrEmptyMailFolderSaysWhatToDo)
 {
     fs::create_directory(courrier + "/Inbox");
-    EXPECT_EQ(CollecterTout(), (Lignes{LigneCompte(0), "Le dossier de courrier « " + courrier
-        + " » ne contient aucun fichier de message (ses sous-dossiers ne sont pas parcourus) :"
-          " choisissez le dossier qui contient les messages eux-mêmes."}));
-    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible), (Lignes{LigneCompte(0), "Le dossier de courrier « "
-        + racine / "absent" + " » n'existe pas : choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
-    EXPECT_EQ(workflow::Collecte("", corrigible), (Lignes{LigneCompte(0), "Aucun dossier de courrier n'est choisi :"
-        " choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
-    EXPECT_EQ(workflow::Collecte(courrier, ""), (Lignes{LigneCompte(0), "Aucun dossier « Corrigible » n'est choisi :"
-        " choisissez-le sur la page 1, puis collectez à nouveau."}));
+    EXPECT_EQ(CollecterTout(),
+        (Lignes{LigneCompte(0),
+            "Le dossier de courrier « " + courrier
+                + " » ne contient aucun fichier de message (ses sous-dossiers ne sont pas parcourus) :"
+                  " choisissez le dossier qui contient les messages eux-mêmes."}));
+    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible),
+        (Lignes{LigneCompte(0),
+            "Le dossier de courrier « " + racine / "absent"
+                + " » n'existe pas : choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
+    EXPECT_EQ(workflow::Collecte("", corrigible),
+        (Lignes{LigneCompte(0),
+            "Aucun dossier de courrier n'est choisi :"
+            " choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
+    EXPECT_EQ(workflow::Collecte(courrier, ""),
+        (Lignes{LigneCompte(0),
+            "Aucun dossier « Corrigible » n'est choisi :"
+            " choisissez-le sur la page 1, puis collectez à nouveau."}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
@@ -281,34 +294,34 @@ TEST_F(Collecte, BadInputNeitherStopsNorHidesGoodMessages)
     EcritMessage("11 bon.eml", Reponse("deux@example.org", "R"));
 
     // The link reads the first message again: its file is in place.
-    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/Résumé"),
-                                   LigneCompte(5)}));
-    EXPECT_EQ(Crees(), (std::set<std::string>{
-                           "Corrigible/R", "Corrigible/R/un@example.org.txt", "Corrigible/R/deux@example.org.txt",
-                           "Corrigible/R/champs@example.org.txt", "Corrigible/Résumé",
-                           "Corrigible/Résumé/André (andre@example.org).txt"}));
+    EXPECT_EQ(
+        Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/Résumé"), LigneCompte(5)}));
+    EXPECT_EQ(Crees(),
+        (std::set<std::string>{"Corrigible/R", "Corrigible/R/un@example.org.txt", "Corrigible/R/deux@example.org.txt",
+            "Corrigible/R/champs@example.org.txt", "Corrigible/Résumé",
+            "Corrigible/Résumé/André (andre@example.org).txt"}));
 }
 
 TEST(CollecteExemple, TheSampleMailFolder)
 {
     test::DossierTemporaire corrigible;
-    const auto lignes = Classement(workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"),
-                                                      corrigible.chemin().string()));
+    const auto lignes = Classement(
+        workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"), corrigible.chemin().string()));
     EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4)}));
     std::set<std::string> fichiers;
     for (const auto& entree : fs::directory_iterator(corrigible / "Toulouse 02"))
         fichiers.insert(entree.path().filename().string());
-    EXPECT_EQ(fichiers, (std::set<std::string>{"Alice Martin (alice.martin@example.org).txt",
-                                               "bernard.roux@example.net.txt",
-                                               "Chloé Dubois (chloe.dubois@example.com).txt"}));
+    EXPECT_EQ(fichiers,
+        (std::set<std::string>{"Alice Martin (alice.martin@example.org).txt", "bernard.roux@example.net.txt",
+            "Chloé Dubois (chloe.dubois@example.com).txt"}));
     // The webmail reply's HTML part stays out of its answer.
-    const auto chloe =
-        parsing::ExtraisLesChampsTxt(corrigible / "Toulouse 02/Chloé Dubois (chloe.dubois@example.com).txt");
+    const auto chloe
+        = parsing::ExtraisLesChampsTxt(corrigible / "Toulouse 02/Chloé Dubois (chloe.dubois@example.com).txt");
     EXPECT_EQ(chloe.NbreChamps, 5);
     EXPECT_EQ(chloe.Champ[5], "Juin ou septembre, pas en mai.");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -322,24 +335,28 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
     EcritMessage("04 sans expediteur.eml", "Subject: x\r\n\r\n-|R|-");
     EcritMessage("05 notes.odt", std::string("PK\x03\x04\0\0", 6));
     EcritMessage("06 parent.eml", Reponse("c@example.org", ".."));
-    EcritMessage("07 Inbox", "From alice@example.org Tue Mar 10 18:42:07 2009\n" + Reponse("d@example.org", "R")
-                                 + "\nFrom x Tue Mar 10 18:42:08 2009\nMessage-ID: <m2@example.org>\n"
-                                   "From: e@example.org\n\nRien.\n");
+    EcritMessage("07 Inbox",
+        "From alice@example.org Tue Mar 10 18:42:07 2009\n" + Reponse("d@example.org", "R")
+            + "\nFrom x Tue Mar 10 18:42:08 2009\nMessage-ID: <m2@example.org>\n"
+              "From: e@example.org\n\nRien.\n");
     EcritMessage("07 Inbox.msf", "// <!-- <mdb:mork:z v=\"1.4\"/> -->");
     const auto lignes = CollecterTout();
     EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(3)}));
-    EXPECT_EQ(Rapport(lignes), (Lignes{
-        "« 02 correction.eml » : réponse de alice@example.org déjà classée (fichier « alice@example.org.txt »)"
-        " ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
-        "« 03 sans champ.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
-        "« 04 sans expediteur.eml » : aucune ligne d'expéditeur (From:), message laissé de côté.",
-        "« 05 notes.odt » : ce n'est pas un courriel, fichier laissé de côté.",
-        "« 06 parent.eml » : référence ou expéditeur refusé comme nom de fichier (« .. ») ;"
-        " corrigez le message ou classez la réponse à la main.",
-        "« 07 Inbox, message n° 2 <m2@example.org> » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
-        "Bilan : 8 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 1 déjà classée(s), 5 sans réponse classée."}));
-    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/alice@example.org.txt",
-                                              "Corrigible/R/d@example.org.txt"}));
+    EXPECT_EQ(Rapport(lignes),
+        (Lignes{"« 02 correction.eml » : réponse de alice@example.org déjà classée (fichier « alice@example.org.txt »)"
+                " ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
+            "« 03 sans champ.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
+            "« 04 sans expediteur.eml » : aucune ligne d'expéditeur (From:), message laissé de côté.",
+            "« 05 notes.odt » : ce n'est pas un courriel, fichier laissé de côté.",
+            "« 06 parent.eml » : référence ou expéditeur refusé comme nom de fichier (« .. ») ;"
+            " corrigez le message ou classez la réponse à la main.",
+            "« 07 Inbox, message n° 2 <m2@example.org> » : aucun champ de questionnaire (-| … |-), message laissé de "
+            "côté.",
+            "Bilan : 8 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 1 déjà classée(s), 5 sans réponse "
+            "classée."}));
+    EXPECT_EQ(Crees(),
+        (std::set<std::string>{
+            "Corrigible/R", "Corrigible/R/alice@example.org.txt", "Corrigible/R/d@example.org.txt"}));
 }
 
 TEST_F(Collecte, ReasonsPastFiftyLinesAreCounted)
@@ -354,9 +371,9 @@ TEST_F(Collecte, ReasonsPastFiftyLinesAreCounted)
 TEST_F(Collecte, MboxMessagesAreCollectedOneByOne)
 {
     // ">From " lines are the store's escapes of body lines beginning with "From ".
-    EcritMessage("Toulouse", "From - Tue Mar 10 18:42:07 2009\r\n" + Reponse("a@example.org", "R")
-                                 + ">From the start -|x|-\r\n\r\nFrom - Wed Mar 11 09:00:00 2009\r\n"
-                                 + Reponse("b@example.org", "R"));
+    EcritMessage("Toulouse",
+        "From - Tue Mar 10 18:42:07 2009\r\n" + Reponse("a@example.org", "R")
+            + ">From the start -|x|-\r\n\r\nFrom - Wed Mar 11 09:00:00 2009\r\n" + Reponse("b@example.org", "R"));
     EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
     const auto a = parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt");
     EXPECT_EQ(a.NbreChamps, 3);
@@ -373,8 +390,8 @@ TEST_F(Collecte, MaildirIsReadFromCurAndNew)
     EcritMessage("new/1700000001.2.h", Reponse("b@example.org", "R"));
     EcritMessage("tmp/1700000002.3.h", Reponse("c@example.org", "R"));
     EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
-    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/a@example.org.txt",
-                                              "Corrigible/R/b@example.org.txt"}));
+    EXPECT_EQ(Crees(),
+        (std::set<std::string>{"Corrigible/R", "Corrigible/R/a@example.org.txt", "Corrigible/R/b@example.org.txt"}));
 }
 
 // Answers filed under the sender line read literally, as earlier versions
@@ -390,4 +407,4 @@ TEST_F(Collecte, AnswersFiledByEarlierVersionsCountAsFiled)
     EXPECT_EQ(test::LitOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt"), "corrigé à la main");
 }
 
-} // namespace
+}  // namespace

@@ -70,8 +70,7 @@ protected:
         correction.renomme(tableau);
     }
     // The text of the error that `action` throws.
-    template <typename Action>
-    static std::string Erreur(Action action)
+    template <typename Action> static std::string Erreur(Action action)
     {
         try {
             action();
@@ -149,15 +148,15 @@ TEST_P(RenommageTest, ChangedSenderRenamesTheFile)
     EXPECT_EQ(ligne(1)[0], GetParam().nouveauFichier.substr(0, GetParam().nouveauFichier.size() - 4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Correction, RenommageTest, testing::Values(
-    CasRenommage{"NewAddress", "alice.martin@exemple.fr", "alice.martin@exemple.fr.txt"},
-    CasRenommage{"LetterCaseOnly", "Alice@exemple.fr", "Alice@exemple.fr.txt"},
-    CasRenommage{"CleanedName", "\"Alice\" <alice@exemple.fr>", "Alice (alice@exemple.fr).txt"}),
+INSTANTIATE_TEST_SUITE_P(Correction, RenommageTest,
+    testing::Values(CasRenommage{"NewAddress", "alice.martin@exemple.fr", "alice.martin@exemple.fr.txt"},
+        CasRenommage{"LetterCaseOnly", "Alice@exemple.fr", "Alice@exemple.fr.txt"},
+        CasRenommage{"CleanedName", "\"Alice\" <alice@exemple.fr>", "Alice (alice@exemple.fr).txt"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 struct CasCollision {
     const char* nom;
-    std::string fichierPris;     // the other answer's file, as it stands
+    std::string fichierPris;  // the other answer's file, as it stands
     std::string nouvelExpediteur;
 };
 
@@ -176,7 +175,7 @@ TEST_P(CollisionTest, SenderOfAnotherAnswerIsRefusedBeforeWriting)
     const std::string texte = Reponse(GetParam().nouvelExpediteur, "-|Toulouse 02|- -|2|- -|oui|-");
     const std::string repondant = GetParam().fichierPris.substr(0, GetParam().fichierPris.size() - 4);
     EXPECT_EQ(Erreur([&] { correction.enregistre(tableau, texte); }),
-              workflow::messages::ExpediteurDejaPris(repondant, dossier / GetParam().fichierPris));
+        workflow::messages::ExpediteurDejaPris(repondant, dossier / GetParam().fichierPris));
     EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"), alice);
     EXPECT_EQ(test::LitOctets(dossier / GetParam().fichierPris), bob);
     EXPECT_EQ(ligne(1), ligneAlice);
@@ -189,11 +188,11 @@ TEST_P(CollisionTest, SenderOfAnotherAnswerIsRefusedBeforeWriting)
     EXPECT_EQ(correction.ouvre(tableau, 1), Reponse("alice@exemple.fr", "-|Toulouse 02|-"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Correction, CollisionTest, testing::Values(
-    CasCollision{"SameName", "bob@exemple.fr.txt", "bob@exemple.fr"},
-    CasCollision{"OtherLetterCase", "bob@exemple.fr.txt", "Bob@Exemple.fr"},
-    CasCollision{"CapitalExtension", "bob@exemple.fr.TXT", "bob@exemple.fr"},
-    CasCollision{"CleanedName", "Bob (bob@exemple.fr).txt", "\"Bob\" <bob@exemple.fr>"}),
+INSTANTIATE_TEST_SUITE_P(Correction, CollisionTest,
+    testing::Values(CasCollision{"SameName", "bob@exemple.fr.txt", "bob@exemple.fr"},
+        CasCollision{"OtherLetterCase", "bob@exemple.fr.txt", "Bob@Exemple.fr"},
+        CasCollision{"CapitalExtension", "bob@exemple.fr.TXT", "bob@exemple.fr"},
+        CasCollision{"CleanedName", "Bob (bob@exemple.fr).txt", "\"Bob\" <bob@exemple.fr>"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(CorrectionTest, OpenAndSaveWithoutEditKeepsBytesAndRow)
@@ -213,7 +212,8 @@ TEST_F(CorrectionTest, SaveGoesToTheOpenedRowWhateverIsSelectedSince)
     EXPECT_EQ(correction.ligne(), 2);
     EXPECT_EQ(ligne(1)[3], "2");
     EXPECT_EQ(ligne(2)[3], "4");
-    EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"), Reponse("alice@exemple.fr", "-|Toulouse 02|- -|2|- -|oui|-"));
+    EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"),
+        Reponse("alice@exemple.fr", "-|Toulouse 02|- -|2|- -|oui|-"));
 }
 
 TEST_F(CorrectionTest, SaveIsRefusedWithoutOpeningOrAfterANewTally)
@@ -256,8 +256,8 @@ TEST_F(CorrectionTest, OpeningAnAnswerWhoseFileIsGoneSaysToTallyAgain)
 {
     std::filesystem::remove(dossier / "bob@exemple.fr.txt");
     EXPECT_EQ(Erreur([&] { correction.ouvre(tableau, 2); }),
-              workflow::messages::OuvertureImpossible(dossier / "bob@exemple.fr.txt") + "\n"
-                  + std::string(workflow::messages::ReponseDeplacee));
+        workflow::messages::OuvertureImpossible(dossier / "bob@exemple.fr.txt") + "\n"
+            + std::string(workflow::messages::ReponseDeplacee));
 }
 
 // The sender cell says nothing of where the answer is: the row's file does.
@@ -282,8 +282,8 @@ TEST_F(CorrectionTest, RenameThatFailsLeavesTheRowOnItsFile)
     const std::string texte = Reponse("robert@exemple.fr", "-|Toulouse 02|- -|1|- -|non|-");
     correction.enregistre(tableau, texte);
     EXPECT_EQ(Erreur([&] { correction.renomme(tableau); }),
-              workflow::messages::CreationImpossible(dossier / "robert@exemple.fr.txt") + "\n"
-                  + workflow::messages::GardeSonNom(dossier / "bob@exemple.fr.txt"));
+        workflow::messages::CreationImpossible(dossier / "robert@exemple.fr.txt") + "\n"
+            + workflow::messages::GardeSonNom(dossier / "bob@exemple.fr.txt"));
     EXPECT_EQ(ligne(2)[0], "robert@exemple.fr");
     EXPECT_EQ(tableau.fichier(2), "bob@exemple.fr.txt");
     EXPECT_EQ(correction.ouvre(tableau, 2), texte);
@@ -302,17 +302,17 @@ TEST_P(SautDeLigneTest, EveryLineBreakIsSavedAsCrLf)
 {
     correction.ouvre(tableau, 1);
     enregistre(GetParam().editeur);
-    EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"),
-              "From: alice@exemple.fr\r\n-|Toulouse 02|-\r\n-|7|-\r\n");
+    EXPECT_EQ(
+        test::LitOctets(dossier / "alice@exemple.fr.txt"), "From: alice@exemple.fr\r\n-|Toulouse 02|-\r\n-|7|-\r\n");
     EXPECT_EQ(ligne(1), (Cellules{"alice@exemple.fr", "2", "Toulouse 02", "7", ""}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Correction, SautDeLigneTest, testing::Values(
-    CasSautDeLigne{"CrLf", "From: alice@exemple.fr\r\n-|Toulouse 02|-\r\n-|7|-\r\n"},
-    CasSautDeLigne{"Paragraph", "From: alice@exemple.fr\n-|Toulouse 02|-\n-|7|-\n"},
-    CasSautDeLigne{"LoneCr", "From: alice@exemple.fr\r-|Toulouse 02|-\r-|7|-\r"},
-    CasSautDeLigne{"LineSeparator", "From: alice@exemple.fr\xE2\x80\xA8-|Toulouse 02|-\n-|7|-\xE2\x80\xA8"},
-    CasSautDeLigne{"ParagraphSeparator", "From: alice@exemple.fr\xE2\x80\xA9-|Toulouse 02|-\xE2\x80\xA9-|7|-\r\n"}),
+INSTANTIATE_TEST_SUITE_P(Correction, SautDeLigneTest,
+    testing::Values(CasSautDeLigne{"CrLf", "From: alice@exemple.fr\r\n-|Toulouse 02|-\r\n-|7|-\r\n"},
+        CasSautDeLigne{"Paragraph", "From: alice@exemple.fr\n-|Toulouse 02|-\n-|7|-\n"},
+        CasSautDeLigne{"LoneCr", "From: alice@exemple.fr\r-|Toulouse 02|-\r-|7|-\r"},
+        CasSautDeLigne{"LineSeparator", "From: alice@exemple.fr\xE2\x80\xA8-|Toulouse 02|-\n-|7|-\xE2\x80\xA8"},
+        CasSautDeLigne{"ParagraphSeparator", "From: alice@exemple.fr\xE2\x80\xA9-|Toulouse 02|-\xE2\x80\xA9-|7|-\r\n"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(SautsDeLigne, LeaveEverythingElseAsItIs)
@@ -320,7 +320,7 @@ TEST(SautsDeLigne, LeaveEverythingElseAsItIs)
     EXPECT_EQ(workflow::SautsDeLigneCRLF(""), "");
     EXPECT_EQ(workflow::SautsDeLigneCRLF("\n\r\n\r\r\n"), "\r\n\r\n\r\n\r\n");
     EXPECT_EQ(workflow::SautsDeLigneCRLF("\xE2\x80\xA7\xE2\x80\xAA\xC2\xA0\xE2\x80"),
-              "\xE2\x80\xA7\xE2\x80\xAA\xC2\xA0\xE2\x80");
+        "\xE2\x80\xA7\xE2\x80\xAA\xC2\xA0\xE2\x80");
 }
 
 TEST_F(CorrectionTest, ReadOnlyAnswerIsNotReplaced)
@@ -329,12 +329,12 @@ TEST_F(CorrectionTest, ReadOnlyAnswerIsNotReplaced)
     std::filesystem::permissions(dossier / "alice@exemple.fr.txt", std::filesystem::perms::owner_read);
     correction.ouvre(tableau, 1);
     EXPECT_EQ(Erreur([&] { correction.enregistre(tableau, Reponse("alice@exemple.fr", "-|Toulouse 02|-")); }),
-              workflow::messages::CreationImpossible(dossier / "alice@exemple.fr.txt") + "\n"
-                  + std::string(workflow::messages::FichierEnLectureSeule));
+        workflow::messages::CreationImpossible(dossier / "alice@exemple.fr.txt") + "\n"
+            + std::string(workflow::messages::FichierEnLectureSeule));
     EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"), avant);
     EXPECT_EQ(ligne(1)[3], "2");
-    EXPECT_EQ(std::filesystem::status(dossier / "alice@exemple.fr.txt").permissions(),
-              std::filesystem::perms::owner_read);
+    EXPECT_EQ(
+        std::filesystem::status(dossier / "alice@exemple.fr.txt").permissions(), std::filesystem::perms::owner_read);
 }
 
 TEST_F(CorrectionTest, SavingThroughASymbolicLinkKeepsTheLinkAndTheRights)
@@ -342,8 +342,8 @@ TEST_F(CorrectionTest, SavingThroughASymbolicLinkKeepsTheLinkAndTheRights)
     std::filesystem::create_directory(dossier / "ailleurs");
     std::filesystem::rename(dossier / "bob@exemple.fr.txt", dossier / "ailleurs/bob.txt");
     std::filesystem::create_symlink("ailleurs/bob.txt", dossier / "bob@exemple.fr.txt");
-    const auto droits = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
-        | std::filesystem::perms::group_read;
+    const auto droits
+        = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read;
     std::filesystem::permissions(dossier / "ailleurs/bob.txt", droits);
     correction.ouvre(tableau, 2);
     const std::string texte = Reponse("bob@exemple.fr", "-|Toulouse 02|- -|8|-");
@@ -358,8 +358,8 @@ TEST_F(CorrectionTest, SavingThroughASymbolicLinkKeepsTheLinkAndTheRights)
 // and survive an edit elsewhere in the text, written in UTF-8.
 TEST_F(CorrectionTest, LettersThatAreNotUtf8AreReadAsWindows1252)
 {
-    test::EcritOctets(dossier / "alice@exemple.fr.txt",
-                      "From: alice@exemple.fr\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|- -|oui|-\r\n");
+    test::EcritOctets(
+        dossier / "alice@exemple.fr.txt", "From: alice@exemple.fr\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|- -|oui|-\r\n");
     const std::string texte = correction.ouvre(tableau, 1);
     EXPECT_EQ(texte, "From: alice@exemple.fr\r\n-|Toulouse 02|- -|v\xc3\xa9g\xc3\xa9tarien|- -|oui|-\r\n");
     std::string modifie = texte;
@@ -436,7 +436,8 @@ protected:
     {
         for (int i = 0; i < 4; ++i) {
             repondants.push_back({"r" + std::to_string(i) + "@ex.fr", "v" + std::to_string(i)});
-            test::EcritOctets(Fichier(repondants.back()), Texte({repondants.back().expediteur, repondants.back().valeur, "\r\n"}));
+            test::EcritOctets(
+                Fichier(repondants.back()), Texte({repondants.back().expediteur, repondants.back().valeur, "\r\n"}));
         }
         depouille();
     }
@@ -472,8 +473,12 @@ protected:
     {
         const Repondant& autre = repondants[hasard() % repondants.size()];
         switch (hasard() % 3) {
-        case 0: editeur.expediteur = "n" + std::to_string(++nouveaux) + "@ex.fr"; break;
-        case 1: editeur.expediteur = autre.expediteur; break;
+        case 0:
+            editeur.expediteur = "n" + std::to_string(++nouveaux) + "@ex.fr";
+            break;
+        case 1:
+            editeur.expediteur = autre.expediteur;
+            break;
         default:
             editeur.expediteur[0] = std::isupper(static_cast<unsigned char>(editeur.expediteur[0]))
                 ? static_cast<char>(std::tolower(static_cast<unsigned char>(editeur.expediteur[0])))
@@ -542,13 +547,25 @@ TEST_F(SequenceAleatoire, NoAnswerIsEverLostOrReachedTwice)
         const unsigned action = hasard() % 7;
         SCOPED_TRACE("step " + std::to_string(pas) + ", action " + std::to_string(action));
         switch (action) {
-        case 0: ouvre(static_cast<int>(hasard() % static_cast<unsigned>(tableau.nbLignes() + 1))); break;
-        case 1: editeur.valeur = "w" + std::to_string(hasard() % 100); break;
-        case 2: changeExpediteur(hasard); break;
-        case 3: editeur.saut = sauts[hasard() % 4]; break;
-        case 4: enregistre(); break;
-        case 5: break;  // abandon: the editor keeps its text, nothing else happens
-        default: depouille();
+        case 0:
+            ouvre(static_cast<int>(hasard() % static_cast<unsigned>(tableau.nbLignes() + 1)));
+            break;
+        case 1:
+            editeur.valeur = "w" + std::to_string(hasard() % 100);
+            break;
+        case 2:
+            changeExpediteur(hasard);
+            break;
+        case 3:
+            editeur.saut = sauts[hasard() % 4];
+            break;
+        case 4:
+            enregistre();
+            break;
+        case 5:
+            break;  // abandon: the editor keeps its text, nothing else happens
+        default:
+            depouille();
         }
         verifie();
     }
@@ -558,4 +575,4 @@ TEST_F(SequenceAleatoire, NoAnswerIsEverLostOrReachedTwice)
     EXPECT_GT(casseSeule, 0);
 }
 
-} // namespace
+}  // namespace

@@ -61,10 +61,11 @@ TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
     EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Xavier (x@exemple.fr)", "2", "Ref 2", "retenu"}));
     // The messages area says what the table holds and names the answer text
     // files that gave no row.
-    EXPECT_EQ(lignes, (std::vector<std::string>{
-                          "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
-                          "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
-                          "« sans-expediteur.txt » : pas de ligne au tableau (aucune ligne d'expéditeur From:)."}));
+    EXPECT_EQ(lignes,
+        (std::vector<std::string>{
+            "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
+            "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
+            "« sans-expediteur.txt » : pas de ligne au tableau (aucune ligne d'expéditeur From:)."}));
 }
 
 TEST(Depouillement, ColumnsGrowToTheLongestAnswer)
@@ -72,8 +73,8 @@ TEST(Depouillement, ColumnsGrowToTheLongestAnswer)
     TableauDepouillement tableau;
     workflow::Depouille(tableau, Cas("croissance"));
     ASSERT_EQ(tableau.nbColonnes(), 7);
-    EXPECT_EQ(Ligne(tableau, 0), (Cellules{"Expéditeur", "Nombre de champs", "Référence",
-                                            "Champ 2", "Champ 3", "Champ 4", "Champ 5"}));
+    EXPECT_EQ(Ligne(tableau, 0),
+        (Cellules{"Expéditeur", "Nombre de champs", "Référence", "Champ 2", "Champ 3", "Champ 4", "Champ 5"}));
     EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Deux (2@exemple.fr)", "2", "Ref 3", "b", "", "", ""}));
     EXPECT_EQ(Ligne(tableau, 2), (Cellules{"Cinq (5@exemple.fr)", "5", "Ref 3", "b", "c", "d", "e"}));
     EXPECT_EQ(Ligne(tableau, 3), (Cellules{"Trois (3@exemple.fr)", "3", "Ref 3", "b", "c", "", ""}));
@@ -141,11 +142,12 @@ TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
         etapes.emplace_back(faits, total);
         return faits < 2;
     });
-    EXPECT_EQ(lignes.back(), "Dépouillement interrompu après 2 fichier(s) sur 3 : le tableau ne montre que ces fichiers.");
+    EXPECT_EQ(
+        lignes.back(), "Dépouillement interrompu après 2 fichier(s) sur 3 : le tableau ne montre que ces fichiers.");
     EXPECT_EQ(etapes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
     ASSERT_EQ(tableau.nbLignes(), 3);
-    EXPECT_EQ(Ligne(tableau, 0), (Cellules{"Expéditeur", "Nombre de champs", "Référence",
-                                            "Champ 2", "Champ 3", "Champ 4", "Champ 5"}));
+    EXPECT_EQ(Ligne(tableau, 0),
+        (Cellules{"Expéditeur", "Nombre de champs", "Référence", "Champ 2", "Champ 3", "Champ 4", "Champ 5"}));
     EXPECT_EQ(tableau.cellule(0, 2), "Cinq (5@exemple.fr)");
 }
 
@@ -165,4 +167,4 @@ TEST(Depouillement, FilesAddedOrRemovedShowAtTheNextTally)
     EXPECT_EQ(tableau.cellule(0, 3), "Seul (s@exemple.fr)");
 }
 
-} // namespace
+}  // namespace

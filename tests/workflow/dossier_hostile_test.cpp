@@ -18,8 +18,8 @@ namespace {
 
 std::string Message(const std::string& expediteur, const std::string& reference, const std::string& fin = "\r\n")
 {
-    return "Subject: Re: Excursion" + fin + "From: " + expediteur + fin + fin + "Notre référence -|" + reference
-        + "|-" + fin + "14-17 mai : -| 2 |-" + fin;
+    return "Subject: Re: Excursion" + fin + "From: " + expediteur + fin + fin + "Notre référence -|" + reference + "|-"
+        + fin + "14-17 mai : -| 2 |-" + fin;
 }
 
 std::string Binaire(std::size_t taille, unsigned graine)
@@ -41,9 +41,8 @@ TEST(DossierHostile, CollectionAndTallySurviveIt)
     const std::string corrigible = racine / "Corrigible";
     fs::create_directory(courrier);
     fs::create_directory(corrigible);
-    const auto ecris = [&](const std::string& nom, const std::string& octets) {
-        test::EcritOctets(courrier + "/" + nom, octets);
-    };
+    const auto ecris
+        = [&](const std::string& nom, const std::string& octets) { test::EcritOctets(courrier + "/" + nom, octets); };
 
     ecris("bon 1.eml", Message("\"Alice\" <alice@exemple.fr>", "Toulouse 02"));
     ecris("bon 2.eml", Message("bob@exemple.fr", "Toulouse 02", "\n"));
@@ -85,7 +84,7 @@ TEST(DossierHostile, CollectionAndTallySurviveIt)
 
     const std::string toulouse = corrigible + "/Toulouse 02";
     for (const char* fichier : {"Alice (alice@exemple.fr).txt", "bob@exemple.fr.txt", "carole@exemple.fr.txt",
-                                "x7@exemple.fr.txt", "gros@exemple.fr.txt", "champs@exemple.fr.txt"})
+             "x7@exemple.fr.txt", "gros@exemple.fr.txt", "champs@exemple.fr.txt"})
         EXPECT_TRUE(fs::is_regular_file(toulouse + "/" + fichier)) << fichier;
 
     workflow::TableauDepouillement tableau;
@@ -93,10 +92,10 @@ TEST(DossierHostile, CollectionAndTallySurviveIt)
     std::set<std::string> expediteurs;
     for (int ligne = 1; ligne < tableau.nbLignes(); ++ligne)
         expediteurs.insert(std::string(tableau.cellule(0, ligne)));
-    for (const char* expediteur : {"Alice (alice@exemple.fr)", "bob@exemple.fr", "carole@exemple.fr",
-                                   "x7@exemple.fr", "gros@exemple.fr", "champs@exemple.fr"})
+    for (const char* expediteur : {"Alice (alice@exemple.fr)", "bob@exemple.fr", "carole@exemple.fr", "x7@exemple.fr",
+             "gros@exemple.fr", "champs@exemple.fr"})
         EXPECT_TRUE(expediteurs.count(expediteur)) << expediteur;
     EXPECT_EQ(tableau.nbColonnes(), 128 + 2);
 }
 
-} // namespace
+}  // namespace

@@ -30,8 +30,7 @@ TableauDepouillement Tableau(const std::vector<Cellules>& lignes)
     for (std::size_t r = 0; r < lignes.size(); ++r) {
         if (static_cast<int>(lignes[r].size()) > tableau.nbColonnes())
             tableau.fixeNbColonnes(static_cast<int>(lignes[r].size()));
-        tableau.fixeLigne(static_cast<int>(r),
-                          std::vector<std::string_view>(lignes[r].begin(), lignes[r].end()));
+        tableau.fixeLigne(static_cast<int>(r), std::vector<std::string_view>(lignes[r].begin(), lignes[r].end()));
     }
     return tableau;
 }
@@ -78,7 +77,9 @@ TEST(DocumentXML, NumbersCellsColumnByColumnSkippingEmptyOnes)
     EXPECT_NE(document.find("      <cells cellcount=\"2\">\r\n"
                             "        <cell1 row=\"1\" text=\"a\" column=\"0\"/>\r\n"
                             "        <cell2 row=\"0\" text=\"b\" column=\"1\"/>\r\n"
-                            "      </cells>\r\n"), std::string::npos) << document;
+                            "      </cells>\r\n"),
+        std::string::npos)
+        << document;
 
     tableau.fixeNbLignes(6);
     tableau.fixeLigne(0, {"x"});
@@ -88,7 +89,9 @@ TEST(DocumentXML, NumbersCellsColumnByColumnSkippingEmptyOnes)
     EXPECT_NE(autre.find("      <cells cellcount=\"2\">\r\n"
                          "        <cell1 row=\"0\" text=\"x\" column=\"0\"/>\r\n"
                          "        <cell2 row=\"5\" text=\"y\" column=\"2\"/>\r\n"
-                         "      </cells>\r\n"), std::string::npos) << autre;
+                         "      </cells>\r\n"),
+        std::string::npos)
+        << autre;
 }
 
 struct CasEchappement {
@@ -102,26 +105,29 @@ class EchappementTest : public testing::TestWithParam<CasEchappement> {};
 TEST_P(EchappementTest, EscapesOnlyWhatWouldBreakTheValue)
 {
     EXPECT_EQ(LigneDeCellule(GetParam().texte),
-              std::string("<cell1 row=\"0\" text=\"") + GetParam().ecrit + "\" column=\"0\"/>");
+        std::string("<cell1 row=\"0\" text=\"") + GetParam().ecrit + "\" column=\"0\"/>");
 }
 
-template <typename Cas>
-std::string NomDuCas(const testing::TestParamInfo<Cas>& info)
+template <typename Cas> std::string NomDuCas(const testing::TestParamInfo<Cas>& info)
 {
     return info.param.nom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Textes, EchappementTest, testing::Values(
-    CasEchappement{"Markup", "&<>\"'\t", "&amp;&lt;>&quot;'&#x9;"},
-    CasEchappement{"LineBreaks", "a\r\nb", "a&#xD;&#xA;b"},
-    CasEchappement{"InnerSpaces", "deux  espaces ", "deux  espaces "},
-    CasEchappement{"EscapeAsText", "&amp;", "&amp;amp;"},
-    // What XML forbids, even escaped, becomes U+FFFD.
-    CasEchappement{"ControlCharacters", "a\x01\x1a\x1f" "b", "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" "b"},
-    CasEchappement{"NonCharacters", "\xef\xbf\xbe\xef\xbf\xbf\xef\xbf\xbc", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbc"},
-    CasEchappement{"Emoji", "\xf0\x9f\x98\x80 \xc3\xa9", "\xf0\x9f\x98\x80 \xc3\xa9"},
-    // An answer file of an older collection, in Windows-1252.
-    CasEchappement{"Latin1", "caf\xe9 \x80<", "caf\xc3\xa9 \xe2\x82\xac&lt;"}),
+INSTANTIATE_TEST_SUITE_P(Textes, EchappementTest,
+    testing::Values(CasEchappement{"Markup", "&<>\"'\t", "&amp;&lt;>&quot;'&#x9;"},
+        CasEchappement{"LineBreaks", "a\r\nb", "a&#xD;&#xA;b"},
+        CasEchappement{"InnerSpaces", "deux  espaces ", "deux  espaces "},
+        CasEchappement{"EscapeAsText", "&amp;", "&amp;amp;"},
+        // What XML forbids, even escaped, becomes U+FFFD.
+        CasEchappement{"ControlCharacters",
+            "a\x01\x1a\x1f"
+            "b",
+            "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"
+            "b"},
+        CasEchappement{"NonCharacters", "\xef\xbf\xbe\xef\xbf\xbf\xef\xbf\xbc", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbc"},
+        CasEchappement{"Emoji", "\xf0\x9f\x98\x80 \xc3\xa9", "\xf0\x9f\x98\x80 \xc3\xa9"},
+        // An answer file of an older collection, in Windows-1252.
+        CasEchappement{"Latin1", "caf\xe9 \x80<", "caf\xc3\xa9 \xe2\x82\xac&lt;"}),
     NomDuCas<CasEchappement>);
 
 TEST(DocumentXML, ReplacesALongerFileEntirely)
@@ -142,13 +148,14 @@ TEST(Csv, InitialTableIsTwoSeparators)
 
 TEST(Csv, RowsAreJoinedByCrLfWithNoneAtTheEnd)
 {
-    const auto tableau = Tableau({{"Expéditeur", "Nombre de champs", "Référence", "Champ 2"},
-                                  {"a", "1"},
-                                  {"b", "2", "r", "\" quoted\"\t"}});
+    const auto tableau = Tableau(
+        {{"Expéditeur", "Nombre de champs", "Référence", "Champ 2"}, {"a", "1"}, {"b", "2", "r", "\" quoted\"\t"}});
     EXPECT_EQ(Exporte(tableau, Format::CsvPointVirgule),
-              "Exp\xe9" "diteur;Nombre de champs;R\xe9" "f\xe9rence;Champ 2\r\n"
-              "a;1;;\r\n"
-              "b;2;r;\"\"\" quoted\"\"\t\"");
+        "Exp\xe9"
+        "diteur;Nombre de champs;R\xe9"
+        "f\xe9rence;Champ 2\r\n"
+        "a;1;;\r\n"
+        "b;2;r;\"\"\" quoted\"\"\t\"");
 }
 
 struct CasCsv {
@@ -170,40 +177,30 @@ TEST_P(CelluleCsvTest, WritesTheCellAlone)
 constexpr Format PV = Format::CsvPointVirgule;
 constexpr Format V = Format::CsvVirgule;
 
-INSTANTIATE_TEST_SUITE_P(Cellules, CelluleCsvTest, testing::Values(
-    // The separator inside a cell becomes the other one.
-    CasCsv{"SemicolonWithSemicolons", "a;b", PV, "a,b"},
-    CasCsv{"SemicolonWithCommas", "a;b", V, "a;b"},
-    CasCsv{"CommaWithSemicolons", "1,5", PV, "1,5"},
-    CasCsv{"CommaWithCommas", "1,5", V, "1;5"},
-    CasCsv{"InnerQuotes", " dit \"oui\"", PV, " dit \"oui\""},
-    // A leading quote would open a quoted field: that cell alone is quoted,
-    // after the separator swap.
-    CasCsv{"LeadingQuote", "\"oui\" dit-il", PV, "\"\"\"oui\"\" dit-il\""},
-    CasCsv{"LeadingQuoteAndSeparator", "\"a\";b,c", PV, "\"\"\"a\"\",b,c\""},
-    CasCsv{"LeadingQuoteWithCommas", "\"a\";b,c", V, "\"\"\"a\"\";b;c\""},
-    CasCsv{"LoneQuote", "\"", V, "\"\"\"\""},
-    // Windows-1252: one byte per letter, "?" for what it lacks, and the bytes
-    // of an older answer file as they are.
-    CasCsv{"Accents", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", PV, "\xe9t\xe9 \x80"},
-    CasCsv{"Infinity", "\xe2\x88\x9e", PV, "?"},
-    CasCsv{"Emoji", "merci \xf0\x9f\x98\x80 !", PV, "merci ? !"},
-    CasCsv{"Latin1", "caf\xe9;cr\xe8me", PV, "caf\xe9,cr\xe8me"},
-    // Formulas are neutralised; numbers keep their sign.
-    CasCsv{"Formula", "=1+1", PV, "'=1+1"},
-    CasCsv{"Telephone", "+33 6 12", PV, "'+33 6 12"},
-    CasCsv{"AtSign", "@SOMME(A1)", V, "'@SOMME(A1)"},
-    CasCsv{"Dash", "-", PV, "'-"},
-    CasCsv{"DoubleMinus", "--5", PV, "'--5"},
-    CasCsv{"TwoCommas", "-1,5,6", PV, "'-1,5,6"},
-    CasCsv{"TrailingPoint", "-3.", PV, "'-3."},
-    CasCsv{"FormulaWithSeparator", "=A1;B1", PV, "'=A1,B1"},
-    CasCsv{"Negative", "-5", PV, "-5"},
-    CasCsv{"Positive", "+7", V, "+7"},
-    CasCsv{"NegativeDecimal", "-1,5", PV, "-1,5"},
-    CasCsv{"NegativeDecimalWithCommas", "-1,5", V, "-1;5"},
-    CasCsv{"PositivePoint", "+0.25", PV, "+0.25"},
-    CasCsv{"EqualsInside", "a=b", PV, "a=b"}),
+INSTANTIATE_TEST_SUITE_P(Cellules, CelluleCsvTest,
+    testing::Values(
+        // The separator inside a cell becomes the other one.
+        CasCsv{"SemicolonWithSemicolons", "a;b", PV, "a,b"}, CasCsv{"SemicolonWithCommas", "a;b", V, "a;b"},
+        CasCsv{"CommaWithSemicolons", "1,5", PV, "1,5"}, CasCsv{"CommaWithCommas", "1,5", V, "1;5"},
+        CasCsv{"InnerQuotes", " dit \"oui\"", PV, " dit \"oui\""},
+        // A leading quote would open a quoted field: that cell alone is quoted,
+        // after the separator swap.
+        CasCsv{"LeadingQuote", "\"oui\" dit-il", PV, "\"\"\"oui\"\" dit-il\""},
+        CasCsv{"LeadingQuoteAndSeparator", "\"a\";b,c", PV, "\"\"\"a\"\",b,c\""},
+        CasCsv{"LeadingQuoteWithCommas", "\"a\";b,c", V, "\"\"\"a\"\";b;c\""}, CasCsv{"LoneQuote", "\"", V, "\"\"\"\""},
+        // Windows-1252: one byte per letter, "?" for what it lacks, and the bytes
+        // of an older answer file as they are.
+        CasCsv{"Accents", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", PV, "\xe9t\xe9 \x80"},
+        CasCsv{"Infinity", "\xe2\x88\x9e", PV, "?"}, CasCsv{"Emoji", "merci \xf0\x9f\x98\x80 !", PV, "merci ? !"},
+        CasCsv{"Latin1", "caf\xe9;cr\xe8me", PV, "caf\xe9,cr\xe8me"},
+        // Formulas are neutralised; numbers keep their sign.
+        CasCsv{"Formula", "=1+1", PV, "'=1+1"}, CasCsv{"Telephone", "+33 6 12", PV, "'+33 6 12"},
+        CasCsv{"AtSign", "@SOMME(A1)", V, "'@SOMME(A1)"}, CasCsv{"Dash", "-", PV, "'-"},
+        CasCsv{"DoubleMinus", "--5", PV, "'--5"}, CasCsv{"TwoCommas", "-1,5,6", PV, "'-1,5,6"},
+        CasCsv{"TrailingPoint", "-3.", PV, "'-3."}, CasCsv{"FormulaWithSeparator", "=A1;B1", PV, "'=A1,B1"},
+        CasCsv{"Negative", "-5", PV, "-5"}, CasCsv{"Positive", "+7", V, "+7"},
+        CasCsv{"NegativeDecimal", "-1,5", PV, "-1,5"}, CasCsv{"NegativeDecimalWithCommas", "-1,5", V, "-1;5"},
+        CasCsv{"PositivePoint", "+0.25", PV, "+0.25"}, CasCsv{"EqualsInside", "a=b", PV, "a=b"}),
     NomDuCas<CasCsv>);
 
 TEST(Csv, NoRowIsLost)
@@ -235,35 +232,39 @@ TEST(Export, WindowsDocumentNamesItsEncodingAndKeepsEveryCell)
     remplace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
     remplace("cellcount=\"6\"", "cellcount=\"9\"");
     remplace("<cell2 row=\"1\" text=\"Membre A\" column=\"0\"/>\r\n",
-             "<cell2 row=\"1\" text=\"Membre A\" column=\"0\"/>\r\n"
-             "        <cell3 row=\"2\" text=\"? ?\" column=\"0\"/>\r\n");
+        "<cell2 row=\"1\" text=\"Membre A\" column=\"0\"/>\r\n"
+        "        <cell3 row=\"2\" text=\"? ?\" column=\"0\"/>\r\n");
     remplace("<cell3 row=\"0\" text=\"Nombre de champs\" column=\"1\"/>\r\n"
              "        <cell4 row=\"1\" text=\"1\" column=\"1\"/>\r\n",
-             "<cell4 row=\"0\" text=\"Nombre de champs\" column=\"1\"/>\r\n"
-             "        <cell5 row=\"1\" text=\"1\" column=\"1\"/>\r\n"
-             "        <cell6 row=\"2\" text=\"2?\" column=\"1\"/>\r\n");
+        "<cell4 row=\"0\" text=\"Nombre de champs\" column=\"1\"/>\r\n"
+        "        <cell5 row=\"1\" text=\"1\" column=\"1\"/>\r\n"
+        "        <cell6 row=\"2\" text=\"2?\" column=\"1\"/>\r\n");
     // A cell of an older answer file keeps its Windows-1252 letter.
     remplace("<cell5 row=\"0\" text=\"Référence\" column=\"2\"/>\r\n"
              "        <cell6 row=\"1\" text=\"Toulouse 02\" column=\"2\"/>\r\n",
-             "<cell7 row=\"0\" text=\"Référence\" column=\"2\"/>\r\n"
-             "        <cell8 row=\"1\" text=\"Toulouse 02\" column=\"2\"/>\r\n"
-             "        <cell9 row=\"2\" text=\"\xff\" column=\"2\"/>\r\n");
-    remplace("Expéditeur", "Exp\xe9" "diteur");
-    remplace("Référence", "R\xe9" "f\xe9rence");
+        "<cell7 row=\"0\" text=\"Référence\" column=\"2\"/>\r\n"
+        "        <cell8 row=\"1\" text=\"Toulouse 02\" column=\"2\"/>\r\n"
+        "        <cell9 row=\"2\" text=\"\xff\" column=\"2\"/>\r\n");
+    remplace("Expéditeur",
+        "Exp\xe9"
+        "diteur");
+    remplace("Référence",
+        "R\xe9"
+        "f\xe9rence");
     EXPECT_EQ(test::LitOctets(cible), attendu);
     EXPECT_EQ(test::LitOctets(cible + ".temp"), "à garder");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 2);
 }
 
 TEST(Export, WindowsDocumentLeavesNoTemporaryFile)
 {
     test::DossierTemporaire dossier;
     workflow::ExporteTableau(ExempleTravaille(), workflow::IndexFormat(Format::XmlWindows), dossier / "tableau.xml");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 1);
     EXPECT_EQ(test::LitOctets(dossier / "tableau.xml").substr(0, 47),
-              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n");
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n");
 }
 
 TEST(Export, NameWithoutExtensionIsKept)
@@ -291,8 +292,8 @@ TEST_P(EchecTest, AFileThatCannotBeWrittenIsReported)
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "fichier", "intact");
     std::filesystem::create_directory(dossier / "dossier.xml");
-    for (const std::string cible : {dossier / "absent/tableau.csv", dossier / "dossier.xml",
-                                    dossier / "fichier/tableau.csv"}) {
+    for (const std::string cible :
+        {dossier / "absent/tableau.csv", dossier / "dossier.xml", dossier / "fichier/tableau.csv"}) {
         try {
             GetParam().ecris(ExempleTravaille(), cible);
             ADD_FAILURE() << cible << " reported as written";
@@ -333,8 +334,8 @@ TEST_P(EchecTest, AFailedExportLeavesThePreviousFileWhole)
         EXPECT_THROW(GetParam().ecris(ExempleTravaille(), cible), workflow::ErreurFichier);
     }
     EXPECT_EQ(test::LitOctets(cible), "export d'hier");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
-                            std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_P(EchecTest, AFifoBearingTheNameIsRefusedWithoutWaiting)
@@ -345,10 +346,10 @@ TEST_P(EchecTest, AFifoBearingTheNameIsRefusedWithoutWaiting)
     EXPECT_TRUE(std::filesystem::is_fifo(dossier / "tube"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EchecTest, testing::ValuesIn(workflow::FormatsExport().begin(),
-                                                               workflow::FormatsExport().end()),
-                         [](const testing::TestParamInfo<workflow::FormatExport>& info) {
-                             return "Format" + std::to_string(workflow::IndexFormat(info.param.format));
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, EchecTest,
+    testing::ValuesIn(workflow::FormatsExport().begin(), workflow::FormatsExport().end()),
+    [](const testing::TestParamInfo<workflow::FormatExport>& info) {
+        return "Format" + std::to_string(workflow::IndexFormat(info.param.format));
+    });
 
-} // namespace
+}  // namespace

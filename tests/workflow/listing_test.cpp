@@ -28,29 +28,16 @@ TEST_P(MasqueTest, MatchesTheWholeName)
         << '"' << cas.nom << "\" against \"" << cas.masque << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Masques, MasqueTest, testing::Values(
-    CasMasque{"Alice.txt", "*.txt", true},
-    CasMasque{"B.TXT", "*.txt", true},
-    CasMasque{"c.Txt", "*.TXT", true},
-    CasMasque{".txt", "*.txt", true},
-    CasMasque{"a.txt.bak", "*.txt", false},
-    CasMasque{"txt", "*.txt", false},
-    CasMasque{"atxt", "*.txt", false},
-    CasMasque{"", "*", true},
-    CasMasque{"n'importe quoi", "*", true},
-    CasMasque{"abc", "abc", true},
-    CasMasque{"abcd", "abc", false},
-    CasMasque{"xabc", "abc", false},
-    CasMasque{"ab", "a*b*", true},
-    CasMasque{"aXbYc", "a*b*c", true},
-    CasMasque{"acb", "a*b*c", false},
-    CasMasque{"aba", "a*a", true},
-    CasMasque{"a", "a*a", false},
-    CasMasque{"ab", "a**b", true},
-    CasMasque{"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9*.TXT", true},   // é matched exactly
-    CasMasque{"\xc3\x89t\xc3\xa9.txt", "\xc3\xa9*.txt", false},  // É is not é
-    CasMasque{"[a].txt", "[A]*", true},
-    CasMasque{"?.txt", "x.txt", false}));
+INSTANTIATE_TEST_SUITE_P(Masques, MasqueTest,
+    testing::Values(CasMasque{"Alice.txt", "*.txt", true}, CasMasque{"B.TXT", "*.txt", true},
+        CasMasque{"c.Txt", "*.TXT", true}, CasMasque{".txt", "*.txt", true}, CasMasque{"a.txt.bak", "*.txt", false},
+        CasMasque{"txt", "*.txt", false}, CasMasque{"atxt", "*.txt", false}, CasMasque{"", "*", true},
+        CasMasque{"n'importe quoi", "*", true}, CasMasque{"abc", "abc", true}, CasMasque{"abcd", "abc", false},
+        CasMasque{"xabc", "abc", false}, CasMasque{"ab", "a*b*", true}, CasMasque{"aXbYc", "a*b*c", true},
+        CasMasque{"acb", "a*b*c", false}, CasMasque{"aba", "a*a", true}, CasMasque{"a", "a*a", false},
+        CasMasque{"ab", "a**b", true}, CasMasque{"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9*.TXT", true},  // é matched exactly
+        CasMasque{"\xc3\x89t\xc3\xa9.txt", "\xc3\xa9*.txt", false},  // É is not é
+        CasMasque{"[a].txt", "[A]*", true}, CasMasque{"?.txt", "x.txt", false}));
 
 TEST(Masque, ManyStarsOverALongNameDoNotBacktrack)
 {
@@ -76,23 +63,31 @@ TEST(Listing, SortsWithoutRegardToCaseInTheGivenLocale)
     // en_US_POSIX is what ICU makes of the C locale.
     for (const char* locale : {"fr_FR", "en_US", "de_DE", "en_US_POSIX"})
         EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*.txt", locale),
-                  (Noms{"A.TXT", "b.txt", "B2.txt", "c.Txt"})) << locale;
+            (Noms{"A.TXT", "b.txt", "B2.txt", "c.Txt"}))
+            << locale;
 }
 
 TEST(Listing, PlacesAccentedNamesAmongTheirLetters)
 {
     test::DossierTemporaire dossier;
-    Cree(dossier, {"f.txt", "\xc3\xa9" "cole.txt", "d.txt", "Eva.txt", "\xc3\x89mile.txt"});
+    Cree(dossier,
+        {"f.txt",
+            "\xc3\xa9"
+            "cole.txt",
+            "d.txt", "Eva.txt", "\xc3\x89mile.txt"});
     EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*", "fr_FR"),
-              (Noms{"d.txt", "\xc3\xa9" "cole.txt", "\xc3\x89mile.txt", "Eva.txt", "f.txt"}));
+        (Noms{"d.txt",
+            "\xc3\xa9"
+            "cole.txt",
+            "\xc3\x89mile.txt", "Eva.txt", "f.txt"}));
 }
 
 TEST(Listing, NamesEqualButForCaseComeInByteOrder)
 {
     test::DossierTemporaire dossier;
     Cree(dossier, {"b.txt", "a.txt", "B.txt", "A.txt"});
-    EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*", "fr_FR"),
-              (Noms{"A.txt", "a.txt", "B.txt", "b.txt"}));
+    EXPECT_EQ(
+        workflow::ListeDossier(dossier.chemin().string(), "*", "fr_FR"), (Noms{"A.txt", "a.txt", "B.txt", "b.txt"}));
 }
 
 TEST(Listing, KeepsTheBytesOfNamesThatAreNotUtf8)
@@ -100,8 +95,7 @@ TEST(Listing, KeepsTheBytesOfNamesThatAreNotUtf8)
     test::DossierTemporaire dossier;
     const std::string latin1 = "r\xe9ponse.txt";  // é in Latin-1
     Cree(dossier, {latin1, "s.txt", "a.txt"});
-    EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*.txt", "fr_FR"),
-              (Noms{"a.txt", latin1, "s.txt"}));
+    EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*.txt", "fr_FR"), (Noms{"a.txt", latin1, "s.txt"}));
 }
 
 TEST(Listing, ListsOnlyRegularFilesAndLinksToThem)
@@ -113,8 +107,7 @@ TEST(Listing, ListsOnlyRegularFilesAndLinksToThem)
     std::filesystem::create_symlink(dossier / "cible", dossier / "lien.txt");
     std::filesystem::create_symlink(dossier / "y.txt", dossier / "lien-dossier.txt");
     std::filesystem::create_symlink(dossier / "absent", dossier / "lien-mort.txt");
-    EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*.txt", "fr_FR"),
-              (Noms{".txt", "lien.txt", "x.txt"}));
+    EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*.txt", "fr_FR"), (Noms{".txt", "lien.txt", "x.txt"}));
 }
 
 TEST(Listing, EmptyOrMissingFolderListsNothing)
@@ -140,4 +133,4 @@ TEST(Listing, IsTakenAfreshEachTime)
     EXPECT_EQ(workflow::ListeDossier(dossier.chemin().string(), "*.txt", "fr_FR"), (Noms{"b.txt", "c.txt"}));
 }
 
-} // namespace
+}  // namespace

@@ -15,11 +15,11 @@ TEST(Libelles, TextBeforeEachStartMarkerOnItsLine)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "a.txt",
-                      "Subject: x\r\nFrom: A (a@b.fr)\r\n\r\n  Questionnaire -|Toulouse 02|-\r\n"
-                      "14-17 mai :  -|2|- Repas: -|oui|-\r\n-|sans|-\r\nSur deux -|lignes\r\n"
-                      "suite|- fin\r\n");
+        "Subject: x\r\nFrom: A (a@b.fr)\r\n\r\n  Questionnaire -|Toulouse 02|-\r\n"
+        "14-17 mai :  -|2|- Repas: -|oui|-\r\n-|sans|-\r\nSur deux -|lignes\r\n"
+        "suite|- fin\r\n");
     EXPECT_EQ(workflow::LibellesDesChamps(dossier / "a.txt"),
-              (std::vector<std::string>{"Questionnaire", "14-17 mai", "Repas", "", "Sur deux"}));
+        (std::vector<std::string>{"Questionnaire", "14-17 mai", "Repas", "", "Sur deux"}));
     test::EcritOctets(dossier / "b.txt", "Sans expéditeur -|x|-\r\n");
     EXPECT_TRUE(workflow::LibellesDesChamps(dossier / "b.txt").empty());
     EXPECT_TRUE(workflow::LibellesDesChamps(dossier / "absent.txt").empty());
@@ -77,10 +77,9 @@ TEST(Synthese, TextIsAligned)
     champ.statistiques = workflow::Statistiques{10, 10.0 / 3, -1.5, 4};
     champ.valeurs = {{"oui", 8}, {"\xc3\xa9t\xc3\xa9", 4}};
     EXPECT_EQ(workflow::SyntheseEnTexte({champ}),
-              (std::vector<std::string>{"Question  R\xc3\xa9ponses  Somme  Moyenne  Minimum  Maximum",
-                                        "Note            12     10     3,33     -1,5        4",
-                                        "  oui            8",
-                                        "  \xc3\xa9t\xc3\xa9            4"}));
+        (std::vector<std::string>{"Question  R\xc3\xa9ponses  Somme  Moyenne  Minimum  Maximum",
+            "Note            12     10     3,33     -1,5        4", "  oui            8",
+            "  \xc3\xa9t\xc3\xa9            4"}));
 }
 
-} // namespace
+}  // namespace

@@ -116,4 +116,4 @@ TEST(Tableau, ARowKeepsItsFileWhenItsCellsChangeAndLosesItWithTheRow)
     EXPECT_EQ(tableau.fichier(-1), "");
 }
 
-} // namespace
+}  // namespace
