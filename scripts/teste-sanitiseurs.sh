@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test; any report fails the run.
+# Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test; any report, and any warning of this second compiler,
+# fails the run.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 build="$racine/build-sanitiseurs"
 "$racine/scripts/installe-dependances.sh"
-"$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ "$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DTALVORIN_WERREUR=ON \
   "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"

@@ -3,5 +3,5 @@
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 "$racine/scripts/installe-dependances.sh"
-"$racine/scripts/construit.sh"
+"$racine/scripts/construit.sh" "$racine/build" -DTALVORIN_WERREUR=ON
 ctest --test-dir "$racine/build" --output-on-failure -j "$(nproc)"

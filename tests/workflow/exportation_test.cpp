@@ -292,7 +292,7 @@ TEST_P(EchecTest, AFileThatCannotBeWrittenIsReported)
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "fichier", "intact");
     std::filesystem::create_directory(dossier / "dossier.xml");
-    for (const std::string cible :
+    for (const std::string& cible :
         {dossier / "absent/tableau.csv", dossier / "dossier.xml", dossier / "fichier/tableau.csv"}) {
         try {
             GetParam().ecris(ExempleTravaille(), cible);
