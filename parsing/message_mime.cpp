@@ -187,12 +187,15 @@ std::optional<TexteMessage> TexteDuRepondant(GMimeObject* racine)
     GMimePart* brut = nullptr;
     TexteMessage texteBrut;
     GMimePart* html = nullptr;
+    std::string prologue;
     std::vector<GMimeObject*> aVoir{racine};
     while (!aVoir.empty()) {
         GMimeObject* objet = aVoir.back();
         aVoir.pop_back();
         if (GMIME_IS_MULTIPART(objet)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(objet);
+            if (prologue.empty())
+                prologue = Texte(g_mime_multipart_get_prologue(multipart));
             for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i)
                 aVoir.push_back(g_mime_multipart_get_part(multipart, i));
             continue;
@@ -213,6 +216,10 @@ std::optional<TexteMessage> TexteDuRepondant(GMimeObject* racine)
         return texteBrut;
     if (html)
         return TexteDe(html, SorteTexte::Html);
+    // A multipart whose boundary is missing or wrong holds its whole body
+    // before the first boundary, where the answers then are.
+    if (prologue.find_first_not_of(" \t\r\n") != std::string::npos)
+        return TexteMessage{prologue, {}, SorteTexte::Brut, false, false};
     return std::nullopt;
 }
 

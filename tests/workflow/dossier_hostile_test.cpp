@@ -99,3 +99,81 @@ TEST(DossierHostile, CollectionAndTallySurviveIt)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Mime(const std::string& expediteur, const std::string& type, const std::string& corps)
+{
+    return "From: " + expediteur + "\r\nMIME-Version: 1.0\r\nContent-Type: " + type + "\r\n\r\n" + corps;
+}
+
+std::string Imbrique(int profondeur)
+{
+    std::string debut, fin;
+    for (int i = 0; i < profondeur; ++i) {
+        const std::string limite = "b" + std::to_string(i);
+        debut += "Content-Type: multipart/mixed; boundary=" + limite + "\r\n\r\n--" + limite + "\r\n";
+        fin = "\r\n--" + limite + "--" + fin;
+    }
+    return "From: profond@exemple.fr\r\nMIME-Version: 1.0\r\n" + debut
+        + "Content-Type: text/plain\r\n\r\n-|Toulouse 02|- -|profond|-" + fin;
+}
+
+std::string MilleParties(int nombre)
+{
+    std::string corps;
+    for (int i = 0; i < nombre; ++i)
+        corps += "--p\r\nContent-Type: application/octet-stream\r\n\r\nx\r\n";
+    corps += "--p\r\nContent-Type: text/plain\r\n\r\n-|Toulouse 02|- -|parties|-\r\n--p--\r\n";
+    return Mime("parties@exemple.fr", "multipart/mixed; boundary=p", corps);
+}
+
+// Malformed MIME beside good replies, and a mail store of 100,000 messages:
+// every good answer is filed, every other message is accounted for, nothing
+// leaves the working folder.
+TEST(DossierHostile, MalformedMimeAndAHugeMailStore)
+{
+    test::DossierTemporaire racine;
+    const std::string courrier = racine / "courrier";
+    const std::string corrigible = racine / "Corrigible";
+    fs::create_directory(courrier);
+    fs::create_directory(corrigible);
+    const auto ecris
+        = [&](const std::string& nom, const std::string& octets) { test::EcritOctets(courrier + "/" + nom, octets); };
+    const std::string champs = "-|Toulouse 02|- -|oui|-\r\n";
+    ecris("01 sans limite", Mime("a1@exemple.fr", "multipart/mixed", "--x\r\n\r\n" + champs));
+    ecris("02 mauvaise limite", Mime("a2@exemple.fr", "multipart/mixed; boundary=y", "--x\r\n\r\n" + champs));
+    ecris("03 base64 tronque",
+        "From: a3@exemple.fr\r\nContent-Type: text/plain\r\nContent-Transfer-Encoding: "
+        "base64\r\n\r\nLXxUb3Vsb3VzZSAwMnwt=LX");
+    ecris("04 jeu inconnu", Mime("a4@exemple.fr", "text/plain; charset=x-inconnu-42", champs));
+    ecris(
+        "05 mots codes casses", Mime("=?utf-8?Q?Ren=C3?= =?x?B?@@?= =?utf-8?Q <a5@exemple.fr>", "text/plain", champs));
+    ecris("06 dix mille parties", MilleParties(10000));
+    ecris("07 mille niveaux", Imbrique(1000));
+    ecris("08 nul dans from", Mime("a8\0../../evade@exemple.fr"s, "text/plain", champs));
+    ecris("09 binaire", Binaire(100000, 9));
+    std::string boite;
+    for (int i = 0; i < 100000; ++i)
+        boite += "From x Tue Mar 10 18:42:07 2009\nFrom: m" + std::to_string(i) + "@exemple.fr\n\nRien.\n\n";
+    boite += "From x Tue Mar 10 18:42:07 2009\nFrom: dernier@exemple.fr\n\n-|Toulouse 02|- -|fin|-\n";
+    ecris("10 Inbox", boite);
+
+    const auto lignes = workflow::Collecte(courrier, corrigible);
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes.back(),
+        "Bilan : 100010 message(s) lu(s), 9 réponse(s) classée(s) maintenant, 0 déjà classée(s),"
+        " 100001 sans réponse classée.");
+    const std::string toulouse = corrigible + "/Toulouse 02";
+    for (const char* fichier : {"a1@exemple.fr.txt", "a3@exemple.fr.txt", "a4@exemple.fr.txt", "parties@exemple.fr.txt",
+             "profond@exemple.fr.txt", "dernier@exemple.fr.txt"})
+        EXPECT_TRUE(fs::is_regular_file(toulouse + "/" + fichier)) << fichier;
+    std::set<std::string> racineApres;
+    for (const auto& entree : fs::directory_iterator(racine.chemin()))
+        racineApres.insert(entree.path().filename().string());
+    EXPECT_EQ(racineApres, (std::set<std::string>{"courrier", "Corrigible"}));
+    for (auto it = fs::recursive_directory_iterator(corrigible); it != fs::recursive_directory_iterator(); ++it)
+        EXPECT_LE(it.depth(), 1) << it->path();
+}
+
+}  // namespace
