@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two folder paths kept from one run to the next, in the preferences file
 // of the configuration folder: the "Réponses" folder on its first line, the
 // working folder on its second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tally of a reference folder against reading the same files with no
 // work at all: the tally's own cost is the difference.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every export format of a large table against writing, then copying with
 // cp, a file of the same size. Writing goes through the one whole-file rule
 // (a temporary file of the folder, synced and renamed), as every export does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tally's yardstick: reads every regular file of a folder in one process,
 // as the tally does, and does nothing with the bytes.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the benchmarks several times and prints the best wall time of each:
 # on a shared machine the best run is the one least disturbed by others.
 #   bench/mesure.sh BUILD_DIR [FILTER] [REPETITIONS]

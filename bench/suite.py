@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The speed promises, measured side by side in one run.
 
     bench/suite.py [--messages N] [--lignes N] [--runs N] [--smoke] [--parties P,...]

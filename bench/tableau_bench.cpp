@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the largest table a tally can give: 100,000 answers of 128
 // fields. Reports the heap it takes per cell.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvorin-cli: the collection, the tally with export and its summary, for
 // batch work.
 // It runs the very functions the window's buttons run.

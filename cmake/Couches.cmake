@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One static library per layer. A layer's headers are reachable only from the
 # layer itself and from the targets that link it: each layer publishes an
 # include folder holding nothing but a link to its own source folder, so an

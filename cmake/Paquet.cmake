@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What an installation holds beyond the programs, and the Debian package
 # that `cpack -G DEB` makes of it.
 include(GNUInstallDirs)

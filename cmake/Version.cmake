@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A version is the date of its release, year.month.day: the man pages and the
 # AppStream release give that date in ISO form.
 function(talvorin_date_iso resultat)

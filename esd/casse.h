@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Letter-case-blind comparisons of names and header keywords: only the
 // letters a to z and A to Z fold, every other byte compares exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line writer: lines accumulate in memory, joined by CR LF, and are written
 // out in one piece.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line reader: one file at a time, read in 16384-byte blocks. A line ends at
 // each CR; LF and byte 26 are dropped wherever they stand.

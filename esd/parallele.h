@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work spread over the processor's cores while its results are used one after
 // the other in their own order, as if it had been done in one pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 8-bit code page that French spreadsheets expect, and that older mail
 // programs wrote French letters in.

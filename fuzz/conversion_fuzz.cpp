@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message conversion on arbitrary messages: the answer text file it writes
 // reads back as exactly its lines, and its fields keep their shape; the same
 // bytes split as a mail store never give a message outside them.

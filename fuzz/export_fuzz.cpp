@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table writers on arbitrary tables: the XML document parses back to the
 // table's non-empty cells, and the CSV has one line per row.
 

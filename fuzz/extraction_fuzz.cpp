@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field extraction on arbitrary files: the record always keeps its shape.
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line reader against the plain rule it must follow, whatever the bytes
 // and wherever they fall relative to the 16384-byte blocks.
 

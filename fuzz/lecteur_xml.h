@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A strict reader for the table document: it accepts the declaration line
 // and nested elements with double-quoted attributes, and nothing else, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Quoted text in a reply: the lines a mail program quotes ("> ") and the
 // header it puts above a quoted message ("Le … a écrit :", "-----Message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text written with "format=flowed" (RFC 3676), as its author typed it.
 

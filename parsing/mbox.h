@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mail stores that keep a whole folder in one file, each message after a
 // "From " line (Thunderbird's folders, mbox exports, mutt).

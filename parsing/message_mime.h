@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the rest of the program needs of one stored message, read by a MIME
 // library: its header lines decoded, its sender, and the part that holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Encoded words of a header (=?charset?Q?…?= and =?charset?B?…?=).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The answer text file of a stored message: its header lines decoded, an
 // empty line, then the respondent's text in UTF-8, lines joined by CR LF.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (or the folder given as first argument).
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Talvorin's icon, a ballot box with a paper in its slot and tally
 marks on its front, and writes it as app/icone/talvorin-<size>.png and as
 app/talvorin.ico (the 256-pixel image PNG-compressed, the others 32-bit

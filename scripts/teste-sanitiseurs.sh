@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs every test; any report, and any warning of this second compiler,
 # fails the run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what a distribution ships, on a configured and built folder (build/
 # by default): the .desktop file and the AppStream metadata pass their
 # validators, and `cpack -G DEB` makes a package holding every installed file.

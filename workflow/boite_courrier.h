@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages of a mail folder, whatever store holds them: one file per
 // message, mbox files holding many, or a Maildir (its cur/ and new/ folders).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tally table as a spreadsheet file (XLSX): a sheet "Tableau" holding the
 // table, numbers as numbers, and a sheet "Synthèse" holding its summary with

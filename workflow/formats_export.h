@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The export formats, in the order of the window's list: the one place that
 // says which formats there are, what they are called and what writes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder listing: the regular files of one folder whose names match a
 // mask, sorted by name without regard to letter case, taken afresh each time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every sentence the collection, the tally and the window's confirmations
 // write for the user, in one place: the window and talvorin-cli print these

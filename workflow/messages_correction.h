@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the corrections tell the user. The first line of an error keeps the
 // usual wording of a file error; the French lines after it say why and what

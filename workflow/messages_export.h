@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the export, its formats and its summary say to the user: one place for
 // the window and talvorin-cli alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tally table: a header row, then one row per answer. Every row keeps its
 // cells in one byte string, so 100,000 rows of 130 cells stay compact; cells

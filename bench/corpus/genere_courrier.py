@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates a realistic mail folder of replies to one questionnaire.
 
     genere_courrier.py DOSSIER [NOMBRE] [--graine N]

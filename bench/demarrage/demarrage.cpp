@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the application as the program does and quits as soon as its window
 // is on screen: the time of the whole process is the start-up time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder and file-name fields: where their browsers start and what they
 // do with the user's choice.
 #include <QApplication>

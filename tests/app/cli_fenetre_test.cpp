@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // talvorin-cli and the window, on the same mail folder, write the same files.
 #include <QComboBox>
 #include <QProcess>

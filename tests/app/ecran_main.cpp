@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen smaller than itself, given as the first argument
 // ("1366x768"); Qt Test's own arguments follow.
 #include <QApplication>

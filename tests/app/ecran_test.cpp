@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen smaller than the window, the window opens within the screen's
 // free area, and every control of every page can be scrolled into view.
 #include <QAbstractButton>

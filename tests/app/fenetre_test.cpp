@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as built from its layout: pages, controls, their settings and
 // the texts they show.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each button reaches its job with the right folders and texts, and brings
 // the page of its result to the front.
 #include <QComboBox>

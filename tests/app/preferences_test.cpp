@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two folder paths kept in the preferences file from one start to the next.
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The exports of a small tally, read back by other programs.
 
     exports_relus.py TALVORIN_CLI DOSSIER_REFERENCE lecteurs|libreoffice

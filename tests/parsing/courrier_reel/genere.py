@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the replies of this folder, one per mail program's way of answering,
 each as NN-style.eml beside NN-style.attendu (the sender record, then every
 field as its respondent typed it), then checks them with Python's own mail
