@@ -41,7 +41,7 @@ void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
 
 LecteurLignes::~LecteurLignes() = default;
 
-void LecteurLignes::commence(FinsDeLigne fins)
+void LecteurLignes::commence()
 {
     fichier_.ferme();
     memoire_ = {};
@@ -49,20 +49,18 @@ void LecteurLignes::commence(FinsDeLigne fins)
     position_ = 0;
     restant_ = 0;
     erreur_ = false;
-    precedentCR_ = false;
-    fins_ = fins;
     pt_ = 0;
     niv_ = -1;
 }
 
-bool LecteurLignes::ouvre(const std::string& chemin, FinsDeLigne fins)
+bool LecteurLignes::ouvre(const std::string& chemin)
 {
-    return ouvrePlage(chemin, 0, UINT64_MAX, fins);
+    return ouvrePlage(chemin, 0, UINT64_MAX);
 }
 
-bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur, FinsDeLigne fins)
+bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur)
 {
-    commence(fins);
+    commence();
     fichier_ = Fichier::ouvreLecture(chemin);
     if (!fichier_.ouvert())
         return false;
@@ -74,9 +72,9 @@ bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut, s
     return false;
 }
 
-void LecteurLignes::ouvreMemoire(std::string_view octets, FinsDeLigne fins)
+void LecteurLignes::ouvreMemoire(std::string_view octets)
 {
-    commence(fins);
+    commence();
     memoire_ = octets;
     depuisMemoire_ = true;
     restant_ = octets.size();
@@ -107,7 +105,7 @@ bool LecteurLignes::litPremierBloc()
     if (lus < 0)
         return false;
     niv_ = static_cast<int>(lus);
-    prochainCR_ = prochainLF_ = nullptr;
+    prochainCR_ = nullptr;
     return true;
 }
 
@@ -115,7 +113,7 @@ void LecteurLignes::litBloc()
 {
     const long lus = lisSource();
     niv_ = static_cast<int>(lus);
-    prochainCR_ = prochainLF_ = nullptr;
+    prochainCR_ = nullptr;
     if (lus < 0)
         erreur_ = true;
 }
@@ -127,16 +125,6 @@ const char* LecteurLignes::prochain(char octet, const char* debut, const char* f
         memoire = trouve ? static_cast<const char*>(trouve) : fin;
     }
     return memoire;
-}
-
-const char* LecteurLignes::finDeLigne(const char* debut, const char* fin)
-{
-    const char* cr = prochain(CR, debut, fin, prochainCR_);
-    if (fins_ == FinsDeLigne::Texte)
-        return cr;
-    // The LF of a CR LF pair ends nothing; any other LF ends the line.
-    const char* depuis = precedentCR_ && *debut == LF ? debut + 1 : debut;
-    return std::min(cr, depuis < fin ? prochain(LF, depuis, fin, prochainLF_) : fin);
 }
 
 bool LecteurLignes::lis(std::string& s)
@@ -154,14 +142,12 @@ bool LecteurLignes::lis(std::string& s)
             break;
         const char* debut = buff_ + pt_ - 1;
         const char* fin = buff_ + niv_;
-        const char* p = finDeLigne(debut, fin);
+        const char* p = prochain(CR, debut, fin, prochainCR_);
         AjouteFiltre(s, debut, p);
         if (p < fin) {
-            precedentCR_ = *p == CR;
             pt_ = static_cast<int>(p - buff_) + 1;
             break;
         }
-        precedentCR_ = false;
         pt_ = niv_;
     }
     return pt_ <= niv_ + 1;
@@ -183,9 +169,9 @@ LecteurLignes& Lecteur()
 }
 }  // namespace
 
-bool OuvreLect(const std::string& n, FinsDeLigne fins)
+bool OuvreLect(const std::string& n)
 {
-    return Lecteur().ouvre(n, fins);
+    return Lecteur().ouvre(n);
 }
 bool LisStr(std::string& s)
 {

@@ -15,14 +15,6 @@ inline constexpr int TailleMax = 16384;
 inline constexpr char CR = 13;
 inline constexpr char LF = 10;
 
-enum class FinsDeLigne {
-    // The application's own files: only CR ends a line.
-    Texte,
-    // Stored messages: a LF that does not follow a CR ends a line too, since
-    // most mail stores on this platform end lines with LF alone.
-    Message,
-};
-
 class LecteurLignes {
 public:
     LecteurLignes() = default;
@@ -30,24 +22,21 @@ public:
     LecteurLignes& operator=(const LecteurLignes&) = delete;
     ~LecteurLignes();
 
-    bool ouvre(const std::string& chemin, FinsDeLigne fins = FinsDeLigne::Texte);
+    bool ouvre(const std::string& chemin);
     // The `longueur` bytes of the file from `debut` on: one message of a
     // mail store that holds many.
-    bool ouvrePlage(
-        const std::string& chemin, std::uint64_t debut, std::uint64_t longueur, FinsDeLigne fins = FinsDeLigne::Texte);
+    bool ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur);
     // Bytes already in memory, which must stay in place until the reading ends.
-    void ouvreMemoire(std::string_view octets, FinsDeLigne fins = FinsDeLigne::Texte);
+    void ouvreMemoire(std::string_view octets);
     bool lis(std::string& s);
     bool ferme();
 
 private:
-    void commence(FinsDeLigne fins);
+    void commence();
     // The next block of the source: bytes read, 0 at its end, -1 on a failed read.
     long lisSource();
     bool litPremierBloc();
     void litBloc();
-    // End of the line that starts at `debut` within the block, or `fin`.
-    const char* finDeLigne(const char* debut, const char* fin);
     // Next `octet` from `debut` on, remembered until passed, so that finding
     // every line end of a block costs one scan of it whatever its content.
     const char* prochain(char octet, const char* debut, const char* fin, const char*& memoire);
@@ -61,14 +50,11 @@ private:
     std::string_view memoire_;
     bool depuisMemoire_ = false;
     bool erreur_ = false;
-    bool precedentCR_ = false;
-    FinsDeLigne fins_ = FinsDeLigne::Texte;
     const char* prochainCR_ = nullptr;
-    const char* prochainLF_ = nullptr;
 };
 
 // The process-wide reader that the rest of the application uses.
-bool OuvreLect(const std::string& n, FinsDeLigne fins = FinsDeLigne::Texte);
+bool OuvreLect(const std::string& n);
 bool LisStr(std::string& s);
 bool FermeLect();
 

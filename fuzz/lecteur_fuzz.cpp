@@ -13,14 +13,11 @@
 
 namespace {
 
-std::vector<std::string> LignesAttendues(const std::string& octets, esd::FinsDeLigne fins)
+std::vector<std::string> LignesAttendues(const std::string& octets)
 {
     std::vector<std::string> lignes(1);
-    bool precedentCR = false;
     for (const char c : octets) {
-        const bool finLigne = c == esd::CR || (fins == esd::FinsDeLigne::Message && c == esd::LF && !precedentCR);
-        precedentCR = c == esd::CR;
-        if (finLigne)
+        if (c == esd::CR)
             lignes.emplace_back();
         else if (c != esd::LF && c != 26)
             lignes.back().push_back(c);
@@ -36,20 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The first two bytes shift the rest across the block boundaries.
     const std::size_t decalage = (data[0] | (data[1] << 8)) % esd::TailleMax;
-    const auto fins = data[2] & 1 ? esd::FinsDeLigne::Message : esd::FinsDeLigne::Texte;
     const std::string octets
         = std::string(decalage, 'a') + std::string(reinterpret_cast<const char*>(data + 3), size - 3);
     const fuzz::FichierFuzz fichier(octets);
 
     std::vector<std::string> lignes;
     std::string s;
-    if (!esd::OuvreLect(fichier.chemin(), fins))
+    if (!esd::OuvreLect(fichier.chemin()))
         std::abort();
     while (esd::LisStr(s))
         lignes.push_back(s);
     if (!s.empty() || esd::LisStr(s) || !esd::FermeLect())
         std::abort();
-    if (lignes != LignesAttendues(octets, fins))
+    if (lignes != LignesAttendues(octets))
         std::abort();
     return 0;
 }

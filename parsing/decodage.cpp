@@ -58,8 +58,6 @@ std::size_t DecodeEchappement(std::string_view texte, std::size_t position, std:
     return 6;
 }
 
-}  // namespace
-
 // One left-to-right pass: no decoded escape overlaps another, and what the
 // pass puts in is never read again, so an "=" put in for "=3D" never starts a
 // further escape.
@@ -78,6 +76,8 @@ void AjouteQPToUTF8(std::string_view texte, std::string& resultat)
     }
     resultat.append(texte.substr(position));
 }
+
+}  // namespace
 
 std::string QPToUTF8(const std::string& s)
 {

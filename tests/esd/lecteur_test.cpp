@@ -19,9 +19,9 @@ struct Lecture {
 };
 
 // Every line the reader delivers, then checks that it stays exhausted.
-Lecture LisTout(const std::string& chemin, esd::FinsDeLigne fins = esd::FinsDeLigne::Texte)
+Lecture LisTout(const std::string& chemin)
 {
-    Lecture lecture{OuvreLect(chemin, fins), {}};
+    Lecture lecture{OuvreLect(chemin), {}};
     std::string s;
     while (LisStr(s))
         lecture.lignes.push_back(s);
@@ -32,12 +32,12 @@ Lecture LisTout(const std::string& chemin, esd::FinsDeLigne fins = esd::FinsDeLi
     return lecture;
 }
 
-Lecture LisOctets(const std::string& octets, esd::FinsDeLigne fins = esd::FinsDeLigne::Texte)
+Lecture LisOctets(const std::string& octets)
 {
     test::DossierTemporaire dossier;
     const std::string chemin = dossier / "f.txt";
     test::EcritOctets(chemin, octets);
-    return LisTout(chemin, fins);
+    return LisTout(chemin);
 }
 
 using Lignes = std::vector<std::string>;
@@ -122,19 +122,6 @@ TEST(Lecteur, FolderAndPathWithNulDoNotOpen)
     EXPECT_FALSE(OuvreLect(dossier.chemin().string()));
     EXPECT_FALSE(OuvreLect(dossier / std::string("a\0b", 3)));
     EXPECT_FALSE(OuvreLect(""));
-}
-
-TEST(Lecteur, MessageModeEndsLinesAtLoneLineFeeds)
-{
-    const auto lecture = LisOctets("From: a\nB\r\nC\rD\n\nE", esd::FinsDeLigne::Message);
-    EXPECT_EQ(lecture.lignes, (Lignes{"From: a", "B", "C", "D", "", "E"}));
-}
-
-TEST(Lecteur, MessageModeKeepsCrLfPairSplitAcrossBlocks)
-{
-    const std::string debut(esd::TailleMax - 1, 'a');
-    const auto lecture = LisOctets(debut + "\r\nb\n", esd::FinsDeLigne::Message);
-    EXPECT_EQ(lecture.lignes, (Lignes{debut, "b", ""}));
 }
 
 }  // namespace
