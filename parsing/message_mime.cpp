@@ -120,8 +120,8 @@ std::optional<AdresseExpediteur> PremiereBoite(InternetAddressList* liste)
     for (int i = 0; i < internet_address_list_length(liste); ++i) {
         InternetAddress* adresse = internet_address_list_get_address(liste, i);
         if (INTERNET_ADDRESS_IS_MAILBOX(adresse))
-            return AdresseExpediteur{Texte(internet_address_get_name(adresse)),
-                Texte(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(adresse)))};
+            return AdresseExpediteur{SurUneLigne(Texte(internet_address_get_name(adresse))),
+                SurUneLigne(Texte(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(adresse))))};
         if (INTERNET_ADDRESS_IS_GROUP(adresse))
             if (auto boite = PremiereBoite(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(adresse))))
                 return boite;

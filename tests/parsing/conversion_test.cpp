@@ -7,6 +7,7 @@
 
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
+#include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
 #include "support/limite_taille.h"
 
@@ -169,6 +170,22 @@ TEST(Conversion, AnswerReadsBackWithTheSameFields)
     EXPECT_EQ(txt.Champ[0], "René (rene@example.org)");
     EXPECT_EQ(txt.NbreChamps, 2);
     EXPECT_EQ(txt.Champ[2], "préfère le mois de mai");
+}
+
+// Found by fuzzing: a CR that the mail library leaves inside the sender's
+// address must not split the sender line of the answer text file, which must
+// read back as exactly the lines written.
+TEST(Conversion, LineEndsOnlyBetweenLines)
+{
+    const auto texte
+        = parsing::TexteDeReponse(test::LitOctets(test::Fixture("parsing/trouves-par-fuzzing/cr-dans-l-adresse.eml")))
+              .texte;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (texte[i] == '\r')
+            EXPECT_EQ(texte.substr(i, 2), "\r\n") << i;
+        if (texte[i] == '\n')
+            EXPECT_TRUE(i > 0 && texte[i - 1] == '\r') << i;
+    }
 }
 
 TEST(Conversion, SixtyMegabyteLines)
