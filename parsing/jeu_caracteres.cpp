@@ -4,13 +4,13 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "esd/casse.h"
+#include "esd/windows1252.h"
 
 namespace parsing {
 
@@ -31,18 +31,14 @@ std::string_view Etiquette(std::string_view jeu)
     return jeu;
 }
 
-enum class Invalide { Refuse, Remplace };
-
-// Nothing when the set is unknown, or when the bytes are not valid in it
-// and must be.
-std::optional<std::string> Decode(std::string_view octets, std::string_view jeu, Invalide invalide = Invalide::Refuse)
+// Nothing when the set is unknown or the bytes are not valid in it.
+std::optional<std::string> Decode(std::string_view octets, std::string_view jeu)
 {
     UErrorCode erreur = U_ZERO_ERROR;
     std::unique_ptr<UConverter, FermeConvertisseur> convertisseur(ucnv_open(std::string(jeu).c_str(), &erreur));
     if (U_FAILURE(erreur))
         return std::nullopt;
-    if (invalide == Invalide::Refuse)
-        ucnv_setToUCallBack(convertisseur.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &erreur);
+    ucnv_setToUCallBack(convertisseur.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &erreur);
     std::vector<UChar> utf16(octets.size() + 1);
     const int32_t longueur = ucnv_toUChars(convertisseur.get(), utf16.data(), static_cast<int32_t>(utf16.size()),
         octets.data(), static_cast<int32_t>(octets.size()), &erreur);
@@ -65,37 +61,18 @@ std::optional<std::string> Decode(std::string_view octets, std::string_view jeu,
 
 }  // namespace
 
-bool EstUtf8(std::string_view octets)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(octets.data());
-    const auto longueur = static_cast<int32_t>(octets.size());
-    for (int32_t i = 0; i < longueur;) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        UChar32 point;
-        U8_NEXT(p, i, longueur, point);
-        if (point < 0)
-            return false;
-    }
-    return true;
-}
-
 std::string TexteEnUtf8(std::string_view octets, std::string_view jeuDeclare)
 {
     const std::string_view jeu = Etiquette(jeuDeclare);
     if (esd::EgalSansCasse(jeu, "utf-8") || esd::EgalSansCasse(jeu, "utf8") || jeu.empty()) {
-        if (EstUtf8(octets))
+        if (esd::EstUtf8Valide(octets))
             return std::string(octets);
     } else if (auto texte = Decode(octets, jeu)) {
         return *std::move(texte);
     }
-    if (EstUtf8(octets))
+    if (esd::EstUtf8Valide(octets))
         return std::string(octets);
-    // The five bytes the code page leaves undefined become replacement
-    // characters; every other letter is kept.
-    return Decode(octets, "windows-1252", Invalide::Remplace).value_or(std::string());
+    return esd::Windows1252VersUtf8(octets);
 }
 
 }  // namespace parsing

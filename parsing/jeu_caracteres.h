@@ -7,8 +7,6 @@
 
 namespace parsing {
 
-bool EstUtf8(std::string_view octets);
-
 // The declared character set when the bytes are valid in it; otherwise UTF-8
 // when they are valid UTF-8, else Windows-1252, the code page that Western
 // mail programs write when they declare nothing or the wrong thing.

@@ -181,10 +181,12 @@ TEST(Conversion, LineEndsOnlyBetweenLines)
         = parsing::TexteDeReponse(test::LitOctets(test::Fixture("parsing/trouves-par-fuzzing/cr-dans-l-adresse.eml")))
               .texte;
     for (std::size_t i = 0; i < texte.size(); ++i) {
-        if (texte[i] == '\r')
+        if (texte[i] == '\r') {
             EXPECT_EQ(texte.substr(i, 2), "\r\n") << i;
-        if (texte[i] == '\n')
+        }
+        if (texte[i] == '\n') {
             EXPECT_TRUE(i > 0 && texte[i - 1] == '\r') << i;
+        }
     }
 }
 

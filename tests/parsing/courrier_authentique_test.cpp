@@ -5,7 +5,7 @@
 #include <string>
 
 #include "parsing/extraction.h"
-#include "parsing/jeu_caracteres.h"
+#include "esd/windows1252.h"
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
 
@@ -29,7 +29,7 @@ TEST(CourrierAuthentique, EveryMessageReadsWithItsSenderAndText)
         const auto reponse = parsing::TexteDeReponse(test::LitOctets(entree.path().string()));
         const std::string nom = entree.path().filename().string();
         ASSERT_TRUE(reponse.estMessage) << nom;
-        EXPECT_TRUE(parsing::EstUtf8(reponse.texte)) << nom;
+        EXPECT_TRUE(esd::EstUtf8Valide(reponse.texte)) << nom;
         const auto questionnaire = parsing::ExtraisLesChampsTexte(reponse.texte);
         EXPECT_EQ(questionnaire.NbreChamps, 0) << nom;
         EXPECT_FALSE(questionnaire.Champ[0].empty()) << nom;

@@ -32,18 +32,30 @@ std::string Binaire(std::size_t taille, unsigned graine)
     return octets;
 }
 
-// A mail folder made to hurt, beside a few good replies: the collection must
-// file the good ones, stay inside the working folder, and leave something a
-// tally can read.
-TEST(DossierHostile, CollectionAndTallySurviveIt)
-{
+// A mail folder and a working folder side by side in a fresh folder.
+class DossierHostile : public testing::Test {
+protected:
+    DossierHostile()
+    {
+        fs::create_directory(courrier);
+        fs::create_directory(corrigible);
+    }
+
+    void ecris(const std::string& nom, const std::string& octets) const
+    {
+        test::EcritOctets(courrier + "/" + nom, octets);
+    }
+
     test::DossierTemporaire racine;
     const std::string courrier = racine / "courrier";
     const std::string corrigible = racine / "Corrigible";
-    fs::create_directory(courrier);
-    fs::create_directory(corrigible);
-    const auto ecris
-        = [&](const std::string& nom, const std::string& octets) { test::EcritOctets(courrier + "/" + nom, octets); };
+};
+
+// A mail folder made to hurt, beside a few good replies: the collection must
+// file the good ones, stay inside the working folder, and leave something a
+// tally can read.
+TEST_F(DossierHostile, CollectionAndTallySurviveIt)
+{
 
     ecris("bon 1.eml", Message("\"Alice\" <alice@exemple.fr>", "Toulouse 02"));
     ecris("bon 2.eml", Message("bob@exemple.fr", "Toulouse 02", "\n"));
@@ -132,15 +144,8 @@ std::string MilleParties(int nombre)
 // Malformed MIME beside good replies, and a mail store of 100,000 messages:
 // every good answer is filed, every other message is accounted for, nothing
 // leaves the working folder.
-TEST(DossierHostile, MalformedMimeAndAHugeMailStore)
+TEST_F(DossierHostile, MalformedMimeAndAHugeMailStore)
 {
-    test::DossierTemporaire racine;
-    const std::string courrier = racine / "courrier";
-    const std::string corrigible = racine / "Corrigible";
-    fs::create_directory(courrier);
-    fs::create_directory(corrigible);
-    const auto ecris
-        = [&](const std::string& nom, const std::string& octets) { test::EcritOctets(courrier + "/" + nom, octets); };
     const std::string champs = "-|Toulouse 02|- -|oui|-\r\n";
     ecris("01 sans limite", Mime("a1@exemple.fr", "multipart/mixed", "--x\r\n\r\n" + champs));
     ecris("02 mauvaise limite", Mime("a2@exemple.fr", "multipart/mixed; boundary=y", "--x\r\n\r\n" + champs));
