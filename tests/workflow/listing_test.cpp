@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -38,7 +39,20 @@ INSTANTIATE_TEST_SUITE_P(Masques, MasqueTest,
         CasMasque{"acb", "a*b*c", false}, CasMasque{"aba", "a*a", true}, CasMasque{"a", "a*a", false},
         CasMasque{"ab", "a**b", true}, CasMasque{"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9*.TXT", true},  // é matched exactly
         CasMasque{"\xc3\x89t\xc3\xa9.txt", "\xc3\xa9*.txt", false},  // É is not é
-        CasMasque{"[a].txt", "[A]*", true}, CasMasque{"?.txt", "x.txt", false}));
+        CasMasque{"[a].txt", "[A]*", true}, CasMasque{"?.txt", "x.txt", false}),
+    // The name and the mask, spelt in letters, digits and underscores.
+    [](const testing::TestParamInfo<CasMasque>& info) {
+        const auto ecrit = [](const std::string& texte) {
+            std::string nom;
+            for (const unsigned char c : texte)
+                nom += std::isalnum(c) ? std::string(1, static_cast<char>(c))
+                    : c == '*'         ? "Star"
+                    : c >= 0x80        ? "U"
+                                       : "_";
+            return nom.empty() ? std::string("Empty") : nom;
+        };
+        return ecrit(info.param.nom) + "_Mask_" + ecrit(info.param.masque);
+    });
 
 TEST(Masque, ManyStarsOverALongNameDoNotBacktrack)
 {
