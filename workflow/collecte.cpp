@@ -202,6 +202,11 @@ std::vector<std::string> Collecte(
         }
         // Each message of a mail store holding many is read like a file of its own.
         const std::vector<MessageStocke> contenus = MessagesDeMbox(stockes[i]);
+        // Read a moment ago, it can no longer be: it is said so.
+        if (contenus.empty()) {
+            collecteur.classe(stockes[i], MessageLu{});
+            return continuer();
+        }
         esd::TraiteEnOrdre<MessageLu>(
             contenus.size(), [&](std::size_t j) { return LisMessageSur(contenus[j]); },
             [&](std::size_t j, MessageLu&& message) {
