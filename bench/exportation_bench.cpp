@@ -67,7 +67,7 @@ void BM_EcritMemeTaille(benchmark::State& etat)
     const std::string octets(Taille(cible), 'x');
     const std::string copie = cible + ".octets";
     for (auto _ : etat)
-        if (!esd::EcritFichier(copie, octets))
+        if (esd::RemplaceFichier(copie, octets) != esd::ResultatEcriture::Ecrit)
             etat.SkipWithError("write failed");
     etat.SetBytesProcessed(static_cast<int64_t>(octets.size() * etat.iterations()));
 }

@@ -185,12 +185,6 @@ bool CreeDossier(const std::string& chemin)
     return systeme && ::mkdir(systeme->c_str(), 0777) == 0;
 }
 
-bool SupprimeFichier(const std::string& chemin)
-{
-    const auto systeme = CheminSysteme(chemin);
-    return systeme && ::unlink(systeme->c_str()) == 0;
-}
-
 namespace {
 
 bool RenommeSansRemplacer(const std::string& source, const std::string& cible)

@@ -50,7 +50,6 @@ bool DossierExiste(const std::string& chemin);
 bool FichierExiste(const std::string& chemin);
 // One level only; the parent must exist.
 bool CreeDossier(const std::string& chemin);
-bool SupprimeFichier(const std::string& chemin);
 // Gives a file a new name; never replaces an existing file. A new name that
 // differs only in letter case works on a file system that ignores case too.
 bool RenommeSansEcraser(const std::string& ancien, const std::string& nouveau);

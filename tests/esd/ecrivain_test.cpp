@@ -77,16 +77,4 @@ TEST(Ecrivain, FifoBearingTheNameIsRefusedWithoutWaiting)
     EXPECT_FALSE(FermeEcrit1(dossier / "tube"));
 }
 
-TEST(Ecrivain, ExclusiveCreationNeverReplaces)
-{
-    test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "a.txt", "corrigé");
-    Ecris1("nouveau");
-    EXPECT_FALSE(FermeEcrit1(dossier / "a.txt", esd::Creation::Exclusive));
-    EXPECT_EQ(test::LitOctets(dossier / "a.txt"), "corrigé");
-    Ecris1("neuf");
-    EXPECT_TRUE(FermeEcrit1(dossier / "b.txt", esd::Creation::Exclusive));
-    EXPECT_EQ(test::LitOctets(dossier / "b.txt"), "neuf");
-}
-
 }  // namespace

@@ -255,4 +255,22 @@ TEST(Chemins, PathsWithNulNeverReachTheFileSystem)
     EXPECT_FALSE(std::filesystem::exists(dossier / "x"));
 }
 
+// A new file is made whole or not at all, and never in place of another.
+TEST(Fichier, NewFileIsWholeAndNeverReplacesAnother)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "pris.txt", "corrigé");
+    EXPECT_EQ(esd::CreeFichierComplet(dossier / "pris.txt", "nouveau"), esd::ResultatEcriture::CreationImpossible);
+    EXPECT_EQ(test::LitOctets(dossier / "pris.txt"), "corrigé");
+    {
+        test::LimiteTailleFichiers limite(4);
+        EXPECT_EQ(esd::CreeFichierComplet(dossier / "court.txt", "bien trop long"),
+            esd::ResultatEcriture::EcritureIncomplete);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dossier / "court.txt"));
+    EXPECT_EQ(esd::CreeFichierComplet(dossier / "neuf.txt", "neuf"), esd::ResultatEcriture::Ecrit);
+    EXPECT_EQ(test::LitOctets(dossier / "neuf.txt"), "neuf");
+    EXPECT_EQ(NombreDEntrees(dossier.chemin()), 2u);
+}
+
 }  // namespace
