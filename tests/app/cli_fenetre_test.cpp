@@ -29,6 +29,24 @@ QByteArray LanceCli(const QStringList& arguments)
     return cli.readAllStandardOutput();
 }
 
+// The parts of a workbook, as Python's zip reader reads them, but the one
+// that records when it was made.
+QByteArray PartiesDuClasseur(const std::string& fichier)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+            QStringLiteral("import sys, zipfile\n"
+                           "z = zipfile.ZipFile(sys.argv[1])\n"
+                           "for n in sorted(z.namelist()):\n"
+                           "    if n != 'docProps/core.xml':\n"
+                           "        sys.stdout.buffer.write(n.encode() + b'\\n' + z.read(n))\n"),
+            QString::fromStdString(fichier)});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return "échec : " + python.readAllStandardError();
+    return python.readAllStandardOutput();
+}
+
 }  // namespace
 
 void CliFenetreTest::sameCollectionAndSameExports()
@@ -65,12 +83,15 @@ void CliFenetreTest::sameCollectionAndSameExports()
         QCOMPARE(QString::fromUtf8(sortie).replace(
                      test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
             lignesDepouillement);
-        // A workbook carries the second it was made in, a date of fixed
-        // width: the same table gives a file of the same size.
-        if (exporte.format == workflow::Format::Xlsx)
-            QCOMPARE(test::LitOctets(cli / nom).size(), test::LitOctets(fenetre / nom).size());
-        else
+        // A workbook carries the second it was made in, and its compression
+        // follows: the same table gives the same parts but that one.
+        if (exporte.format == workflow::Format::Xlsx) {
+            const QByteArray parties = PartiesDuClasseur(cli / nom);
+            QVERIFY2(parties.contains("xl/worksheets/sheet1.xml"), parties.constData());
+            QCOMPARE(parties, PartiesDuClasseur(fenetre / nom));
+        } else {
             QCOMPARE(test::LitOctets(cli / nom), test::LitOctets(fenetre / nom));
+        }
     }
 }
 
