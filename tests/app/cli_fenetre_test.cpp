@@ -29,19 +29,12 @@ QByteArray LanceCli(const QStringList& arguments)
     return cli.readAllStandardOutput();
 }
 
-// The parts of a workbook, as Python's zip reader reads them, but the one
-// that records when it was made.
+// The parts of a workbook but the one that records when it was made.
 QByteArray PartiesDuClasseur(const std::string& fichier)
 {
     QProcess python;
     python.start(QStringLiteral("python3"),
-        {QStringLiteral("-c"),
-            QStringLiteral("import sys, zipfile\n"
-                           "z = zipfile.ZipFile(sys.argv[1])\n"
-                           "for n in sorted(z.namelist()):\n"
-                           "    if n != 'docProps/core.xml':\n"
-                           "        sys.stdout.buffer.write(n.encode() + b'\\n' + z.read(n))\n"),
-            QString::fromStdString(fichier)});
+        {QString::fromStdString(test::Fixture("support/parties_classeur.py")), QString::fromStdString(fichier)});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         return "échec : " + python.readAllStandardError();
     return python.readAllStandardOutput();

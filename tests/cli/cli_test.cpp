@@ -42,6 +42,22 @@ Sortie Lance(const std::vector<std::string>& arguments)
 
 const std::string Courrier = test::Fixture("cli/courrier");
 
+// The parts of a workbook but the one that records when it was made.
+std::string PartiesDuClasseur(const std::string& fichier)
+{
+    const std::string commande
+        = "python3 " + Guillemets(test::Fixture("support/parties_classeur.py")) + " " + Guillemets(fichier);
+    FILE* flux = ::popen(commande.c_str(), "r");
+    if (!flux)
+        return "(python3 absent)";
+    std::string parties;
+    char tampon[4096];
+    for (std::size_t lus; (lus = std::fread(tampon, 1, sizeof tampon, flux)) > 0;)
+        parties.append(tampon, lus);
+    ::pclose(flux);
+    return parties;
+}
+
 TEST(Cli, CollectsPrintsTheLinesAndFilesTheAnswers)
 {
     test::DossierTemporaire corrigible;
@@ -77,12 +93,15 @@ TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
     workflow::ExporteTableau(tableau, index, corrigible / "fenetre.out");
     const std::string cli = test::LitOctets(corrigible / "cli.out");
     const std::string fenetre = test::LitOctets(corrigible / "fenetre.out");
-    // A workbook carries the second it was made in, a date of fixed width:
-    // the same table gives a file of the same size.
-    if (GetParam().format == workflow::Format::Xlsx)
-        EXPECT_EQ(cli.size(), fenetre.size());
-    else
+    // A workbook carries the second it was made in, and its compression
+    // follows: the same table gives the same parts but that one.
+    if (GetParam().format == workflow::Format::Xlsx) {
+        const std::string parties = PartiesDuClasseur(corrigible / "cli.out");
+        EXPECT_NE(parties.find("xl/worksheets/sheet1.xml"), std::string::npos) << parties;
+        EXPECT_EQ(parties, PartiesDuClasseur(corrigible / "fenetre.out"));
+    } else {
         EXPECT_EQ(cli, fenetre);
+    }
     EXPECT_GT(tableau.nbLignes(), 2);
 }
 
