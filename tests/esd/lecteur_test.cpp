@@ -6,6 +6,7 @@
 
 #include "esd/lecteur.h"
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 
 using esd::FermeLect;
 using esd::LisStr;
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Esd, LecteurCas,
             {std::string(esd::TailleMax - 1, 'a'), "b"}},
         CasLecture{"CrEndsBlockLfStartsNext", Bloc + "\r\n", {Bloc, ""}},
         CasLecture{"LongLineAcrossThreeBlocks", std::string(40000, 'x') + "\rfin", {std::string(40000, 'x'), "fin"}}),
-    [](const testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasLecture>);
 
 TEST(Lecteur, MissingFileReadsNothing)
 {

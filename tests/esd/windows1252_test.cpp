@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "support/nom_du_cas.h"
+
 #include <string>
 
 #include "esd/windows1252.h"
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Textes, Utf8ValideTest,
         CasUtf8{"CutShort", "a\xc3", false}, CasUtf8{"OverlongSemicolon", "\xc0\xbb", false},
         CasUtf8{"Surrogate", "\xed\xa0\x80", false}, CasUtf8{"PastUnicode", "\xf4\x90\x80\x80", false},
         CasUtf8{"StrayContinuation", "\x80", false}),
-    [](const testing::TestParamInfo<CasUtf8>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasUtf8>);
 
 TEST(Windows1252, ReadsItsBytesAsUtf8)
 {
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Windows1252, LectureWindows1252,
         CasLecture{"OverlongForm", "\xc0\xbb", "\xc3\x80\xc2\xbb", false},
         CasLecture{"Surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac", false},
         CasLecture{"BeyondUnicode", "\xf4\x90\x80\x80", "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac", false}),
-    [](const auto& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasLecture>);
 
 // The scan goes eight ASCII bytes at a time: a letter anywhere must be seen.
 TEST(Windows1252, ReadsALetterAnywhereInALongText)

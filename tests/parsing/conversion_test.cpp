@@ -9,6 +9,7 @@
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 #include "support/limite_taille.h"
 
 using parsing::EmlToTxt;
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Conversions,
                   "Content-Type: text/html\r\n\r\n<p>html</p>\r\n--c\r\nContent-Type: text/plain\r\n\r\n-|x|-\r\n"
                   "--c--\r\n--b--\r\n",
             "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n-|x|-"}),
-    [](const testing::TestParamInfo<CasConversion>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasConversion>);
 
 TEST(Conversion, ExistingAnswerIsNeverTouched)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "support/nom_du_cas.h"
+
 #include <random>
 #include <string>
 #include <utility>
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Decodage,
         CasDecodage{"EncodedEqualsBeforeSpace", "=3D20", "=20"},
         CasDecodage{"NulAndHighBytesPass", std::string("\0\xFF=20", 5), std::string("\0\xFF ", 3)},
         CasDecodage{"Empty", "", ""}),
-    [](const testing::TestParamInfo<CasDecodage>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasDecodage>);
 
 // The decoding is defined as 19 replacements made one after the other, each in
 // one pass that never looks again at what it put in.

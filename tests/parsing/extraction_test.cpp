@@ -7,6 +7,7 @@
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 
 using parsing::TQuestionnaire;
 using namespace std::string_literals;
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Expediteur,
         CasExpediteur{"NoSpaceAfterColonLosesFirstCharacter", "From:alice@example.org", "lice@example.org"},
         CasExpediteur{"NothingAfterColon", "From:", ""}, CasExpediteur{"OnlyBlanksAfterColon", "From:    ", ""},
         CasExpediteur{"TrailingBlanksTrimmed", "From: alice@example.org \t ", "alice@example.org"}),
-    [](const testing::TestParamInfo<CasExpediteur>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasExpediteur>);
 
 // A stored message's From header, read by the mail reader: the display name
 // decoded, its blanks folded, then the address.
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, ExpediteurDuMessage,
         CasExpediteur{
             "FoldedOverTwoLines", "From: \"Zoé\r\n  Fontaine\"\r\n <z@example.org>", "Zoé Fontaine (z@example.org)"},
         CasExpediteur{"BlanksFolded", "From: \"Zoé  \t Fontaine \" <z@example.org>", "Zoé Fontaine (z@example.org)"}),
-    [](const testing::TestParamInfo<CasExpediteur>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasExpediteur>);
 
 TEST(Extraction, SecondSenderLineIsBodyText)
 {
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Champs,
         CasChamps{"EndThenStartAtOnce", "-|a|--|b|-", {"a", "b"}}, CasChamps{"StartBarIsNoEndBar", "-|-", {}},
         CasChamps{"HyphenAloneInField", "-|-|-", {"-"}}, CasChamps{"StartAtVeryBeginning", "-|a|-", {"a"}},
         CasChamps{"ShortBody", "-|", {}}, CasChamps{"NoMarker", "Je ne viendrai pas.", {}}),
-    [](const testing::TestParamInfo<CasChamps>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasChamps>);
 
 std::string Questionnaire(int nombreChamps)
 {

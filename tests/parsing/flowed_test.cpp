@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "support/nom_du_cas.h"
+
 #include <ostream>
 #include <string>
 
@@ -55,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Flowed,
         CasFlowed{"WindowsLineEnds", "Nous \r\narriverons\r\n", false, "Nous arriverons\n"},
         CasFlowed{"FinalLineBreakKept", "un \ndeux\n", false, "un deux\n"},
         CasFlowed{"LastLineWrapped", "un ", false, "un "}, CasFlowed{"Empty", "", false, ""}),
-    [](const testing::TestParamInfo<CasFlowed>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasFlowed>);
 
 TEST(Flowed, ThousandsOfWrappedLinesMakeOneLine)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "support/nom_du_cas.h"
+
 #include <ostream>
 #include <random>
 #include <string>
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte,
             "undeux\ntrois<quatre\ncinq"},
         CasHtml{"NotUtf8AndNulReplaced", std::string("a\0b<p>\xFF\xC3(c\xC3\xA9</p>", 15), "a\uFFFDb\n\uFFFD\uFFFD(cé"},
         CasHtml{"Empty", "", ""}, CasHtml{"OnlyBlanksAndBreaks", " <br> <p> </p><br> ", ""}),
-    [](const testing::TestParamInfo<CasHtml>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasHtml>);
 
 bool EstUtf8SansNul(const std::string& texte)
 {

@@ -12,6 +12,7 @@
 
 #include "parsing/extraction.h"
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 #include "workflow/collecte.h"
 
 using namespace std::string_literals;
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Workflow, References,
         CasReference{"DotsAndSlash", "../x", "..x/a@example.org.txt"}, CasReference{"Parent", "..", ""},
         CasReference{"ParentOnceCleaned", "..\\", ""}, CasReference{"ParentBeforeNul", "..\0x"s, ""},
         CasReference{"Nul", "Toulouse\0 02"s, ""}),
-    [](const testing::TestParamInfo<CasReference>& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasReference>);
 
 TEST_F(Collecte, EmptyReferenceFilesInTheWorkingFolderWithoutFolderLine)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 #include "support/limite_taille.h"
 #include "workflow/correction.h"
 #include "workflow/depouillement.h"
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Correction, RenommageTest,
     testing::Values(CasRenommage{"NewAddress", "alice.martin@exemple.fr", "alice.martin@exemple.fr.txt"},
         CasRenommage{"LetterCaseOnly", "Alice@exemple.fr", "Alice@exemple.fr.txt"},
         CasRenommage{"CleanedName", "\"Alice\" <alice@exemple.fr>", "Alice (alice@exemple.fr).txt"}),
-    [](const auto& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasRenommage>);
 
 struct CasCollision {
     const char* nom;
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Correction, CollisionTest,
         CasCollision{"OtherLetterCase", "bob@exemple.fr.txt", "Bob@Exemple.fr"},
         CasCollision{"CapitalExtension", "bob@exemple.fr.TXT", "bob@exemple.fr"},
         CasCollision{"CleanedName", "Bob (bob@exemple.fr).txt", "\"Bob\" <bob@exemple.fr>"}),
-    [](const auto& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasCollision>);
 
 TEST_F(CorrectionTest, OpenAndSaveWithoutEditKeepsBytesAndRow)
 {
@@ -314,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Correction, SautDeLigneTest,
         CasSautDeLigne{"LoneCr", "From: alice@exemple.fr\r-|Toulouse 02|-\r-|7|-\r"},
         CasSautDeLigne{"LineSeparator", "From: alice@exemple.fr\xE2\x80\xA8-|Toulouse 02|-\n-|7|-\xE2\x80\xA8"},
         CasSautDeLigne{"ParagraphSeparator", "From: alice@exemple.fr\xE2\x80\xA9-|Toulouse 02|-\xE2\x80\xA9-|7|-\r\n"}),
-    [](const auto& info) { return std::string(info.param.nom); });
+    test::NomDuCas<CasSautDeLigne>);
 
 TEST(SautsDeLigne, LeaveEverythingElseAsItIs)
 {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 #include "support/limite_taille.h"
 #include "workflow/erreurs.h"
 #include "workflow/exportation.h"
@@ -109,11 +110,6 @@ TEST_P(EchappementTest, EscapesOnlyWhatWouldBreakTheValue)
         std::string("<cell1 row=\"0\" text=\"") + GetParam().ecrit + "\" column=\"0\"/>");
 }
 
-template <typename Cas> std::string NomDuCas(const testing::TestParamInfo<Cas>& info)
-{
-    return info.param.nom;
-}
-
 INSTANTIATE_TEST_SUITE_P(Textes, EchappementTest,
     testing::Values(CasEchappement{"Markup", "&<>\"'\t", "&amp;&lt;>&quot;'&#x9;"},
         CasEchappement{"LineBreaks", "a\r\nb", "a&#xD;&#xA;b"},
@@ -129,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Textes, EchappementTest,
         CasEchappement{"Emoji", "\xf0\x9f\x98\x80 \xc3\xa9", "\xf0\x9f\x98\x80 \xc3\xa9"},
         // An answer file of an older collection, in Windows-1252.
         CasEchappement{"Latin1", "caf\xe9 \x80<", "caf\xc3\xa9 \xe2\x82\xac&lt;"}),
-    NomDuCas<CasEchappement>);
+    test::NomDuCas<CasEchappement>);
 
 TEST(DocumentXML, ReplacesALongerFileEntirely)
 {
@@ -202,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Cellules, CelluleCsvTest,
         CasCsv{"Negative", "-5", PV, "-5"}, CasCsv{"Positive", "+7", V, "+7"},
         CasCsv{"NegativeDecimal", "-1,5", PV, "-1,5"}, CasCsv{"NegativeDecimalWithCommas", "-1,5", V, "-1;5"},
         CasCsv{"PositivePoint", "+0.25", PV, "+0.25"}, CasCsv{"EqualsInside", "a=b", PV, "a=b"}),
-    NomDuCas<CasCsv>);
+    test::NomDuCas<CasCsv>);
 
 TEST(Csv, NoRowIsLost)
 {
