@@ -9,60 +9,25 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
+#include "esd/windows1252.h"
+
 namespace parsing {
 
 namespace {
 
 constexpr std::string_view Remplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the well-formed UTF-8 sequence at the start of `texte`, 0 when
-// there is none there (stray or missing continuation byte, overlong form,
-// surrogate, beyond U+10FFFF). Byte-exact by nature, hence written here.
-std::size_t LongueurSequence(std::string_view texte)
-{
-    const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(texte[i]); };
-    const unsigned char premier = octet(0);
-    if (premier < 0x80)
-        return 1;
-    std::size_t longueur = 0;
-    unsigned char minimum = 0x80;
-    unsigned char maximum = 0xBF;
-    if (premier >= 0xC2 && premier <= 0xDF) {
-        longueur = 2;
-    } else if (premier >= 0xE0 && premier <= 0xEF) {
-        longueur = 3;
-        minimum = premier == 0xE0 ? 0xA0 : 0x80;
-        maximum = premier == 0xED ? 0x9F : 0xBF;
-    } else if (premier >= 0xF0 && premier <= 0xF4) {
-        longueur = 4;
-        minimum = premier == 0xF0 ? 0x90 : 0x80;
-        maximum = premier == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (texte.size() < longueur || octet(1) < minimum || octet(1) > maximum)
-        return 0;
-    for (std::size_t i = 2; i < longueur; ++i)
-        if (octet(i) < 0x80 || octet(i) > 0xBF)
-            return 0;
-    return longueur;
-}
-
 // The parser stops at a NUL and, on the first byte that is not UTF-8, reads
 // the rest of the document as Latin-1: both would lose the text after them.
+// Such bytes are read as Windows-1252, as everywhere else; a NUL becomes U+FFFD.
 std::string Utf8SansNul(std::string_view html)
 {
     std::string propre;
-    propre.reserve(html.size());
-    while (!html.empty()) {
-        const std::size_t longueur = LongueurSequence(html);
-        if (longueur == 0 || html.front() == '\0') {
+    for (const char c : esd::Windows1252VersUtf8(html)) {
+        if (c == '\0')
             propre += Remplacement;
-            html.remove_prefix(1);
-        } else {
-            propre.append(html.substr(0, longueur));
-            html.remove_prefix(longueur);
-        }
+        else
+            propre.push_back(c);
     }
     return propre;
 }

@@ -11,7 +11,8 @@ namespace parsing {
 // by "\n": tags dropped, entities decoded, a line per line break and per
 // block, blanks collapsed as a browser shows them, preformatted text kept as
 // written, and each line of quoted text ("blockquote") preceded by "> " per
-// level of quoting. Bytes that are not UTF-8 come out as U+FFFD.
+// level of quoting. Bytes that are not UTF-8 are read as Windows-1252; a NUL comes out as
+// U+FFFD.
 std::string HtmlVersTexte(std::string_view html);
 
 }  // namespace parsing

@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte,
             "été"},
         CasHtml{"BrokenMarkup", "<p>un<b>deux</p><div>trois<<i>quatre</div></span></table>cinq",
             "undeux\ntrois<quatre\ncinq"},
-        CasHtml{"NotUtf8AndNulReplaced", std::string("a\0b<p>\xFF\xC3(c\xC3\xA9</p>", 15), "a\uFFFDb\n\uFFFD\uFFFD(cé"},
+        CasHtml{"NotUtf8ReadAsWindows1252AndNulReplaced", std::string("a\0b<p>\xFF\xC3(c\xC3\xA9</p>", 15),
+            "a\uFFFDb\nÿÃ(cé"},
         CasHtml{"Empty", "", ""}, CasHtml{"OnlyBlanksAndBreaks", " <br> <p> </p><br> ", ""}),
     test::NomDuCas<CasHtml>);
 
