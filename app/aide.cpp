@@ -2,6 +2,7 @@
 #include "aide.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 
 QString TexteAide(const QString& nomMemo)
 {
@@ -11,4 +12,10 @@ QString TexteAide(const QString& nomMemo)
     if (texte.endsWith(u'\n'))
         texte.chop(1);
     return texte;
+}
+
+void AfficheAides(std::initializer_list<QPlainTextEdit*> memos)
+{
+    for (QPlainTextEdit* memo : memos)
+        memo->setPlainText(TexteAide(memo->objectName()));
 }

@@ -2,45 +2,43 @@
 // The two folder paths kept from one run to the next, in the preferences file
 // of the configuration folder: the "Réponses" folder on its first line, the
 // working folder on its second.
-#include "tform1.h"
+#include "pagedossiers.h"
 
 #include "esd/ecrivain.h"
 #include "esd/lecteur.h"
 #include "esd/chemins.h"
+#include "session.h"
 #include "workflow/messages.h"
 
-std::string TForm1::cheminPreferences() const
+std::string PageDossiers::cheminPreferences() const
 {
-    return esd::JoinsChemin(DossierAppData, "Préférences.txt");
+    return esd::JoinsChemin(session().dossierAppData(), "Préférences.txt");
 }
 
-bool TForm1::chargePreferences()
+bool PageDossiers::chargePreferences()
 {
     if (!esd::OuvreLect(cheminPreferences()))
         return false;
     std::string ligne;
     if (esd::LisStr(ligne)) {
         DirectoryEditReponses->setDirectory(QString::fromStdString(ligne));
-        DirectoryEditACollecter->setRootDir(QString::fromStdString(ligne));
-        if (esd::LisStr(ligne)) {
+        if (esd::LisStr(ligne))
             DirectoryEditCorrigible->setDirectory(QString::fromStdString(ligne));
-            DirectoryEditADepouiller->setRootDir(QString::fromStdString(ligne));
-        }
     }
+    emit session().racinesChoisies(DirectoryEditReponses->directory(), DirectoryEditCorrigible->directory());
     return true;
 }
 
-void TForm1::ButtonEnregistrerCheminsDossiersClick()
+void PageDossiers::ButtonEnregistrerCheminsDossiersClick()
 {
     esd::Ecris1(DirectoryEditReponses->directory().toStdString());
     esd::Ecris1(DirectoryEditCorrigible->directory().toStdString());
     const std::string chemin = cheminPreferences();
     if (esd::FermeEcrit1(chemin)) {
-        confirme(workflow::messages::CheminsEnregistres(chemin));
+        emit session().confirmation(QString::fromStdString(workflow::messages::CheminsEnregistres(chemin)));
     } else {
         MemoDossiers->appendPlainText(
             QString::fromStdString("ERREUR à l'enregistrement du fichier \"" + chemin + "\"."));
     }
-    DirectoryEditACollecter->setRootDir(DirectoryEditReponses->directory());
-    DirectoryEditADepouiller->setRootDir(DirectoryEditCorrigible->directory());
+    emit session().racinesChoisies(DirectoryEditReponses->directory(), DirectoryEditCorrigible->directory());
 }

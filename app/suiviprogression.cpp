@@ -1,40 +1,100 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suiviprogression.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
+#include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <memory>
 
 namespace {
 
 // The dialog counts in int.
-int Echelle(std::size_t nombre)
+int Echelle(qsizetype nombre)
 {
-    return static_cast<int>(std::min<std::size_t>(nombre, std::numeric_limits<int>::max()));
+    return static_cast<int>(std::min<qsizetype>(nombre, std::numeric_limits<int>::max()));
+}
+
+bool EstSaisie(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
 
 SuiviProgression::SuiviProgression(QWidget* fenetre, const QString& libelle)
-    : dialogue_(libelle, QStringLiteral("Annuler"), 0, 0, fenetre)
+    : fenetre_(fenetre), dialogue_(libelle, QStringLiteral("Annuler"), 0, 0, fenetre)
 {
     dialogue_.setWindowModality(Qt::WindowModal);
     dialogue_.setMinimumDuration(500);
     dialogue_.setAutoReset(false);
     dialogue_.setAutoClose(false);
+    connect(&dialogue_, &QProgressDialog::canceled, this, [this] { annule_ = true; });
+    // Queued when the job runs in a thread of its own, direct otherwise.
+    connect(this, &SuiviProgression::avance, this, &SuiviProgression::montre);
 }
 
 workflow::Progression SuiviProgression::fonction()
 {
     return [this](std::size_t faits, std::size_t total) {
-        dialogue_.setMaximum(Echelle(total));
-        dialogue_.setValue(Echelle(faits));
-        // The window stays painted and the button answers while the job runs.
-        // Until the dialog shows and blocks the window, clicks wait their
-        // turn: none may start another job on the data in hand.
-        QCoreApplication::processEvents(
-            dialogue_.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        return !dialogue_.wasCanceled();
+        if (!enRoute_.exchange(true))
+            emit avance(static_cast<qsizetype>(faits), static_cast<qsizetype>(total));
+        return !annule_;
     };
+}
+
+void SuiviProgression::montre(qsizetype faits, qsizetype total)
+{
+    enRoute_ = false;
+    dialogue_.setMaximum(Echelle(total));
+    dialogue_.setValue(Echelle(faits));
+    if (dialogue_.wasCanceled())
+        annule_ = true;
+}
+
+void SuiviProgression::execute(const std::function<void(const workflow::Progression&)>& travail)
+{
+    const workflow::Progression progression = fonction();
+    std::exception_ptr erreur;
+    const std::unique_ptr<QThread> fil(QThread::create([&] {
+        try {
+            travail(progression);
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+    }));
+    QEventLoop attente;
+    connect(fil.get(), &QThread::finished, &attente, &QEventLoop::quit);
+    qApp->installEventFilter(this);
+    fil->start();
+    attente.exec();
+    qApp->removeEventFilter(this);
+    fil->wait();
+    if (erreur)
+        std::rethrow_exception(erreur);
+}
+
+bool SuiviProgression::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (EstSaisie(evenement->type()) && !dialogue_.isVisible()) {
+        const auto* widget = qobject_cast<QWidget*>(objet);
+        if (widget && widget->window() == fenetre_->window())
+            return true;
+    }
+    return QObject::eventFilter(objet, evenement);
 }

@@ -1,20 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QObject>
 #include <QProgressDialog>
+
+#include <atomic>
+#include <functional>
 
 #include "workflow/progression.h"
 
 // The progress of a long job, told to the user in a window-modal dialog that
 // appears only when the job lasts more than half a second; its "Annuler"
-// button stops the job.
-class SuiviProgression {
+// button stops the job after the item in hand.
+class SuiviProgression : public QObject {
+    Q_OBJECT
+
 public:
     SuiviProgression(QWidget* fenetre, const QString& libelle);
 
-    // For the job to call after each item.
+    // For the job to call after each item, from any thread.
     workflow::Progression fonction();
 
+    // Runs `travail` in a thread of its own and returns when it has ended,
+    // the window painted and the dialog answering meanwhile; an error that
+    // `travail` throws is thrown again here. Until the dialog shows and blocks
+    // the window, the window's clicks and keys are dropped: none may start
+    // another job on the data in hand.
+    void execute(const std::function<void(const workflow::Progression&)>& travail);
+
+signals:
+    void avance(qsizetype faits, qsizetype total);
+
 private:
+    void montre(qsizetype faits, qsizetype total);
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+    QWidget* fenetre_;
     QProgressDialog dialogue_;
+    std::atomic<bool> annule_{false};
+    // A step is on its way to the dialog: the job does not queue another,
+    // however fast it goes.
+    std::atomic<bool> enRoute_{false};
 };

@@ -2,11 +2,18 @@
 #include "workflow/tableau.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace workflow {
 
 TableauDepouillement::TableauDepouillement() : lignes_(1)
 {
+}
+
+void TableauDepouillement::nouvelleGeneration()
+{
+    static std::atomic<std::uint64_t> derniere{0};
+    generation_ = ++derniere;
 }
 
 void TableauDepouillement::fixeNbColonnes(int nombre)

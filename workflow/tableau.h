@@ -49,9 +49,10 @@ public:
     void fixeDossier(std::string dossier) { dossier_ = std::move(dossier); }
 
     // Changes at each tally, so that a correction opened before one knows
-    // the table it came from is gone.
+    // the table it came from is gone. No two tables of the process share a
+    // generation: a tally may fill a new table apart and replace the old one.
     std::uint64_t generation() const { return generation_; }
-    void nouvelleGeneration() { ++generation_; }
+    void nouvelleGeneration();
 
 private:
     struct Ligne {

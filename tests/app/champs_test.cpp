@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "directoryedit.h"
-#include "filenameedit.h"
+#include "tdirectoryedit.h"
+#include "tfilenameedit.h"
 #include "outils.h"
 
 class ChampsTest : public QObject {

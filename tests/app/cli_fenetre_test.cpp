@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvorin-cli and the window, on the same mail folder, write the same files.
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
-#include "directoryedit.h"
-#include "filenameedit.h"
+#include "tdirectoryedit.h"
+#include "tfilenameedit.h"
 #include "outils.h"
 #include "tform1.h"
 #include "workflow/formats_export.h"
@@ -50,27 +51,33 @@ void CliFenetreTest::sameCollectionAndSameExports()
     test::DossierTemporaire fenetre;
     test::DossierTemporaire cli;
 
-    Form1.DirectoryEditACollecter->setDirectory(courrier);
-    Form1.DirectoryEditCorrigible->setDirectory(test::Texte(fenetre.chemin().string()));
-    const int lignesAvant = test::LignesMemo(Form1.MemoDepouillement).size();
-    Form1.ButtonCollecterCourrier->click();
-    const QStringList lignesFenetre = test::LignesMemo(Form1.MemoDepouillement).mid(lignesAvant);
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->setDirectory(courrier);
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(fenetre.chemin().string()));
+    const int lignesAvant = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement")).size();
+    test::Controle<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    const QStringList lignesFenetre
+        = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement")).mid(lignesAvant);
     const QByteArray sortieCli = LanceCli({QStringLiteral("collecter"), courrier, test::Texte(cli.chemin().string())});
     QCOMPARE(QString::fromUtf8(sortieCli).replace(
                  test::Texte(cli.chemin().string()), test::Texte(fenetre.chemin().string())),
         lignesFenetre.join(u'\n') + u'\n');
 
-    Form1.DirectoryEditADepouiller->setDirectory(test::Texte(fenetre / "Toulouse 02"));
-    const int lignesAvantDepouillement = test::LignesMemo(Form1.MemoDepouillement).size();
-    Form1.ButtonDepouiller->click();
-    const QString lignesDepouillement
-        = test::LignesMemo(Form1.MemoDepouillement).mid(lignesAvantDepouillement).join(u'\n') + u'\n';
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(fenetre / "Toulouse 02"));
+    const int lignesAvantDepouillement
+        = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement")).size();
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    const QString lignesDepouillement = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement"))
+                                            .mid(lignesAvantDepouillement)
+                                            .join(u'\n')
+        + u'\n';
     for (const workflow::FormatExport& exporte : workflow::FormatsExport()) {
         const int format = workflow::IndexFormat(exporte.format);
         const std::string nom = "format" + std::to_string(format);
-        Form1.ComboBoxFormats->setCurrentIndex(format);
-        Form1.FileNameEditTableau->setFileName(test::Texte(fenetre / nom));
-        Form1.ButtonEnregistrerTableau->click();
+        test::Controle<QComboBox>(Form1, "ComboBoxFormats")->setCurrentIndex(format);
+        test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(fenetre / nom));
+        test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
         const QByteArray sortie = LanceCli({QStringLiteral("depouiller"), test::Texte(cli / "Toulouse 02"),
             QString::number(format), test::Texte(cli / nom)});
         QCOMPARE(QString::fromUtf8(sortie).replace(

@@ -4,24 +4,31 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
-#include <QStatusBar>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 
-#include "directoryedit.h"
-#include "filenameedit.h"
+#include <atomic>
+
+#include "tdirectoryedit.h"
+#include "tfilenameedit.h"
 #include "icone.h"
 #include "outils.h"
 #include "suiviprogression.h"
@@ -64,6 +71,9 @@ private slots:
     void helpTextsKeepExactLines();
     void errorReportShowsTheErrorText();
     void progressCancelStopsTheJob();
+    void jobRunsInItsOwnThreadWhileTheWindowPaintsButTakesNoClick();
+    void cancelStopsAJobRunningInItsThread();
+    void errorOfAJobInItsThreadReachesTheHandler();
 };
 
 void FenetreTest::windowHasTitleClientSizeAndIcon()
@@ -253,22 +263,22 @@ void FenetreTest::enterInMemoIsLineBreak()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetDossiers);
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetDossiers"));
     Form1.show();
     QApplication::setActiveWindow(&Form1);
     QVERIFY(QTest::qWaitForWindowActive(&Form1));
-    Form1.MemoDossiers->setFocus();
-    const int lignes = Form1.MemoDossiers->blockCount();
-    QTest::keyClick(Form1.MemoDossiers, Qt::Key_Return);
-    QCOMPARE(Form1.MemoDossiers->blockCount(), lignes + 1);
-    QCOMPARE(QApplication::focusWidget(), Form1.MemoDossiers);
+    test::Controle<QPlainTextEdit>(Form1, "MemoDossiers")->setFocus();
+    const int lignes = test::Controle<QPlainTextEdit>(Form1, "MemoDossiers")->blockCount();
+    QTest::keyClick(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers"), Qt::Key_Return);
+    QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers")->blockCount(), lignes + 1);
+    QCOMPARE(QApplication::focusWidget(), test::Controle<QPlainTextEdit>(Form1, "MemoDossiers"));
 }
 
 void FenetreTest::gridSelectsWholeRowsAndIsNotEditable()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    QTableView* grille = Form1.StringGridDepouillement;
+    QTableView* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
     QCOMPARE(grille->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grille->selectionMode(), QAbstractItemView::ContiguousSelection);
     QCOMPARE(grille->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -285,7 +295,7 @@ void FenetreTest::formatListHoldsTheFiveFormats()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    QComboBox* formats = Form1.ComboBoxFormats;
+    QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
     QVERIFY(formats->isEditable());
     QCOMPARE(formats->count(), 5);
     QCOMPARE(formats->currentIndex(), 0);
@@ -298,18 +308,19 @@ void FenetreTest::formatListHoldsTheFiveFormats()
     QCOMPARE(formats->itemText(3), QStringLiteral("Format=\"XML\", codage=\"Windows\""));
     QCOMPARE(formats->itemText(4), QStringLiteral("Format=\"XLSX\" (Excel, LibreOffice Calc)"));
     QCOMPARE(formats->currentText(), formats->itemText(0));
-    QCOMPARE(Form1.FileNameEditTableau->filter(), QStringLiteral("*.csv;;*.xml;;*.xlsx"));
+    QCOMPARE(
+        test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->filter(), QStringLiteral("*.csv;;*.xml;;*.xlsx"));
 }
 
 void FenetreTest::formatListShowsItsItemsWhole()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetExportation);
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetExportation"));
     Form1.show();
     QApplication::setActiveWindow(&Form1);
     QVERIFY(QTest::qWaitForWindowActive(&Form1));
-    QComboBox* formats = Form1.ComboBoxFormats;
+    QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
     QLineEdit* texte = formats->lineEdit();
 
     // The box shows its text from the start, the tooltip the whole text,
@@ -319,7 +330,7 @@ void FenetreTest::formatListShowsItsItemsWhole()
     QCOMPARE(texte->cursorPosition(), 0);
     QCOMPARE(formats->toolTip(), formats->itemText(1));
     formats->setCurrentIndex(0);
-    Form1.FileNameEditTableau->setFocus();
+    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), formats);
     QCOMPARE(texte->selectedText(), formats->itemText(0));
@@ -356,9 +367,12 @@ void FenetreTest::everyControlIsNamedAndEveryLabelHasItsField()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    const std::pair<QLabel*, QWidget*> etiquettes[] = {{Form1.Label1, Form1.DirectoryEditReponses},
-        {Form1.Label2, Form1.DirectoryEditCorrigible}, {Form1.Label3, Form1.DirectoryEditADepouiller},
-        {Form1.Label4, Form1.DirectoryEditACollecter}, {Form1.Label5, Form1.FileNameEditTableau}};
+    const std::pair<QLabel*, QWidget*> etiquettes[] = {
+        {test::Controle<QLabel>(Form1, "Label1"), test::Controle<TDirectoryEdit>(Form1, "DirectoryEditReponses")},
+        {test::Controle<QLabel>(Form1, "Label2"), test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")},
+        {test::Controle<QLabel>(Form1, "Label3"), test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")},
+        {test::Controle<QLabel>(Form1, "Label4"), test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")},
+        {test::Controle<QLabel>(Form1, "Label5"), test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")}};
     for (const auto& [etiquette, champ] : etiquettes)
         QCOMPARE(etiquette->buddy(), champ);
 
@@ -401,8 +415,11 @@ void FenetreTest::aboutPageAndProgramReportTheBuildVersion()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    QVERIFY(Form1.LabelVersion->text().startsWith(QStringLiteral("Talvorin " TALVORIN_VERSION ",")));
-    QVERIFY(Form1.TabSheetAPropos->isAncestorOf(Form1.LabelVersion));
+    QVERIFY(test::Controle<QLabel>(Form1, "LabelVersion")
+                ->text()
+                .startsWith(QStringLiteral("Talvorin " TALVORIN_VERSION ",")));
+    QVERIFY(
+        test::Controle<QWidget>(Form1, "TabSheetAPropos")->isAncestorOf(test::Controle<QLabel>(Form1, "LabelVersion")));
 
     QProcess programme;
     programme.start(QStringLiteral(TALVORIN_APP), {QStringLiteral("--version")});
@@ -439,34 +456,35 @@ void FenetreTest::helpTextsKeepExactLines()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    const QStringList dossiers = test::LignesMemo(Form1.MemoDossiers);
+    const QStringList dossiers = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers"));
     QCOMPARE(dossiers[0], QStringLiteral("DOSSIER \"Réponses\" du logiciel de courriels."));
     QCOMPARE(dossiers[15], QStringLiteral("MESSAGES EVENTUELS"));
     QCOMPARE(dossiers.mid(16), QStringList(8, QString()));
 
-    const QStringList depouillement = test::LignesMemo(Form1.MemoDepouillement);
+    const QStringList depouillement = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement"));
     QCOMPARE(depouillement[4], QStringLiteral("Pour l'exemple de l'onglet 2, "));
     QCOMPARE(depouillement[5], QStringLiteral("            C:\\Users\\Zorvel\\Documents\\Corrigible\\Toulouse 02"));
     QCOMPARE(depouillement.last(), QStringLiteral("MESSAGES EVENTUELS"));
 
-    const QStringList questionnaire = test::LignesMemo(Form1.MemoQuestionnaire);
+    const QStringList questionnaire = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoQuestionnaire"));
     QCOMPARE(questionnaire[7], QStringLiteral("             ------ QUESTIONNAIRE ------"));
     QCOMPARE(questionnaire[20], QString(91, u' ') + QStringLiteral("|- (écrire entre les deux barres verticales)"));
     QCOMPARE(questionnaire[25], QStringLiteral("Pour envoyer le courrier, sélectionner l'option \"Codage UTF-8\". "));
     QCOMPARE(questionnaire[42],
         QStringLiteral("L'exemple donné comporte 5 champs. Le nombre maximal de champs est de 128."));
 
-    const QStringList corrections = test::LignesMemo(Form1.MemoAideCorrections);
+    const QStringList corrections = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoAideCorrections"));
     QCOMPARE(
         corrections[11], QStringLiteral("La correction du contenu du premier champ est possible mais, pour qu'elle "));
     QCOMPARE(corrections[13],
         QStringLiteral("faut encore, dans \"Corrigibe\", déplacer le fichier *.txt dans le sous-dossier qui "));
 
-    const QStringList tri1 = test::LignesMemo(Form1.MemoTri1);
+    const QStringList tri1 = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoTri1"));
     QCOMPARE(tri1[8], QStringLiteral("Le nom doit être court: pour \"Windows Mail\", au plus 11 caractères."));
-    QCOMPARE(test::LignesMemo(Form1.MemoTri2)[2], QStringLiteral("L'application n'est pas adptée au web-mail."));
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoTri2"))[2],
+        QStringLiteral("L'application n'est pas adptée au web-mail."));
 
-    const QStringList apropos = test::LignesMemo(Form1.MemoAPropos);
+    const QStringList apropos = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoAPropos"));
     QVERIFY(apropos[0].startsWith(QStringLiteral("A propos de l'application Talvorin")));
     QCOMPARE(apropos[1], QString());
     QCOMPARE(apropos[2], QStringLiteral("Version 2009-11-12-A"));
@@ -497,6 +515,61 @@ void FenetreTest::progressCancelStopsTheJob()
     QCOMPARE(dialogue->value(), 1);
     dialogue->cancel();
     QVERIFY(!progression(2, 3));
+}
+
+void FenetreTest::jobRunsInItsOwnThreadWhileTheWindowPaintsButTakesNoClick()
+{
+    QWidget fenetre;
+    auto* bouton = new QPushButton(QStringLiteral("Dépouiller"), &fenetre);
+    int clics = 0;
+    connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    std::atomic<bool> evenementTraite = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        evenementTraite = true;
+    });
+    SuiviProgression suivi(&fenetre, QStringLiteral("Dépouillement…"));
+    QThread* fil = nullptr;
+    suivi.execute([&](const workflow::Progression&) {
+        fil = QThread::currentThread();
+        // On the interface thread, this would wait for nothing until the limit.
+        const QDeadlineTimer limite(10000);
+        while (!evenementTraite && !limite.hasExpired())
+            QThread::msleep(1);
+    });
+    QVERIFY(fil != QThread::currentThread());
+    QVERIFY(evenementTraite);
+    QCOMPARE(clics, 0);
+}
+
+void FenetreTest::cancelStopsAJobRunningInItsThread()
+{
+    QWidget fenetre;
+    SuiviProgression suivi(&fenetre, QStringLiteral("Collecte du courrier…"));
+    // The user clicks "Annuler" as soon as the dialog shows.
+    QTimer annulation;
+    connect(&annulation, &QTimer::timeout, [&] {
+        auto* dialogue = fenetre.findChild<QProgressDialog*>();
+        if (dialogue && dialogue->isVisible())
+            dialogue->findChild<QPushButton*>()->click();
+    });
+    annulation.start(20);
+    constexpr std::size_t Total = 10000;
+    std::size_t faits = 0;
+    suivi.execute([&](const workflow::Progression& progression) {
+        while (faits < Total && progression(++faits, Total))
+            QThread::msleep(1);
+    });
+    QVERIFY(faits < Total);
+}
+
+void FenetreTest::errorOfAJobInItsThreadReachesTheHandler()
+{
+    QWidget fenetre;
+    SuiviProgression suivi(&fenetre, QStringLiteral("Dépouillement…"));
+    QVERIFY_THROWS_EXCEPTION(workflow::ErreurFichier, suivi.execute([](const workflow::Progression&) {
+        throw workflow::ErreurFichier("Unable to open file \"/nulle/part.txt\"");
+    }));
 }
 
 int test::LanceTestsFenetre(int argc, char** argv)

@@ -4,17 +4,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
+#include <QWidget>
 
-#include "directoryedit.h"
-#include "filenameedit.h"
+#include "tdirectoryedit.h"
+#include "tfilenameedit.h"
 #include "outils.h"
 #include "tform1.h"
 #include "workflow/formats_export.h"
@@ -34,15 +35,16 @@ struct Depouillement {
             dossier / "alice@exemple.org.txt", Reponse("alice@exemple.org", "Réf -|Toulouse 02|- mai -|2|-"));
         test::EcritOctets(
             dossier / "bob@exemple.org.txt", Reponse("bob@exemple.org", "Réf -|Toulouse 02|- mai -|1|- juin -|0|-"));
-        Form1.DirectoryEditADepouiller->setDirectory(test::Texte(dossier.chemin().string()));
-        Form1.ButtonDepouiller->click();
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+            ->setDirectory(test::Texte(dossier.chemin().string()));
+        test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
     }
     test::DossierTemporaire dossier;
 };
 
 QString Cellule(const TForm1& Form1, int ligneGrille, int colonne)
 {
-    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    const QAbstractItemModel* modele = test::Controle<QTableView>(Form1, "StringGridDepouillement")->model();
     return modele->data(modele->index(ligneGrille, colonne)).toString();
 }
 
@@ -76,8 +78,8 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     Depouillement depouillement(Form1);
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
-    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
+    const QAbstractItemModel* modele = test::Controle<QTableView>(Form1, "StringGridDepouillement")->model();
     QCOMPARE(modele->rowCount(), 2);
     QCOMPARE(modele->columnCount(), 5);
     QCOMPARE(modele->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Expéditeur"));
@@ -85,7 +87,8 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     QCOMPARE(Cellule(Form1, 0, 0), QStringLiteral("alice@exemple.org"));
     QCOMPARE(Cellule(Form1, 1, 1), QStringLiteral("3"));
     QCOMPARE(Cellule(Form1, 1, 4), QStringLiteral("0"));
-    const QModelIndexList selection = Form1.StringGridDepouillement->selectionModel()->selectedRows();
+    const QModelIndexList selection
+        = test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->selectedRows();
     QCOMPARE(selection.size(), 1);
     QCOMPARE(selection.first().row(), 0);
     // The answer count stays in sight on every page.
@@ -99,15 +102,16 @@ void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
     TForm1 Form1;
     Depouillement depouillement(Form1);
     test::DossierTemporaire vide;
-    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetDepouillement);
-    Form1.DirectoryEditADepouiller->setDirectory(test::Texte(vide.chemin().string()));
-    Form1.ButtonDepouiller->click();
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
-    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetDepouillement"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(vide.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
+    const QAbstractItemModel* modele = test::Controle<QTableView>(Form1, "StringGridDepouillement")->model();
     QCOMPARE(modele->rowCount(), 0);
     QCOMPARE(modele->columnCount(), 3);
     QCOMPARE(modele->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Référence"));
-    QVERIFY(!Form1.StringGridDepouillement->selectionModel()->hasSelection());
+    QVERIFY(!test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->hasSelection());
 }
 
 void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
@@ -118,13 +122,15 @@ void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
     test::DossierTemporaire corrigible;
     test::EcritOctets(courrier / "1.eml", "From: zoe@exemple.org\nSubject: Excursion\n\n-|Toulouse 02|- -|2|-\n");
     test::EcritOctets(courrier / "2.eml", "From: yves@exemple.org\nSubject: Excursion\n\n-|Toulouse 02|- -|1|-\n");
-    Form1.DirectoryEditACollecter->setDirectory(test::Texte(courrier.chemin().string()));
-    Form1.DirectoryEditCorrigible->setDirectory(test::Texte(corrigible.chemin().string()));
-    Form1.ButtonCollecterCourrier->click();
-    Form1.ButtonCollecterCourrier->click();
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")
+        ->setDirectory(test::Texte(courrier.chemin().string()));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(corrigible.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    test::Controle<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
 
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDepouillement);
-    const QStringList lignes = test::LignesMemo(Form1.MemoDepouillement);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetDepouillement"));
+    const QStringList lignes = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement"));
     const QString dossierCree
         = QStringLiteral("Dossier créé: \"") + test::Texte(corrigible / "Toulouse 02") + QStringLiteral("\".");
     const QString deja = QStringLiteral(" déjà classée (fichier « ");
@@ -148,8 +154,8 @@ void GestionnairesTest::exportButtonOnlyShowsPageSeven()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    Form1.ButtonExporter->click();
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
+    test::Controle<QPushButton>(Form1, "ButtonExporter")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetExportation"));
     QVERIFY(!test::BoiteErreur());
 }
 
@@ -158,17 +164,18 @@ void GestionnairesTest::saveTableWritesChosenFormat()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     test::DossierTemporaire sortie;
-    Form1.PageControlPrincipal->setCurrentWidget(Form1.TabSheetExportation);
-    Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "vide.csv"));
-    Form1.ButtonEnregistrerTableau->click();
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetExportation"));
+    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(sortie / "vide.csv"));
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
     QCOMPARE(test::LitOctets(sortie / "vide.csv"), std::string(";;"));
 
     Depouillement depouillement(Form1);
-    Form1.ButtonExporter->click();
-    Form1.ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvVirgule));
-    Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "tableau"));
-    Form1.ButtonEnregistrerTableau->click();
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
+    test::Controle<QPushButton>(Form1, "ButtonExporter")->click();
+    test::Controle<QComboBox>(Form1, "ComboBoxFormats")
+        ->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvVirgule));
+    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(sortie / "tableau"));
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetExportation"));
     QCOMPARE(Form1.statusBar()->currentMessage(),
         QStringLiteral("Tableau enregistré dans « ") + test::Texte(sortie / "tableau") + QStringLiteral(" »."));
     QVERIFY(test::LitOctets(sortie / "tableau")
@@ -178,10 +185,10 @@ void GestionnairesTest::saveTableWritesChosenFormat()
                              "rence,Champ 2"));
 
     // A text typed over the item selects no format: nothing is written.
-    Form1.ComboBoxFormats->setEditText(QStringLiteral("Format inconnu"));
-    Form1.FileNameEditTableau->setFileName(test::Texte(sortie / "rien.csv"));
+    test::Controle<QComboBox>(Form1, "ComboBoxFormats")->setEditText(QStringLiteral("Format inconnu"));
+    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(sortie / "rien.csv"));
     Form1.statusBar()->clearMessage();
-    Form1.ButtonEnregistrerTableau->click();
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
     QVERIFY(!std::filesystem::exists(sortie / "rien.csv"));
     QCOMPARE(Form1.statusBar()->currentMessage(), QString());
     QVERIFY(!test::BoiteErreur());
@@ -192,15 +199,16 @@ void GestionnairesTest::saveTableErrorIsReportedAndPageStays()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     test::DossierTemporaire sortie;
-    Form1.ButtonExporter->click();
-    Form1.ComboBoxFormats->setCurrentIndex(workflow::IndexFormat(workflow::Format::XmlUtf8));
+    test::Controle<QPushButton>(Form1, "ButtonExporter")->click();
+    test::Controle<QComboBox>(Form1, "ComboBoxFormats")
+        ->setCurrentIndex(workflow::IndexFormat(workflow::Format::XmlUtf8));
     const QString cible = test::Texte(sortie / "absent/tableau.xml");
-    Form1.FileNameEditTableau->setFileName(cible);
-    Form1.ButtonEnregistrerTableau->click();
+    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(cible);
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
     QVERIFY2(boite->text().contains(cible), qPrintable(boite->text()));
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetExportation);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetExportation"));
 }
 
 void GestionnairesTest::correctionOpensSavesAndUpdatesRow()
@@ -208,27 +216,28 @@ void GestionnairesTest::correctionOpensSavesAndUpdatesRow()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     Depouillement depouillement(Form1);
-    Form1.StringGridDepouillement->selectRow(1);
-    Form1.ButtonVersCorrigible->click();
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
-    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible),
+    test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectRow(1);
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")),
         QStringList({"From: bob@exemple.org", "Subject: Excursion", "",
             QStringLiteral("Réf -|Toulouse 02|- mai -|1|- juin -|0|-"), ""}));
 
     // A new sender and one more field, beyond the table's width.
-    QString texte = Form1.MemoCorrigible->toPlainText();
+    QString texte = test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText();
     texte.replace(QStringLiteral("bob@"), QStringLiteral("robert@"));
     texte.replace(QStringLiteral("-|0|-"), QStringLiteral("-|0|- -|oui|- -|non|-"));
-    Form1.MemoCorrigible->setPlainText(texte);
-    Form1.ButtonEnregistrerCorrection->click();
+    test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->setPlainText(texte);
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCorrection")->click();
 
     QVERIFY(!test::BoiteErreur());
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
     QCOMPARE(Cellule(Form1, 1, 0), QStringLiteral("robert@exemple.org"));
     QCOMPARE(Cellule(Form1, 1, 1), QStringLiteral("5"));
-    QCOMPARE(Form1.StringGridDepouillement->model()->columnCount(), 7);
+    QCOMPARE(test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->columnCount(), 7);
     QCOMPARE(Cellule(Form1, 1, 6), QStringLiteral("non"));
-    const QModelIndexList selection = Form1.StringGridDepouillement->selectionModel()->selectedRows();
+    const QModelIndexList selection
+        = test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->selectedRows();
     QCOMPARE(selection.size(), 1);
     QCOMPARE(selection.first().row(), 1);
     QCOMPARE(test::LitOctets(depouillement.dossier / "robert@exemple.org.txt"),
@@ -246,11 +255,11 @@ void GestionnairesTest::unchangedCorrectionWritesFileBackByteForByte()
     const std::string octets = "From: alice@exemple.org\r\n\r\nR\xE9"
                                "f -|Toulouse 02|-\rmai\xC2\xA0-|2|-";
     test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt", octets);
-    Form1.StringGridDepouillement->selectRow(0);
-    Form1.ButtonVersCorrigible->click();
-    Form1.ButtonEnregistrerCorrection->click();
+    test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectRow(0);
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCorrection")->click();
     QVERIFY(!test::BoiteErreur());
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), octets);
 }
 
@@ -259,12 +268,13 @@ void GestionnairesTest::correctionOfUppermostSelectedRow()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     Depouillement depouillement(Form1);
-    QItemSelectionModel* selection = Form1.StringGridDepouillement->selectionModel();
-    const QAbstractItemModel* modele = Form1.StringGridDepouillement->model();
+    QItemSelectionModel* selection = test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel();
+    const QAbstractItemModel* modele = test::Controle<QTableView>(Form1, "StringGridDepouillement")->model();
     selection->select(QItemSelection(modele->index(0, 0), modele->index(1, 0)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    Form1.ButtonVersCorrigible->click();
-    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: alice@exemple.org"));
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).first(),
+        QStringLiteral("From: alice@exemple.org"));
 }
 
 void GestionnairesTest::openingWithoutAnswerReportsAndKeepsEditor()
@@ -272,18 +282,19 @@ void GestionnairesTest::openingWithoutAnswerReportsAndKeepsEditor()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     test::DossierTemporaire vide;
-    Form1.DirectoryEditADepouiller->setDirectory(test::Texte(vide.chemin().string()));
-    Form1.ButtonDepouiller->click();
-    Form1.MemoCorrigible->setPlainText(QStringLiteral("texte d'avant"));
-    Form1.ButtonVersCorrigible->click();
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(vide.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->setPlainText(QStringLiteral("texte d'avant"));
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
 
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
     QVERIFY2(boite->text().contains(QStringLiteral("Expéditeur.txt")), qPrintable(boite->text()));
     QVERIFY2(
         boite->text().contains(QStringLiteral("Choisissez une réponse dans le tableau")), qPrintable(boite->text()));
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
-    QCOMPARE(Form1.MemoCorrigible->toPlainText(), QStringLiteral("texte d'avant"));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
+    QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText(), QStringLiteral("texte d'avant"));
 }
 
 void GestionnairesTest::abandonShowsTableAndKeepsEverything()
@@ -292,11 +303,11 @@ void GestionnairesTest::abandonShowsTableAndKeepsEverything()
     TForm1 Form1;
     Depouillement depouillement(Form1);
     const std::string avant = test::LitOctets(depouillement.dossier / "alice@exemple.org.txt");
-    Form1.ButtonVersCorrigible->click();
-    Form1.MemoCorrigible->setPlainText(QStringLiteral("modifié"));
-    Form1.ButtonAbandonnerCorrection->click();
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetTableau);
-    QCOMPARE(Form1.MemoCorrigible->toPlainText(), QStringLiteral("modifié"));
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->setPlainText(QStringLiteral("modifié"));
+    test::Controle<QPushButton>(Form1, "ButtonAbandonnerCorrection")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
+    QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText(), QStringLiteral("modifié"));
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), avant);
     QCOMPARE(Cellule(Form1, 0, 0), QStringLiteral("alice@exemple.org"));
 }
@@ -308,28 +319,29 @@ void GestionnairesTest::collidingSenderIsRefusedAndEverythingStays()
     Depouillement depouillement(Form1);
     const std::string alice = test::LitOctets(depouillement.dossier / "alice@exemple.org.txt");
     const std::string bob = test::LitOctets(depouillement.dossier / "bob@exemple.org.txt");
-    Form1.StringGridDepouillement->selectRow(1);
-    Form1.ButtonVersCorrigible->click();
-    QString texte = Form1.MemoCorrigible->toPlainText();
+    test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectRow(1);
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QString texte = test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText();
     texte.replace(QStringLiteral("bob@"), QStringLiteral("alice@"));
-    Form1.MemoCorrigible->setPlainText(texte);
-    Form1.ButtonEnregistrerCorrection->click();
+    test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->setPlainText(texte);
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCorrection")->click();
 
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
     QVERIFY2(boite->text().contains(QStringLiteral("la réponse de \"alice@exemple.org\"")), qPrintable(boite->text()));
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
-    QCOMPARE(Form1.MemoCorrigible->toPlainText(), texte);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
+    QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText(), texte);
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), alice);
     QCOMPARE(test::LitOctets(depouillement.dossier / "bob@exemple.org.txt"), bob);
     QCOMPARE(Cellule(Form1, 1, 0), QStringLiteral("bob@exemple.org"));
     test::FermeBoitesErreur();
 
     // Its row still opens the answer, even after another tally.
-    Form1.ButtonDepouiller->click();
-    Form1.StringGridDepouillement->selectRow(1);
-    Form1.ButtonVersCorrigible->click();
-    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: bob@exemple.org"));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectRow(1);
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).first(),
+        QStringLiteral("From: bob@exemple.org"));
 }
 
 void GestionnairesTest::emptySelectionOpensTheCurrentRow()
@@ -337,13 +349,14 @@ void GestionnairesTest::emptySelectionOpensTheCurrentRow()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     Depouillement depouillement(Form1);
-    Form1.StringGridDepouillement->selectRow(1);
+    test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectRow(1);
     // What a click below the rows leaves: no selection, the row still current.
-    Form1.StringGridDepouillement->selectionModel()->clearSelection();
-    Form1.ButtonVersCorrigible->click();
+    test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->clearSelection();
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
     QVERIFY(!test::BoiteErreur());
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
-    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: bob@exemple.org"));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).first(),
+        QStringLiteral("From: bob@exemple.org"));
 }
 
 void GestionnairesTest::shiftEnterIsSavedAsCrLf()
@@ -351,13 +364,13 @@ void GestionnairesTest::shiftEnterIsSavedAsCrLf()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     Depouillement depouillement(Form1);
-    Form1.ButtonVersCorrigible->click();
-    Form1.MemoCorrigible->setPlainText(QStringLiteral("From: alice@exemple.org"));
-    Form1.MemoCorrigible->moveCursor(QTextCursor::End);
-    QTest::keyClick(Form1.MemoCorrigible, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(Form1.MemoCorrigible, QStringLiteral("-|Toulouse 02|- -|9|-"));
-    QCOMPARE(Form1.MemoCorrigible->document()->blockCount(), 1);
-    Form1.ButtonEnregistrerCorrection->click();
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->setPlainText(QStringLiteral("From: alice@exemple.org"));
+    test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->moveCursor(QTextCursor::End);
+    QTest::keyClick(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible"), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible"), QStringLiteral("-|Toulouse 02|- -|9|-"));
+    QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->document()->blockCount(), 1);
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCorrection")->click();
     QVERIFY(!test::BoiteErreur());
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"),
         std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|9|-"));
@@ -371,11 +384,12 @@ void GestionnairesTest::answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8()
     Depouillement depouillement(Form1);
     test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt",
         "From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|-");
-    Form1.ButtonVersCorrigible->click();
-    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).last(), QStringLiteral("-|Toulouse 02|- -|végétarien|-"));
-    Form1.MemoCorrigible->moveCursor(QTextCursor::End);
-    QTest::keyClicks(Form1.MemoCorrigible, QStringLiteral(" -|oui|-"));
-    Form1.ButtonEnregistrerCorrection->click();
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).last(),
+        QStringLiteral("-|Toulouse 02|- -|végétarien|-"));
+    test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible"), QStringLiteral(" -|oui|-"));
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCorrection")->click();
     QVERIFY(!test::BoiteErreur());
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"),
         std::string("From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xc3\xa9g\xc3\xa9tarien|- -|oui|-"));
@@ -389,7 +403,7 @@ void GestionnairesTest::doubleClickOrEnterOpensTheRow()
     Form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     Depouillement depouillement(Form1);
-    QTableView* grille = Form1.StringGridDepouillement;
+    QTableView* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
     // The events a double-click brings, straight to the grid.
     const QPointF point = grille->visualRect(grille->model()->index(1, 0)).center();
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
@@ -399,14 +413,16 @@ void GestionnairesTest::doubleClickOrEnterOpensTheRow()
         QCoreApplication::sendEvent(grille->viewport(), &evenement);
     }
     QVERIFY(!test::BoiteErreur());
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
-    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: bob@exemple.org"));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).first(),
+        QStringLiteral("From: bob@exemple.org"));
 
-    Form1.ButtonAbandonnerCorrection->click();
+    test::Controle<QPushButton>(Form1, "ButtonAbandonnerCorrection")->click();
     grille->selectRow(0);
     QTest::keyClick(grille, Qt::Key_Return);
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetCorrection);
-    QCOMPARE(test::LignesMemo(Form1.MemoCorrigible).first(), QStringLiteral("From: alice@exemple.org"));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).first(),
+        QStringLiteral("From: alice@exemple.org"));
 }
 
 int test::LanceTestsGestionnaires(int argc, char** argv)

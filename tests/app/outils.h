@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QSize>
 #include <QStringList>
 
@@ -10,7 +11,6 @@
 #include "support/dossier_temporaire.h"
 
 class QMessageBox;
-class QObject;
 class QPlainTextEdit;
 
 namespace test {
@@ -29,6 +29,13 @@ private:
     QByteArray precedent_;
     DossierTemporaire dossier_;
 };
+
+// The control of that name in `fenetre`: tests reach controls by their
+// names, whichever page holds them.
+template <class Type = QWidget> Type* Controle(const QObject& fenetre, const char* nom)
+{
+    return fenetre.findChild<Type*>(QString::fromLatin1(nom));
+}
 
 // Makes the application about to be created run off screen, on one screen of
 // that size, whose configuration is written into `dossier`.

@@ -4,10 +4,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QWidget>
 
 #include <filesystem>
 
-#include "directoryedit.h"
+#include "tdirectoryedit.h"
 #include "outils.h"
 #include "tform1.h"
 
@@ -21,10 +22,11 @@ std::string FichierPreferences(const TForm1& Form1)
 // The window opened on page 2 with both folders and browse roots from the file.
 bool OuvreSurLesDossiers(const TForm1& Form1, const QString& reponses, const QString& corrigible)
 {
-    return Form1.PageControlPrincipal->currentWidget() == Form1.TabSheetQuestionnaire
-        && Form1.DirectoryEditReponses->directory() == reponses && Form1.DirectoryEditACollecter->rootDir() == reponses
-        && Form1.DirectoryEditCorrigible->directory() == corrigible
-        && Form1.DirectoryEditADepouiller->rootDir() == corrigible;
+    return Form1.PageControlPrincipal->currentWidget() == test::Controle<QWidget>(Form1, "TabSheetQuestionnaire")
+        && test::Controle<TDirectoryEdit>(Form1, "DirectoryEditReponses")->directory() == reponses
+        && test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->rootDir() == reponses
+        && test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")->directory() == corrigible
+        && test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->rootDir() == corrigible;
 }
 
 }  // namespace
@@ -46,12 +48,14 @@ void PreferencesTest::firstStartOpensFoldersPageAndCreatesConfigurationFolder()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetDossiers"));
     QVERIFY(std::filesystem::is_directory(Form1.dossierAppData()));
     QVERIFY(Form1.dossierAppData().starts_with(donnees.dossier().chemin().string()));
     QVERIFY(Form1.dossierAppData().ends_with("/talvorin_app_tests/"));
-    for (TDirectoryEdit* champ : {Form1.DirectoryEditReponses, Form1.DirectoryEditCorrigible,
-             Form1.DirectoryEditACollecter, Form1.DirectoryEditADepouiller}) {
+    for (TDirectoryEdit* champ : {test::Controle<TDirectoryEdit>(Form1, "DirectoryEditReponses"),
+             test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible"),
+             test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter"),
+             test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")}) {
         QCOMPARE(champ->directory(), QString());
         QCOMPARE(champ->rootDir(), QString());
     }
@@ -65,9 +69,9 @@ void PreferencesTest::missingUserDataFolderIsCreated()
     TForm1 Form1;
     QCOMPARE(Form1.dossierAppData(), absent + "/talvorin_app_tests/");
     QVERIFY(std::filesystem::is_directory(Form1.dossierAppData()));
-    Form1.ButtonEnregistrerCheminsDossiers->click();
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
     QVERIFY(std::filesystem::exists(Form1.dossierAppData() + "Préférences.txt"));
-    QCOMPARE(test::LignesMemo(Form1.MemoDossiers).size(), 24);
+    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers")).size(), 24);
 }
 
 void PreferencesTest::savedPathsComeBackAtNextStart_data()
@@ -90,12 +94,12 @@ void PreferencesTest::savedPathsComeBackAtNextStart()
     test::DonneesUtilisateur donnees;
     {
         TForm1 Form1;
-        Form1.DirectoryEditReponses->setDirectory(reponses);
-        Form1.DirectoryEditCorrigible->setDirectory(corrigible);
-        Form1.ButtonEnregistrerCheminsDossiers->click();
-        QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditReponses")->setDirectory(reponses);
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")->setDirectory(corrigible);
+        test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
+        QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetDossiers"));
         QCOMPARE(QByteArray::fromStdString(test::LitOctets(FichierPreferences(Form1))), octets);
-        QCOMPARE(test::LignesMemo(Form1.MemoDossiers).size(), 24);
+        QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers")).size(), 24);
         QCOMPARE(Form1.statusBar()->currentMessage(),
             QStringLiteral("Chemins des dossiers enregistrés dans « ")
                 + QString::fromStdString(FichierPreferences(Form1)) + QStringLiteral(" »."));
@@ -103,8 +107,8 @@ void PreferencesTest::savedPathsComeBackAtNextStart()
     TForm1 Form1;
     QVERIFY(OuvreSurLesDossiers(Form1, reponses, corrigible));
     // Only the browse roots: the fields of pages 3 and 4 stay for the user.
-    QCOMPARE(Form1.DirectoryEditACollecter->directory(), QString());
-    QCOMPARE(Form1.DirectoryEditADepouiller->directory(), QString());
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->directory(), QString());
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(), QString());
 }
 
 void PreferencesTest::fileIsReadAsLines_data()
@@ -141,24 +145,28 @@ void PreferencesTest::failedSavesAppendErrorLinesAndStillSetBrowseRoots()
     TForm1 Form1;
     // The folder is created at start only, so every save now fails.
     std::filesystem::remove_all(Form1.dossierAppData());
-    Form1.DirectoryEditReponses->setDirectory(QStringLiteral("/courriel/Réponses"));
-    Form1.DirectoryEditCorrigible->setDirectory(QStringLiteral("/travail/Corrigible"));
-    Form1.ButtonEnregistrerCheminsDossiers->click();
-    Form1.ButtonEnregistrerCheminsDossiers->click();
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditReponses")->setDirectory(QStringLiteral("/courriel/Réponses"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(QStringLiteral("/travail/Corrigible"));
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
 
     const QString erreur = QStringLiteral("ERREUR à l'enregistrement du fichier \"")
         + test::Texte(FichierPreferences(Form1)) + QStringLiteral("\".");
-    const QStringList lignes = test::LignesMemo(Form1.MemoDossiers);
+    const QStringList lignes = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers"));
     QCOMPARE(lignes.size(), 26);
     QCOMPARE(lignes[15], QStringLiteral("MESSAGES EVENTUELS"));
     QCOMPARE(lignes.mid(16, 8), QStringList(8, QString()));
     QCOMPARE(lignes.mid(24), QStringList({erreur, erreur}));
     QVERIFY(!std::filesystem::exists(Form1.dossierAppData()));
 
-    QCOMPARE(Form1.DirectoryEditACollecter->rootDir(), QStringLiteral("/courriel/Réponses"));
-    QCOMPARE(Form1.DirectoryEditADepouiller->rootDir(), QStringLiteral("/travail/Corrigible"));
-    QCOMPARE(Form1.DirectoryEditACollecter->dossierDeDepart(), QStringLiteral("/courriel/Réponses"));
-    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), Form1.TabSheetDossiers);
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->rootDir(),
+        QStringLiteral("/courriel/Réponses"));
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->rootDir(),
+        QStringLiteral("/travail/Corrigible"));
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->dossierDeDepart(),
+        QStringLiteral("/courriel/Réponses"));
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetDossiers"));
 }
 
 int test::LanceTestsPreferences(int argc, char** argv)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/dossier_temporaire.h"
@@ -225,6 +226,18 @@ TEST_F(CorrectionTest, SaveIsRefusedWithoutOpeningOrAfterANewTally)
     tableau.nouvelleGeneration();
     EXPECT_THROW(correction.enregistre(tableau, "From: x\r\n-|y|-"), ErreurFichier);
     EXPECT_EQ(fichiers(), (std::vector<std::string>{"alice@exemple.fr.txt", "bob@exemple.fr.txt"}));
+    EXPECT_EQ(ligne(1)[0], "alice@exemple.fr");
+}
+
+// The window tallies into a table of the job's own, which then replaces the
+// table the correction was opened from.
+TEST_F(CorrectionTest, SaveIsRefusedAfterATallyIntoAnotherTable)
+{
+    correction.ouvre(tableau, 1);
+    TableauDepouillement nouveau;
+    workflow::Depouille(nouveau, dossier.chemin().string());
+    tableau = std::move(nouveau);
+    EXPECT_THROW(correction.enregistre(tableau, "From: x\r\n-|y|-"), ErreurFichier);
     EXPECT_EQ(ligne(1)[0], "alice@exemple.fr");
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "directoryedit.h"
+#include "tdirectoryedit.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "filenameedit.h"
+#include "tfilenameedit.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

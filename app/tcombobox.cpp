@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "combobox.h"
+#include "tcombobox.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "page.h"
+#include "ui_pagecorrection.h"
+
+// "6. Corrections": the text of the answer opened from the table, to
+// correct and save into its file and its row.
+class PageCorrection : public Page, private Ui_PageCorrection {
+    Q_OBJECT
+
+public:
+    PageCorrection(Session& session, QWidget* parent);
+
+private:
+    void ButtonEnregistrerCorrectionClick();
+    void ButtonAbandonnerCorrectionClick();
+};

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pagedepouillement.h"
+
+#include <utility>
+
+#include "aide.h"
+#include "lignes.h"
+#include "pagetableau.h"
+#include "session.h"
+#include "suiviprogression.h"
+#include "workflow/depouillement.h"
+
+PageDepouillement::PageDepouillement(Session& session, QWidget* parent)
+    : Page(session, QStringLiteral("TabSheetDepouillement"), parent)
+{
+    setupUi(surface());
+    AfficheAides({MemoDepouillement});
+    relie(ButtonDepouiller, &PageDepouillement::ButtonDepouillerClick);
+    connect(&session, &Session::rapport, this, &PageDepouillement::rapporte);
+    connect(&session, &Session::racinesChoisies, this,
+        [this](const QString&, const QString& corrigible) { DirectoryEditADepouiller->setRootDir(corrigible); });
+}
+
+void PageDepouillement::rapporte(const QStringList& lignes)
+{
+    for (const QString& ligne : lignes)
+        MemoDepouillement->appendPlainText(ligne);
+}
+
+void PageDepouillement::ButtonDepouillerClick()
+{
+    const std::string dossier = DirectoryEditADepouiller->directory().toStdString();
+    // The job's own table until it is done: meanwhile the grid shows the
+    // table in hand.
+    workflow::TableauDepouillement tableau;
+    std::vector<std::string> lignes;
+    SuiviProgression(window(), QStringLiteral("Dépouillement…")).execute([&](const workflow::Progression& progression) {
+        lignes = workflow::Depouille(tableau, dossier, progression);
+    });
+    session().modele().reconstruit([&] { session().tableau() = std::move(tableau); });
+    rapporte(Lignes(lignes));
+    emit session().tableauRemplace();
+    session().montre(PageTableau::staticMetaObject);
+}

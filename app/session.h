@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+#include "modeletableau.h"
+#include "workflow/correction.h"
+#include "workflow/tableau.h"
+
+// What the pages of the window share: the tally table as the grid shows it,
+// the answer being corrected, the folders chosen on the first page; and the
+// signals by which one page hands over to another, so that no page knows
+// another one.
+class Session : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Session(QObject* parent = nullptr);
+
+    workflow::TableauDepouillement& tableau() { return tableau_; }
+    ModeleTableau& modele() { return modele_; }
+    workflow::Correction& correction() { return correction_; }
+
+    // The configuration folder, ending with a separator.
+    const std::string& dossierAppData() const { return dossierAppData_; }
+    void fixeDossierAppData(std::string dossier) { dossierAppData_ = std::move(dossier); }
+
+    // The working folder as its field on the first page reads now.
+    const QString& dossierCorrigible() const { return dossierCorrigible_; }
+    void fixeDossierCorrigible(const QString& dossier) { dossierCorrigible_ = dossier; }
+
+    // Asks the window to show the page of that class.
+    void montre(const QMetaObject& page) { emit pageDemandee(&page); }
+
+signals:
+    void pageDemandee(const QMetaObject* page);
+    // A job went well: the status bar says so.
+    void confirmation(const QString& message);
+    // Lines for the messages area of the tally page.
+    void rapport(const QStringList& lignes);
+    // A tally replaced the whole table.
+    void tableauRemplace();
+    // A correction rewrote row `ligneTableau`.
+    void ligneCorrigee(int ligneTableau);
+    // An answer was opened for correction; `texte` is its file's text.
+    void correctionOuverte(const QString& texte);
+    // Where the folder browsers of the collection and the tally start.
+    void racinesChoisies(const QString& reponses, const QString& corrigible);
+
+private:
+    workflow::TableauDepouillement tableau_;
+    ModeleTableau modele_;
+    workflow::Correction correction_;
+    std::string dossierAppData_;
+    QString dossierCorrigible_;
+};
