@@ -29,13 +29,13 @@ protected:
     QWidget* surface() const { return surface_; }
     Session& session() const { return session_; }
 
-    // Runs the page's `gestionnaire` at each click of `bouton`; an error it
-    // throws is reported in a message box.
+    // Runs the page's `gestionnaire` at each click of `bouton`, or once;
+    // an error it throws is reported in a message box.
     template <class P> void relie(QAbstractButton* bouton, void (P::*gestionnaire)())
     {
-        connect(bouton, &QAbstractButton::clicked, this, [this, gestionnaire] { execute(gestionnaire); });
+        connect(bouton, &QAbstractButton::clicked, this, [this, gestionnaire] { lance(gestionnaire); });
     }
-    template <class P> void execute(void (P::*gestionnaire)())
+    template <class P> void lance(void (P::*gestionnaire)())
     {
         RapporteErreurs(window(), [this, gestionnaire] { (static_cast<P*>(this)->*gestionnaire)(); });
     }

@@ -17,7 +17,7 @@ PageTableau::PageTableau(Session& session, QWidget* parent) : Page(session, QStr
     relie(ButtonExporter, &PageTableau::ButtonExporterClick);
     // As in any table, a double-click or Enter on a row opens it.
     connect(StringGridDepouillement, &QAbstractItemView::doubleClicked, this,
-        [this] { execute(&PageTableau::ButtonVersCorrigibleClick); });
+        [this] { lance(&PageTableau::ButtonVersCorrigibleClick); });
     StringGridDepouillement->installEventFilter(this);
     connect(&session, &Session::tableauRemplace, this, &PageTableau::selectionnePremiereReponse);
     connect(&session, &Session::ligneCorrigee, this, &PageTableau::etendSelection);
@@ -28,7 +28,7 @@ bool PageTableau::eventFilter(QObject* objet, QEvent* evenement)
     if (objet == StringGridDepouillement && evenement->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(evenement)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            execute(&PageTableau::ButtonVersCorrigibleClick);
+            lance(&PageTableau::ButtonVersCorrigibleClick);
             return true;
         }
     }

@@ -13,8 +13,8 @@
 
 // What the pages of the window share: the tally table as the grid shows it,
 // the answer being corrected, the folders chosen on the first page; and the
-// signals by which one page hands over to another, so that no page knows
-// another one.
+// signals by which a page tells the others what it did, so that no page
+// reaches into another one's controls.
 class Session : public QObject {
     Q_OBJECT
 
