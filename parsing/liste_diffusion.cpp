@@ -58,11 +58,16 @@ std::string AdresseDeListPost(std::string_view valeur)
     return std::string(esd::OteBlancs(reste.substr(0, reste.find_first_of(">?,"))));
 }
 
+bool EcritParUneListe(const AdresseExpediteur& from, std::string_view adresseListe)
+{
+    return PersonneDuNom(from.nom) || MemeAdresse(from.adresse, adresseListe);
+}
+
 std::optional<AdresseExpediteur> AuteurSousLaListe(const AdresseExpediteur& from, const EntetesDeListe& entetes)
 {
-    const auto personne = PersonneDuNom(from.nom);
-    if (!personne && !MemeAdresse(from.adresse, entetes.adresseListe))
+    if (!EcritParUneListe(from, entetes.adresseListe))
         return std::nullopt;
+    const auto personne = PersonneDuNom(from.nom);
     // Any address that is not the list's own, named as the list named the
     // person when it gives no name of its own.
     const auto auteur = [&](const AdresseExpediteur& boite) -> std::optional<AdresseExpediteur> {

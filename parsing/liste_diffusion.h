@@ -24,6 +24,10 @@ struct EntetesDeListe {
     std::string adresseListe;  // the address of List-Post
 };
 
+// Whether a list wrote `from` in its member's place: a name "… via List", or
+// the list's own address. Most messages are not, and are read no further.
+bool EcritParUneListe(const AdresseExpediteur& from, std::string_view adresseListe);
+
 // The person who wrote the reply when a list wrote `from` in their place;
 // nothing when `from` is the person's own or nothing better names them.
 std::optional<AdresseExpediteur> AuteurSousLaListe(const AdresseExpediteur& from, const EntetesDeListe& entetes);

@@ -177,10 +177,10 @@ std::vector<AdresseExpediteur> Boites(GMimeObject* objet, std::string_view nom)
     return boites;
 }
 
-EntetesDeListe EntetesDeListeDe(GMimeObject* objet)
+EntetesDeListe EntetesDeListeDe(GMimeObject* objet, std::string adresseListe)
 {
     EntetesDeListe entetes{Boites(objet, "X-Original-From"), Boites(objet, "Reply-To"), Boites(objet, "Cc"),
-        Boites(objet, "X-Original-Sender"), AdresseDeListPost(ValeurBrute(objet, "List-Post"))};
+        Boites(objet, "X-Original-Sender"), std::move(adresseListe)};
     for (auto& boite : Boites(objet, "Original-From"))
         entetes.origine.push_back(std::move(boite));
     return entetes;
@@ -298,7 +298,11 @@ MessageMime LisMessageMime(std::string_view octets)
         lu.expediteur = Expediteur(objet, message.get());
         if (!lu.expediteur)
             lu.expediteur = AdresseExpediteur{{}, SurUneLigne(Texte(g_mime_object_get_header(objet, "From")))};
-        if (auto auteur = AuteurSousLaListe(*lu.expediteur, EntetesDeListeDe(objet))) {
+        std::string adresseListe = AdresseDeListPost(ValeurBrute(objet, "List-Post"));
+        auto auteur = EcritParUneListe(*lu.expediteur, adresseListe)
+            ? AuteurSousLaListe(*lu.expediteur, EntetesDeListeDe(objet, std::move(adresseListe)))
+            : std::nullopt;
+        if (auteur) {
             lu.expediteurDeLaListe = std::move(lu.expediteur);
             lu.expediteur = std::move(auteur);
         }
