@@ -78,19 +78,33 @@ void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
 // The respondent's own lines hold the answers when they hold a field; a
 // questionnaire that comes back quoted below them adds nothing. When they
 // hold none, the answers were typed inside the quote, and come from it.
+// There, the respondent's lines between two quoted lines are part of the
+// quoted text: Thunderbird and Roundcube end the quote where Enter was
+// pressed and quote the rest of the line again below.
 void ChercheChampsDuRepondant(const std::vector<std::string>& lignes, TQuestionnaire& questionnaire)
 {
     const std::vector<std::string_view> vues(lignes.begin(), lignes.end());
     std::string propre;
     std::string cite;
+    std::vector<std::string_view> entreCitations;
+    bool apresUneCitation = false;
     bool dansLeMessageCite = false;
     for (std::size_t i = 0; i < vues.size(); ++i) {
         const Citation citation = dansLeMessageCite ? Citation::Message : CitationOuverte(vues, i);
         dansLeMessageCite = citation == Citation::Message;
-        if (citation == Citation::Aucune && !EstLigneCitee(vues[i]))
+        const bool marquee = EstLigneCitee(vues[i]);
+        if (citation == Citation::Aucune && !marquee) {
             AjouteLigne(propre, vues[i]);
-        else
-            AjouteLigne(cite, SansMarquesDeCitation(vues[i]));
+            if (apresUneCitation)
+                entreCitations.push_back(vues[i]);
+            continue;
+        }
+        if (marquee)
+            for (const std::string_view ligne : entreCitations)
+                AjouteLigne(cite, ligne);
+        entreCitations.clear();
+        apresUneCitation = marquee;
+        AjouteLigne(cite, SansMarquesDeCitation(vues[i]));
     }
     ChercheChamps(propre, questionnaire);
     if (questionnaire.NbreChamps == 0)

@@ -32,6 +32,19 @@ std::string Utf8SansNul(std::string_view html)
     return propre;
 }
 
+// A browser shows a no-break space as a space, and composers write runs of
+// typed spaces as "&nbsp; &nbsp;": in the text each is the space it shows.
+void AjouteSansEspaceInsecable(std::string& ligne, std::string_view texte)
+{
+    constexpr std::string_view EspaceInsecable = "\xC2\xA0";
+    for (auto espace = texte.find(EspaceInsecable); espace != std::string_view::npos;
+         espace = texte.find(EspaceInsecable)) {
+        ligne.append(texte.substr(0, espace)).push_back(' ');
+        texte.remove_prefix(espace + EspaceInsecable.size());
+    }
+    ligne.append(texte);
+}
+
 // Lines of text with their quote marks, blanks collapsed as a browser does.
 class Redaction {
 public:
@@ -45,7 +58,7 @@ public:
                 if (blancEnAttente_ && !ligne_.empty())
                     ligne_ += ' ';
                 blancEnAttente_ = false;
-                ligne_ += mot;
+                AjouteSansEspaceInsecable(ligne_, mot);
             }
             if (blanc == std::string_view::npos)
                 return;
@@ -60,7 +73,7 @@ public:
         blancEnAttente_ = false;
         while (!texte.empty()) {
             const auto fin = texte.find_first_of("\r\n");
-            ligne_ += texte.substr(0, fin);
+            AjouteSansEspaceInsecable(ligne_, texte.substr(0, fin));
             if (fin == std::string_view::npos)
                 return;
             passeALaLigne();

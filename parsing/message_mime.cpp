@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "esd/casse.h"
+#include "parsing/liste_diffusion.h"
 #include "parsing/mots_codes.h"
 
 namespace parsing {
@@ -112,21 +113,29 @@ std::string PremiereLigneBrute(GMimeObject* objet)
     return {};
 }
 
-// The first mailbox of the list, groups opened.
-std::optional<AdresseExpediteur> PremiereBoite(InternetAddressList* liste)
+// The mailboxes of the list in their order, groups opened; `premiere` stops at
+// the first.
+void AjouteBoites(InternetAddressList* liste, std::vector<AdresseExpediteur>& boites, bool premiere)
 {
     if (!liste)
-        return std::nullopt;
-    for (int i = 0; i < internet_address_list_length(liste); ++i) {
+        return;
+    for (int i = 0; i < internet_address_list_length(liste) && !(premiere && !boites.empty()); ++i) {
         InternetAddress* adresse = internet_address_list_get_address(liste, i);
         if (INTERNET_ADDRESS_IS_MAILBOX(adresse))
-            return AdresseExpediteur{SurUneLigne(Texte(internet_address_get_name(adresse))),
-                SurUneLigne(Texte(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(adresse))))};
+            boites.push_back({SurUneLigne(Texte(internet_address_get_name(adresse))),
+                SurUneLigne(Texte(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(adresse))))});
         if (INTERNET_ADDRESS_IS_GROUP(adresse))
-            if (auto boite = PremiereBoite(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(adresse))))
-                return boite;
+            AjouteBoites(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(adresse)), boites, premiere);
     }
-    return std::nullopt;
+}
+
+std::optional<AdresseExpediteur> PremiereBoite(InternetAddressList* liste)
+{
+    std::vector<AdresseExpediteur> boites;
+    AjouteBoites(liste, boites, true);
+    if (boites.empty())
+        return std::nullopt;
+    return boites.front();
 }
 
 std::string ValeurBrute(GMimeObject* objet, std::string_view nom)
@@ -150,6 +159,31 @@ std::optional<AdresseExpediteur> Expediteur(GMimeObject* objet, GMimeMessage* me
         return PremiereBoite(g_mime_message_get_from(message));
     Possede<InternetAddressList> liste(internet_address_list_parse(nullptr, jointe.c_str()));
     return PremiereBoite(liste.get());
+}
+
+// Every mailbox of every header of that name.
+std::vector<AdresseExpediteur> Boites(GMimeObject* objet, std::string_view nom)
+{
+    std::vector<AdresseExpediteur> boites;
+    GMimeHeaderList* liste = g_mime_object_get_header_list(objet);
+    for (int i = 0; i < g_mime_header_list_get_count(liste); ++i) {
+        GMimeHeader* entete = g_mime_header_list_get_header_at(liste, i);
+        if (!esd::EgalSansCasse(Texte(g_mime_header_get_name(entete)), nom))
+            continue;
+        const std::string jointe = FusionneMotsCodes(Texte(g_mime_header_get_raw_value(entete)));
+        Possede<InternetAddressList> adresses(internet_address_list_parse(nullptr, jointe.c_str()));
+        AjouteBoites(adresses.get(), boites, false);
+    }
+    return boites;
+}
+
+EntetesDeListe EntetesDeListeDe(GMimeObject* objet, std::string adresseListe)
+{
+    EntetesDeListe entetes{Boites(objet, "X-Original-From"), Boites(objet, "Reply-To"), Boites(objet, "Cc"),
+        Boites(objet, "X-Original-Sender"), std::move(adresseListe)};
+    for (auto& boite : Boites(objet, "Original-From"))
+        entetes.origine.push_back(std::move(boite));
+    return entetes;
 }
 
 std::string ContenuDecode(GMimePart* partie)
@@ -264,6 +298,14 @@ MessageMime LisMessageMime(std::string_view octets)
         lu.expediteur = Expediteur(objet, message.get());
         if (!lu.expediteur)
             lu.expediteur = AdresseExpediteur{{}, SurUneLigne(Texte(g_mime_object_get_header(objet, "From")))};
+        std::string adresseListe = AdresseDeListPost(ValeurBrute(objet, "List-Post"));
+        auto auteur = EcritParUneListe(*lu.expediteur, adresseListe)
+            ? AuteurSousLaListe(*lu.expediteur, EntetesDeListeDe(objet, std::move(adresseListe)))
+            : std::nullopt;
+        if (auteur) {
+            lu.expediteurDeLaListe = std::move(lu.expediteur);
+            lu.expediteur = std::move(auteur);
+        }
     }
     lu.messageId = Texte(g_mime_message_get_message_id(message.get()));
     if (corps && EstMime(objet)) {

@@ -35,8 +35,12 @@ struct MessageMime {
     // False for bytes that do not begin with a header block.
     bool estMessage = false;
     std::vector<EnTeteMessage> entetes;
-    // The first mailbox of the From header; nothing without a From header.
+    // The person who wrote: the first mailbox of the From header, or, when a
+    // mailing list wrote its own address there, the person it names
+    // elsewhere; nothing without a From header.
     std::optional<AdresseExpediteur> expediteur;
+    // The From mailbox when the list's was replaced by the person's.
+    std::optional<AdresseExpediteur> expediteurDeLaListe;
     // The From header's first line as stored ("From:" and what follows on it).
     std::string ligneFromBrute;
     std::string messageId;

@@ -81,7 +81,12 @@ TexteReponse TexteDeReponse(std::string_view octets)
         return reponse;
     reponse.estMessage = true;
     reponse.messageId = message.messageId;
-    reponse.expediteurAncien = AncienExpediteur(message.ligneFromBrute);
+    // A reply filed under the list's name before its author was found there
+    // is already filed.
+    reponse.expediteurAncien = message.expediteurDeLaListe
+        ? ExpediteurDeLaLigne(
+            "From: " + ValeurExpediteur(message.expediteurDeLaListe->nom, message.expediteurDeLaListe->adresse))
+        : AncienExpediteur(message.ligneFromBrute);
     std::string& texte = reponse.texte;
     for (const auto& entete : message.entetes) {
         const bool expediteur = message.expediteur && esd::EgalSansCasse(entete.nom, "From");

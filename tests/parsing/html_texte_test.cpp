@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte,
             "<blockquote type=\"cite\">Questionnaire Sortie annuelle<br>\n"
             "Nombre de personnes : -| |-<br></blockquote>\n</body></html>",
             "Nombre de personnes : -|3|-\n"
-            "Le 03/01/2024 à 10:00, Club a écrit\u00A0:\n"
+            "Le 03/01/2024 à 10:00, Club a écrit :\n"
             "> Questionnaire Sortie annuelle\n"
             "> Nombre de personnes : -| |-"},
         CasHtml{"GmailReply",
@@ -63,11 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Parsing, HtmlTexte,
             "<p class=MsoNormal>Nombre de personnes&nbsp;: -|3|-<o:p></o:p></p>\r\n"
             "<p class=MsoNormal>Remarques : -|Nous arriverons\r\nun peu en retard|-<o:p></o:p></p>\r\n"
             "</div>\r\n</body>\r\n</html>\r\n",
-            "Bonjour,\n\u00A0\nNombre de personnes\u00A0: -|3|-\nRemarques : -|Nous arriverons un peu en retard|-"},
+            "Bonjour,\n \nNombre de personnes : -|3|-\nRemarques : -|Nous arriverons un peu en retard|-"},
         CasHtml{"Entities",
             "&eacute;t&eacute; d&#8217;abord, d&#x2019;ailleurs &amp; &lt;b&gt; a&nbsp;b &oelig;uf 5&euro; "
             "&Eacute;cole",
-            "été d’abord, d’ailleurs & <b> a\u00A0b œuf 5€ École"},
+            "été d’abord, d’ailleurs & <b> a b œuf 5€ École"},
+        CasHtml{"NoBreakSpacesAreTheSpacesTheyShow", "-|&nbsp;2 &nbsp;|- <pre>a&nbsp;&nbsp;b</pre>", "-| 2  |-\na  b"},
         CasHtml{"FieldSplitByTags", "Nombre : -|<b>3</b>|- et -<span>|</span>4|<i>-</i>", "Nombre : -|3|- et -|4|-"},
         CasHtml{"LineBreakInsideAField", "Remarques : -|Nous arriverons<br>un peu en retard|-",
             "Remarques : -|Nous arriverons\nun peu en retard|-"},

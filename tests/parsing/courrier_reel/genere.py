@@ -143,6 +143,7 @@ class Reponse:
     entetes: list = field(default_factory=list)
     crlf: bool = False
     mime: bool = True
+    auteur_dans: str = "From"  # the header naming the author, when a list rewrote From
 
 
 def message(reponse, numero):
@@ -496,6 +497,101 @@ def reponses():
            "a message without any MIME header: UTF-8 text in 8 bits, read in its own bytes",
            '"Anne Leroy" <anne.leroy@exemple.fr>', "Anne Leroy (anne.leroy@exemple.fr)", v,
            Partie([], ("\n".join(remplis(v) + ["", "Anne"]) + "\n").encode()), mime=False)
+
+    v = [" Le Goff", " 2  ", "Pas de remarque.   "]
+    ajoute("thunderbird-html-espaces-insecables",
+           "Thunderbird writing HTML alone: blanks typed around answers written as &nbsp;",
+           "Erwan Le Goff <erwan.legoff@exemple.fr>", "Erwan Le Goff (erwan.legoff@exemple.fr)", v,
+           texte(['<html><head><meta http-equiv="Content-Type" content="text/html; charset=UTF-8"></head>',
+                  "<body>", "<p>Bonjour,</p>", "<p>"]
+                 + [f"{html.escape(l, quote=False)}<br>".replace("  ", " &nbsp;").replace("-| ", "-|&nbsp;")
+                    .replace(" |-", "&nbsp;|-") for l in remplis(v)]
+                 + ["</p>", "</body></html>"], sous_type="html", transfert="8bit"),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Vidal", "3", "Pas de préférence pour les dates\nmais plutôt le week-end."]
+    rempli = questionnaire()[:3] + remplis(v[:2])
+    ajoute("thunderbird-html-reponse-dans-citation-coupee",
+           "Thunderbird in HTML, answers typed inside the quote: Enter in the remark ended the blockquote, the rest of its line quoted again",
+           "Sylvie Vidal <sylvie.vidal@exemple.fr>", "Sylvie Vidal (sylvie.vidal@exemple.fr)", v,
+           texte(['<html><head><meta http-equiv="Content-Type" content="text/html; charset=UTF-8"></head>',
+                  "<body>", "<p>Bonjour, mes réponses sont dans votre message.</p>",
+                  '<div class="moz-cite-prefix">Le 03/01/2024 &agrave; 09:12, Club Randonn&eacute;e a &eacute;crit&nbsp;:<br></div>',
+                  '<blockquote type="cite" cite="mid:questionnaire-2027@randonnee.example">']
+                 + [f"{html.escape(l, quote=False)}<br>" for l in rempli]
+                 + ["Remarques : -|Pas de préférence pour les dates</blockquote>",
+                    "mais plutôt le week-end.<br>", '<blockquote type="cite">&nbsp;|-<br>', "<br>",
+                    "Le bureau du club<br>", "</blockquote>", "</body></html>"],
+                 sous_type="html", transfert="8bit"),
+           entetes=["User-Agent: Mozilla Thunderbird"])
+
+    v = ["Aubert", "2", "Nous arriverons par le train\nde 8 h 12, s’il roule,\npuis à pied."]
+    lignes = cite(questionnaire()[:3] + remplis(v[:2]))
+    ajoute("roundcube-reponse-dans-citation-coupee",
+           "Roundcube, format=flowed, answers typed inside the quote: a remark over three lines, the quote ended at each Enter",
+           "Denis Aubert <denis.aubert@exemple.fr>", "Denis Aubert (denis.aubert@exemple.fr)", v,
+           texte(["Bonjour,", "", f"Le 2024-01-02 18:00, {CLUB_NOM} a écrit :"] + lignes
+                 + ["> Remarques : -|Nous arriverons par le train", "de 8 h 12, s’il roule,", "puis à pied.",
+                    ">  |-", ">", "> Le bureau du club"], transfert="8bit", parametres="; format=flowed"),
+           entetes=["User-Agent: Roundcube Webmail/1.6.5"])
+
+    # Lists that may not send in their members' names write their own address
+    # in From and name the member elsewhere.
+    liste_google = ["List-Post: <https://groups.google.com/group/choristes/post>, <mailto:choristes@googlegroups.com>",
+                    "List-ID: <choristes.googlegroups.com>",
+                    "Mailing-list: list choristes@googlegroups.com; contact choristes+owners@googlegroups.com"]
+    v = ["Müller", "1", "Je chante chez les basses."]
+    ajoute("liste-google-groups",
+           "Google Groups replying to the group: From \"'Name' via Group\", Reply-To the group, the member in X-Original-From",
+           '"' + mot_q("'Thomas Müller' via Choristes", "UTF-8") + '" <choristes@googlegroups.com>',
+           "Thomas Müller (thomas.muller@exemple.fr)", v, texte(propre(v) + [""] + cite(q)),
+           entetes=["Reply-To: choristes@googlegroups.com",
+                    f"X-Original-From: {mot_q('Thomas Müller', 'UTF-8')} <thomas.muller@exemple.fr>",
+                    "X-Original-Sender: thomas.muller@exemple.fr"] + liste_google,
+           auteur_dans="X-Original-From")
+
+    liste_mailman = ["List-Id: Choristes du jeudi <choristes.listes.exemple.org>",
+                     "List-Post: <mailto:choristes@listes.exemple.org>", "X-BeenThere: choristes@listes.exemple.org",
+                     "X-Mailman-Version: 2.1.39"]
+    v = ["Roux", "2", "Nous serons deux altos."]
+    ajoute("liste-mailman-reply-to",
+           "Mailman rewriting From as \"Name via List\" and putting the member in Reply-To",
+           f'"{mot_q("Hélène Roux via Choristes", "UTF-8")}" <choristes@listes.exemple.org>',
+           "Hélène Roux (helene.roux@exemple.fr)", v, texte(propre(v) + [""] + cite(q)),
+           entetes=[f"Reply-To: {mot_q('Hélène Roux', 'UTF-8')} <helene.roux@exemple.fr>"] + liste_mailman,
+           auteur_dans="Reply-To")
+
+    v = ["Petit", "1", "Ténor."]
+    ajoute("liste-mailman-cc",
+           "Mailman whose replies go to the list: Reply-To the list, the member in Cc beside another person",
+           '"Jean Petit via Choristes" <choristes@listes.exemple.org>', "Jean Petit (jean.petit@exemple.fr)", v,
+           texte(propre(v) + [""] + cite(q)),
+           entetes=["Reply-To: Choristes du jeudi <choristes@listes.exemple.org>",
+                    "Cc: Marie Dupont <marie.dupont@exemple.fr>, Jean Petit <jean.petit@exemple.fr>"] + liste_mailman,
+           auteur_dans="Cc")
+
+    v = ["Bernard", "2", "Soprano et alto."]
+    ajoute("liste-groups-io",
+           "groups.io: From \"Name via groups.io\" with the member's address inside the list's, Reply-To the group",
+           '"Luc Bernard via groups.io" <luc.bernard=exemple.fr@groups.io>', "Luc Bernard (luc.bernard@exemple.fr)", v,
+           texte(propre(v) + [""] + cite(q)),
+           entetes=["Reply-To: main@choristes.groups.io", "List-Id: <choristes.groups.io>",
+                    "List-Post: <mailto:main@choristes.groups.io>", "Mailing-List: list main@choristes.groups.io"],
+           auteur_dans="From=")
+
+    v = ["Vial", "1", "Alto."]
+    ajoute("liste-sans-auteur",
+           "a list (Sympa) that rewrote From and names the member nowhere else: the From line stays",
+           '"Anne Vial via Choristes" <choristes@listes.exemple.fr>',
+           "Anne Vial via Choristes (choristes@listes.exemple.fr)", v, texte(propre(v) + [""] + cite(q)),
+           entetes=["List-Id: <choristes.listes.exemple.fr>", "List-Post: <mailto:choristes@listes.exemple.fr>"])
+
+    v = ["Caron", "2", "Basse et ténor."]
+    ajoute("liste-sans-reecriture",
+           "a list that keeps its members' From and sets Reply-To to itself: the From line is the member",
+           "Paul Caron <paul.caron@exemple.fr>", "Paul Caron (paul.caron@exemple.fr)", v,
+           texte(propre(v) + [""] + cite(q)),
+           entetes=["Reply-To: Choristes du jeudi <choristes@listes.exemple.org>"] + liste_mailman)
     return liste
 
 
@@ -562,7 +658,8 @@ def texte_propre_et_entier(message_lu):
     debut = (DEBUT_DE_CITATION_HTML if sous_type == "html" else DEBUT_DE_CITATION).search(texte)
     propre = texte[:debut.start()] if debut else texte
     if sous_type == "html":
-        propre, texte = (html.unescape(re.sub(r"<[^>]*>", " ", t)) for t in (propre, texte))
+        # A browser shows &nbsp; as a space.
+        propre, texte = (html.unescape(re.sub(r"<[^>]*>", " ", t)).replace("\u00a0", " ") for t in (propre, texte))
     return propre, texte
 
 
@@ -573,12 +670,20 @@ def champs(texte):
             for champ in re.findall(r"-\|(.*?)\|-", texte, re.S)]
 
 
-def expediteur_lu(message_lu):
-    brut = re.sub(r"\r?\n", "", message_lu["From"])
-    nom, adresse = email.utils.parseaddr(brut)
+def nom_lu(nom):
     nom = str(email.header.make_header(email.header.decode_header(nom)))
-    nom = re.sub(r"[ \t]+", " ", nom).strip()
-    return f"{nom} ({adresse})" if nom else adresse
+    return re.sub(r"[ \t]+", " ", nom).strip()
+
+
+def expediteur_lu(message_lu, auteur_dans="From"):
+    """The sender record as the header `auteur_dans` names it; "From=" reads
+    the member's address inside the list's, named as the list names them."""
+    if auteur_dans == "From=":
+        nom, adresse = email.utils.parseaddr(message_lu["From"])
+        local, _, _ = adresse.rpartition("@")
+        return f"{nom_lu(nom).split(' via ')[0]} ({local.replace('=', '@')})"
+    boites = email.utils.getaddresses(re.sub(r"\r?\n", "", v) for v in message_lu.get_all(auteur_dans))
+    return [f"{nom_lu(nom)} ({adresse})" if nom else adresse for nom, adresse in boites]
 
 
 def verifie(liste):
@@ -587,8 +692,9 @@ def verifie(liste):
         base = ICI / nom_de_fichier(numero, reponse)
         lu = email.message_from_bytes(base.with_suffix(".eml").read_bytes(), policy=email.policy.compat32)
         attendu = base.with_suffix(".attendu").read_text(encoding="utf-8").split("\n")[:-1]
-        if expediteur_lu(lu) != attendu[0]:
-            erreurs.append(f"{base.name}: sender {expediteur_lu(lu)!r}, expected {attendu[0]!r}")
+        lus = expediteur_lu(lu, reponse.auteur_dans)
+        if attendu[0] != lus and attendu[0] not in lus:
+            erreurs.append(f"{base.name}: sender {lus!r}, expected {attendu[0]!r}")
         propre, entier = texte_propre_et_entier(lu)
         # Answers typed inside the quote stand nowhere else; every other
         # reply holds its answers in its own text, and the quoted copy only
