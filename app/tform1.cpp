@@ -192,7 +192,8 @@ void TForm1::ButtonCollecterCourrierClick()
 {
     SuiviProgression suivi(this, QStringLiteral("Collecte du courrier…"));
     const auto lignes = workflow::Collecte(DirectoryEditACollecter->directory().toStdString(),
-        DirectoryEditCorrigible->directory().toStdString(), suivi.fonction());
+        DirectoryEditCorrigible->directory().toStdString(), suivi.fonction())
+                            .lignes;
     for (const std::string& ligne : lignes)
         MemoDepouillement->appendPlainText(QString::fromStdString(ligne));
     PageControlPrincipal->setCurrentWidget(TabSheetDepouillement);
@@ -203,7 +204,8 @@ void TForm1::ButtonDepouillerClick()
     SuiviProgression suivi(this, QStringLiteral("Dépouillement…"));
     std::vector<std::string> lignes;
     modele_->reconstruit([&] {
-        lignes = workflow::Depouille(tableau_, DirectoryEditADepouiller->directory().toStdString(), suivi.fonction());
+        lignes = workflow::Depouille(tableau_, DirectoryEditADepouiller->directory().toStdString(), suivi.fonction())
+                     .lignes;
     });
     for (const std::string& ligne : lignes)
         MemoDepouillement->appendPlainText(QString::fromStdString(ligne));

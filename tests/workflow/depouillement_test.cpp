@@ -57,7 +57,7 @@ TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
     std::filesystem::copy(Cas("ignores"), dossier.chemin(), std::filesystem::copy_options::recursive);
     ASSERT_EQ(::mkfifo((dossier / "tube.txt").c_str(), 0600), 0);
     TableauDepouillement tableau;
-    const auto lignes = workflow::Depouille(tableau, dossier.chemin().string());
+    const auto lignes = workflow::Depouille(tableau, dossier.chemin().string()).lignes;
     ASSERT_EQ(tableau.nbLignes(), 2);
     EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Xavier (x@exemple.fr)", "2", "Ref 2", "retenu"}));
     // The messages area says what the table holds and names the answer text
@@ -142,7 +142,7 @@ TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
     const auto lignes = workflow::Depouille(tableau, Cas("croissance"), [&](std::size_t faits, std::size_t total) {
         etapes.emplace_back(faits, total);
         return faits < 2;
-    });
+    }).lignes;
     EXPECT_EQ(
         lignes.back(), "Dépouillement interrompu après 2 fichier(s) sur 3 : le tableau ne montre que ces fichiers.");
     EXPECT_EQ(etapes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
