@@ -103,13 +103,6 @@ std::vector<PlageMessage> DecoupeurMbox::termine()
     return std::move(messages_);
 }
 
-std::vector<PlageMessage> MessagesDeMbox(std::string_view contenu)
-{
-    DecoupeurMbox decoupeur;
-    decoupeur.ajoute(contenu);
-    return decoupeur.termine();
-}
-
 std::string DesechappeFrom(std::string_view message)
 {
     std::string texte;

@@ -50,9 +50,6 @@ private:
     bool precedenteFinitParCR_ = false;
 };
 
-// The same for a store held whole in memory.
-std::vector<PlageMessage> MessagesDeMbox(std::string_view contenu);
-
 // A message as it was before the store escaped its body lines that begin
 // with "From " (">From ", ">>From ", …: one ">" goes).
 std::string DesechappeFrom(std::string_view message);

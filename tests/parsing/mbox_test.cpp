@@ -13,10 +13,18 @@ const std::string Store = "From a@x Tue Mar 10 18:42:07 2009\r\nFrom: a@x\r\n\r\
                           "From b@x Wed Mar 11 09:00:00 2009\nFrom: b@x\n>From here\nFrom the body\n\n"
                           "From c@x Thu Mar 12 10:00:00 2009\nFrom: c@x";
 
+std::vector<parsing::PlageMessage> EnMorceaux(std::size_t taille)
+{
+    parsing::DecoupeurMbox decoupeur;
+    for (std::size_t debut = 0; debut < Store.size(); debut += taille)
+        decoupeur.ajoute(std::string_view(Store).substr(debut, taille));
+    return decoupeur.termine();
+}
+
 TEST(Mbox, SeparatorsAndTheBlankLineBeforeThemAreLeftOut)
 {
     std::vector<std::string> messages;
-    for (const auto& plage : parsing::MessagesDeMbox(Store)) {
+    for (const auto& plage : EnMorceaux(Store.size())) {
         messages.push_back(Store.substr(plage.debut, plage.longueur));
         EXPECT_EQ(Store.substr(plage.separateur, 5), "From ");
         EXPECT_TRUE(plage.suivant == Store.size() || Store.substr(plage.suivant, 5) == "From ");
@@ -30,13 +38,9 @@ TEST(Mbox, SeparatorsAndTheBlankLineBeforeThemAreLeftOut)
 // pieces end.
 TEST(Mbox, PiecesGiveTheSameMessagesAsTheWhole)
 {
-    const auto entier = parsing::MessagesDeMbox(Store);
-    for (std::size_t taille = 1; taille <= Store.size(); ++taille) {
-        parsing::DecoupeurMbox decoupeur;
-        for (std::size_t debut = 0; debut < Store.size(); debut += taille)
-            decoupeur.ajoute(std::string_view(Store).substr(debut, taille));
-        EXPECT_EQ(decoupeur.termine(), entier) << "pieces of " << taille;
-    }
+    const auto entier = EnMorceaux(Store.size());
+    for (std::size_t taille = 1; taille < Store.size(); ++taille)
+        EXPECT_EQ(EnMorceaux(taille), entier) << "pieces of " << taille;
 }
 
 }  // namespace
