@@ -144,6 +144,14 @@ long Fichier::lisA(char* tampon, std::size_t taille, std::uint64_t position)
     }
 }
 
+std::optional<std::uint64_t> Fichier::taille() const
+{
+    struct stat etat {};
+    if (::fstat(handle_, &etat) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(etat.st_size);
+}
+
 bool Fichier::ecrisTout(std::string_view octets)
 {
     return EcrisTout(handle_, octets);

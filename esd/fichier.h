@@ -37,6 +37,8 @@ public:
     long lis(char* tampon, std::size_t taille);
     // The same from a position of the file, which leaves the current one alone.
     long lisA(char* tampon, std::size_t taille, std::uint64_t position);
+    // The file's size now; nothing when it cannot be known.
+    std::optional<std::uint64_t> taille() const;
     bool ecrisTout(std::string_view octets);
     void ferme();
 

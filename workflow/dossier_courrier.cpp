@@ -37,21 +37,36 @@ bool CommenceCommeMbox(const std::string& chemin)
 }
 
 // Nothing when a block cannot be read: the store is then told unreadable.
-std::optional<std::vector<parsing::PlageMessage>> DecoupeMbox(const std::string& chemin)
+// A store that changes size while it is split (its mail program compacting
+// it, or writing a new message) may end inside a message: the last message
+// found then ends at the moment of the change, not where it really ends, and
+// is left out here to be told unreadable.
+struct MboxDecoupee {
+    std::vector<parsing::PlageMessage> plages;
+    bool finDouteuse = false;
+};
+
+std::optional<MboxDecoupee> DecoupeMbox(const std::string& chemin)
 {
     esd::Fichier fichier = esd::Fichier::ouvreLecture(chemin);
     if (!fichier.ouvert())
         return std::nullopt;
+    const auto tailleAvant = fichier.taille();
     parsing::DecoupeurMbox decoupeur;
     std::string bloc(TailleBloc, '\0');
+    std::uint64_t lus = 0;
     for (;;) {
-        const long lus = fichier.lis(bloc.data(), bloc.size());
-        if (lus < 0)
+        const long recus = fichier.lis(bloc.data(), bloc.size());
+        if (recus < 0)
             return std::nullopt;
-        if (lus == 0)
-            return decoupeur.termine();
-        decoupeur.ajoute(std::string_view(bloc.data(), static_cast<std::size_t>(lus)));
+        if (recus == 0)
+            break;
+        decoupeur.ajoute(std::string_view(bloc.data(), static_cast<std::size_t>(recus)));
+        lus += static_cast<std::uint64_t>(recus);
     }
+    MboxDecoupee mbox{decoupeur.termine()};
+    mbox.finDouteuse = tailleAvant != lus || fichier.taille() != lus;
+    return mbox;
 }
 
 std::optional<RaisonNonLue> RaisonDe(esd::GenreEntree genre)
@@ -135,18 +150,20 @@ void DossierCourrier::ajouteFichier(const std::string& nom, const std::string& c
         emplacements_.push_back({Emplacement::Genre::Fichier, fichier, {}});
         return;
     }
-    const auto plages = DecoupeMbox(chemin);
-    if (!plages) {
+    const auto mbox = DecoupeMbox(chemin);
+    if (!mbox) {
         messages_.push_back({nom, nom, 0});
-        emplacements_.push_back({Emplacement::Genre::MboxIllisible, fichier, {}});
+        emplacements_.push_back({Emplacement::Genre::Illisible, fichier, {}});
         return;
     }
     std::size_t rang = 0;
-    for (const auto& plage : *plages) {
+    for (const auto& plage : mbox->plages) {
         ++rang;
         messages_.push_back({nom + "#" + std::to_string(rang), nom, rang});
         emplacements_.push_back({Emplacement::Genre::DansMbox, fichier, plage});
     }
+    if (mbox->finDouteuse && rang > 0)
+        emplacements_.back().genre = Emplacement::Genre::Illisible;
 }
 
 std::optional<std::string> DossierCourrier::lis(std::size_t i) const
@@ -156,7 +173,7 @@ std::optional<std::string> DossierCourrier::lis(std::size_t i) const
     switch (emplacement.genre) {
     case Emplacement::Genre::Fichier:
         return esd::LisFichier(chemin);
-    case Emplacement::Genre::MboxIllisible:
+    case Emplacement::Genre::Illisible:
         return std::nullopt;
     case Emplacement::Genre::DansMbox:
         break;

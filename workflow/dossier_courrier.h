@@ -29,7 +29,8 @@ public:
 
 private:
     struct Emplacement {
-        enum class Genre { Fichier, DansMbox, MboxIllisible } genre;
+        // Illisible: a store that could not be split, or a message of it cut short.
+        enum class Genre { Fichier, DansMbox, Illisible } genre;
         std::size_t fichier;
         parsing::PlageMessage plage;
     };

@@ -44,7 +44,8 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
         return debut + "ce n'est pas un courriel, fichier laissé de côté.";
     case Raison::Illisible:
         return debut
-            + "fichier illisible ; vérifiez qu'il n'est pas ouvert ailleurs et que vous avez le droit de le lire.";
+            + "message illisible en entier (ouvert ailleurs, sans droit de lecture, ou changé par la messagerie"
+              " pendant la lecture) ; il n'est pas classé : collectez à nouveau.";
     case Raison::NomRefuse:
         return debut + "référence ou expéditeur refusé comme nom de fichier (" + Guillemets(detail)
             + ") ; corrigez le message ou classez la réponse à la main.";

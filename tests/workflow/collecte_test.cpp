@@ -578,8 +578,8 @@ TEST_F(Collecte, TheSourceOrderDecidesWhichReplyIsFiled)
     EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt").Champ[2], "premier");
     EXPECT_EQ(resultat.comptes.dejaClassees(), 1u);
     EXPECT_EQ(resultat.echecs,
-        (Lignes{"« uid 9 » : fichier illisible ; vérifiez qu'il n'est pas ouvert ailleurs et que vous avez le droit "
-                "de le lire."}));
+        (Lignes{"« uid 9 » : message illisible en entier (ouvert ailleurs, sans droit de lecture, ou changé par la "
+                "messagerie pendant la lecture) ; il n'est pas classé : collectez à nouveau."}));
 }
 
 }  // namespace
