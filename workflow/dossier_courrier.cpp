@@ -8,6 +8,7 @@
 #include "esd/casse.h"
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "esd/parallele.h"
 #include "workflow/listing.h"
 #include "workflow/messages.h"
 
@@ -30,10 +31,16 @@ bool EstMaildir(const std::string& dossier)
 constexpr std::size_t TailleDebut = 4096;
 constexpr std::size_t TailleBloc = 1 << 20;
 
-bool CommenceCommeMbox(const std::string& chemin)
+// Runs on several threads, where nothing may throw: a file whose first line
+// cannot be read is taken as one message, and told unreadable if it is.
+bool CommenceCommeMbox(const std::string& chemin) noexcept
 {
-    const auto debut = esd::LisPlage(chemin, 0, TailleDebut);
-    return debut && parsing::EstMbox(*debut);
+    try {
+        const auto debut = esd::LisPlage(chemin, 0, TailleDebut);
+        return debut && parsing::EstMbox(*debut);
+    } catch (...) {
+        return false;
+    }
 }
 
 // Nothing when a block cannot be read: the store is then told unreadable.
@@ -128,8 +135,14 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
         }
     }
     TrieNoms(fichiers, locale_);
-    for (const auto& nom : fichiers)
-        ajouteFichier(prefixe + nom, esd::JoinsChemin(dossier, nom));
+    // The first lines are looked at on every core: a file costs an opening
+    // more than its reading alone.
+    esd::TraiteEnOrdre<bool>(
+        fichiers.size(), [&](std::size_t i) { return CommenceCommeMbox(esd::JoinsChemin(dossier, fichiers[i])); },
+        [&](std::size_t i, bool estMbox) {
+            ajouteFichier(prefixe + fichiers[i], esd::JoinsChemin(dossier, fichiers[i]), estMbox);
+            return true;
+        });
     std::unordered_map<std::string, RaisonNonLue> raisons;
     std::vector<std::string> noms;
     for (auto& entree : nonLues) {
@@ -141,11 +154,11 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
         nonLues_.push_back({nom, raisons.at(nom)});
 }
 
-void DossierCourrier::ajouteFichier(const std::string& nom, const std::string& chemin)
+void DossierCourrier::ajouteFichier(const std::string& nom, const std::string& chemin, bool estMbox)
 {
     const std::size_t fichier = chemins_.size();
     chemins_.push_back(chemin);
-    if (!CommenceCommeMbox(chemin)) {
+    if (!estMbox) {
         messages_.push_back({nom, nom, 0});
         emplacements_.push_back({Emplacement::Genre::Fichier, fichier, {}});
         return;

@@ -36,7 +36,7 @@ private:
     };
 
     void ajouteDossier(const std::string& dossier, const std::string& prefixe, bool estMaildir);
-    void ajouteFichier(const std::string& nom, const std::string& chemin);
+    void ajouteFichier(const std::string& nom, const std::string& chemin, bool estMbox);
 
     std::string locale_;
     EtatSource etat_;
