@@ -105,7 +105,6 @@ public:
     }
 
     void ajouteNonLue(const EntreeNonLue& entree) { rapport_.ajouteNonLue(entree); }
-    std::size_t lus() const { return rapport_.comptes().lus; }
 
     ResultatCollecte resultat(std::size_t restants) &&
     {
