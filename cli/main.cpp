@@ -19,8 +19,14 @@
 
 namespace {
 
+// The exit statuses scripts rely on, as the man page gives them.
+constexpr int SortieReussie = 0;
+// Nothing could be done: a folder missing or unusable, a file not written.
 constexpr int SortieErreur = 1;
 constexpr int SortieUsage = 2;
+// Done, but some messages could not be read whole or their answers not
+// written: the next collection tries them again.
+constexpr int SortieIncomplete = 3;
 
 // The formats are those of the window's list, under the same numbers.
 std::string Usage()
@@ -74,9 +80,16 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
 {
     if (!DossierPresent(courrier) || !DossierPresent(corrigible))
         return SortieErreur;
-    for (const std::string& ligne : workflow::Collecte(courrier, corrigible))
+    const workflow::ResultatCollecte resultat = workflow::Collecte(courrier, corrigible);
+    for (const std::string& ligne : resultat.lignes)
         std::cout << ligne << '\n';
-    return 0;
+    if (resultat.comptes.impossible) {
+        std::cerr << resultat.lignes.back() << '\n';
+        return SortieErreur;
+    }
+    for (const std::string& ligne : resultat.echecs)
+        std::cerr << ligne << '\n';
+    return resultat.comptes.echecs() > 0 ? SortieIncomplete : SortieReussie;
 }
 
 int Depouiller(const std::string& dossier, const std::string& argument, const std::string& fichier)
@@ -87,7 +100,7 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
     if (!DossierPresent(dossier))
         return SortieErreur;
     workflow::TableauDepouillement tableau;
-    for (const std::string& ligne : workflow::Depouille(tableau, dossier))
+    for (const std::string& ligne : workflow::Depouille(tableau, dossier).lignes)
         std::cout << ligne << '\n';
     try {
         format->ecris(tableau, fichier);
@@ -95,7 +108,7 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
         std::cerr << erreur.what() << '\n';
         return SortieErreur;
     }
-    return 0;
+    return SortieReussie;
 }
 
 int Synthese(const std::string& dossier)
@@ -106,7 +119,7 @@ int Synthese(const std::string& dossier)
     workflow::Depouille(tableau, dossier);
     for (const std::string& ligne : workflow::SyntheseEnTexte(workflow::Synthese(tableau)))
         std::cout << ligne << '\n';
-    return 0;
+    return SortieReussie;
 }
 
 }  // namespace

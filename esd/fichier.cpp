@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -145,6 +144,14 @@ long Fichier::lisA(char* tampon, std::size_t taille, std::uint64_t position)
     }
 }
 
+std::optional<std::uint64_t> Fichier::taille() const
+{
+    struct stat etat {};
+    if (::fstat(handle_, &etat) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(etat.st_size);
+}
+
 bool Fichier::ecrisTout(std::string_view octets)
 {
     return EcrisTout(handle_, octets);
@@ -251,29 +258,80 @@ bool EstEnLectureSeule(const std::string& chemin)
     return systeme && ::stat(systeme->c_str(), &etat) == 0 && SansDroitDEcriture(*systeme, etat);
 }
 
+namespace {
+
+GenreEntree GenreDuMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return GenreEntree::Fichier;
+    if (S_ISDIR(mode))
+        return GenreEntree::Dossier;
+    if (S_ISFIFO(mode))
+        return GenreEntree::Fifo;
+    if (S_ISSOCK(mode))
+        return GenreEntree::Socket;
+    return GenreEntree::Peripherique;
+}
+
+GenreEntree GenreDuType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return GenreEntree::Fichier;
+    case DT_DIR:
+        return GenreEntree::Dossier;
+    case DT_FIFO:
+        return GenreEntree::Fifo;
+    case DT_SOCK:
+        return GenreEntree::Socket;
+    default:
+        return GenreEntree::Peripherique;
+    }
+}
+
+// A link is followed to what it names; the folder's own type is trusted
+// for every other entry, which spares a call per file.
+GenreEntree GenreDe(int dossier, const dirent& entree)
+{
+    if (entree.d_type != DT_LNK && entree.d_type != DT_UNKNOWN)
+        return GenreDuType(entree.d_type);
+    struct stat etat {};
+    if (::fstatat(dossier, entree.d_name, &etat, 0) == 0)
+        return GenreDuMode(etat.st_mode);
+    if (errno == ELOOP)
+        return GenreEntree::BoucleDeLiens;
+    if (errno == ENOENT)
+        return GenreEntree::LienSansCible;
+    return GenreEntree::Inaccessible;
+}
+
+}  // namespace
+
+std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier)
+{
+    std::vector<EntreeDossier> entrees;
+    const auto systeme = CheminSysteme(dossier);
+    if (!systeme)
+        return entrees;
+    DIR* flux = ::opendir(systeme->c_str());
+    if (!flux)
+        return entrees;
+    const int handle = ::dirfd(flux);
+    while (const dirent* entree = ::readdir(flux)) {
+        const std::string_view nom(entree->d_name);
+        if (nom != "." && nom != "..")
+            entrees.push_back({std::string(nom), GenreDe(handle, *entree)});
+    }
+    ::closedir(flux);
+    return entrees;
+}
+
 std::vector<std::string> FichiersDuDossier(const std::string& dossier)
 {
     std::vector<std::string> noms;
-    const auto systeme = CheminSysteme(dossier);
-    if (!systeme)
-        return noms;
-    DIR* flux = ::opendir(systeme->c_str());
-    if (!flux)
-        return noms;
-    const int handle = ::dirfd(flux);
-    while (const dirent* entree = ::readdir(flux)) {
-        const unsigned char type = entree->d_type;
-        if (type == DT_REG) {
-            noms.emplace_back(entree->d_name);
-            continue;
-        }
-        if (type != DT_LNK && type != DT_UNKNOWN)
-            continue;
-        struct stat etat {};
-        if (::fstatat(handle, entree->d_name, &etat, 0) == 0 && S_ISREG(etat.st_mode))
-            noms.emplace_back(entree->d_name);
-    }
-    ::closedir(flux);
+    for (auto& entree : EntreesDuDossier(dossier))
+        if (entree.genre == GenreEntree::Fichier)
+            noms.push_back(std::move(entree.nom));
     return noms;
 }
 
@@ -458,28 +516,6 @@ bool DossierLisible(const std::string& chemin)
         return false;
     ::closedir(flux);
     return true;
-}
-
-ProjectionFichier::ProjectionFichier(const std::string& chemin)
-{
-    const int handle = OuvreFichierOrdinaire(chemin, O_RDONLY);
-    if (handle < 0)
-        return;
-    struct stat etat {};
-    if (::fstat(handle, &etat) == 0 && etat.st_size > 0) {
-        void* debut = ::mmap(nullptr, static_cast<std::size_t>(etat.st_size), PROT_READ, MAP_PRIVATE, handle, 0);
-        if (debut != MAP_FAILED) {
-            debut_ = debut;
-            taille_ = static_cast<std::size_t>(etat.st_size);
-        }
-    }
-    ::close(handle);
-}
-
-ProjectionFichier::~ProjectionFichier()
-{
-    if (debut_)
-        ::munmap(debut_, taille_);
 }
 
 }  // namespace esd

@@ -37,6 +37,8 @@ public:
     long lis(char* tampon, std::size_t taille);
     // The same from a position of the file, which leaves the current one alone.
     long lisA(char* tampon, std::size_t taille, std::uint64_t position);
+    // The file's size now; nothing when it cannot be known.
+    std::optional<std::uint64_t> taille() const;
     bool ecrisTout(std::string_view octets);
     void ferme();
 
@@ -60,6 +62,18 @@ bool EstEnLectureSeule(const std::string& chemin);
 // Names of the regular files of a folder (symbolic links to regular files
 // included), in no particular order. Empty when the folder cannot be read.
 std::vector<std::string> FichiersDuDossier(const std::string& dossier);
+
+// What an entry of a folder is, symbolic links followed.
+enum class GenreEntree { Fichier, Dossier, BoucleDeLiens, LienSansCible, Fifo, Socket, Peripherique, Inaccessible };
+
+struct EntreeDossier {
+    std::string nom;
+    GenreEntree genre;
+};
+
+// Every entry of a folder but "." and "..", in no particular order. Empty
+// when the folder cannot be read.
+std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier);
 
 enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 
@@ -106,24 +120,6 @@ std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t deb
 
 // True when the folder's entries can be listed.
 bool DossierLisible(const std::string& chemin);
-
-// A file's bytes mapped read-only: a mail store of a gigabyte is walked
-// through without being read into memory at once. Empty when the file cannot
-// be mapped.
-class ProjectionFichier {
-public:
-    explicit ProjectionFichier(const std::string& chemin);
-    ProjectionFichier(const ProjectionFichier&) = delete;
-    ProjectionFichier& operator=(const ProjectionFichier&) = delete;
-    ~ProjectionFichier();
-
-    bool ouverte() const { return debut_ != nullptr; }
-    std::string_view octets() const { return {static_cast<const char*>(debut_), taille_}; }
-
-private:
-    void* debut_ = nullptr;
-    std::size_t taille_ = 0;
-};
 
 // The whole content of a file, or nothing when it cannot be opened or read.
 std::optional<std::string> LisFichier(const std::string& chemin);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Message conversion on arbitrary messages: the answer text file it writes
 // reads back as exactly its lines, and its fields keep their shape; the same
-// bytes split as a mail store never give a message outside them.
+// bytes split as a mail store never give a message outside them, and split
+// the same when given in two pieces.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,10 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes as a mail store: every message lies inside it.
     const std::string_view octets(reinterpret_cast<const char*>(data), size);
-    for (const auto& plage : parsing::MessagesDeMbox(octets)) {
+    parsing::DecoupeurMbox entier;
+    entier.ajoute(octets);
+    const auto plages = entier.termine();
+    for (const auto& plage : plages) {
         if (plage.debut > size || plage.longueur > size - plage.debut)
             std::abort();
         parsing::DesechappeFrom(octets.substr(plage.debut, plage.longueur));
     }
+    parsing::DecoupeurMbox enDeux;
+    const std::size_t coupure = size == 0 ? 0 : data[0] % size;
+    enDeux.ajoute(octets.substr(0, coupure));
+    enDeux.ajoute(octets.substr(coupure));
+    if (enDeux.termine() != plages)
+        std::abort();
     return 0;
 }

@@ -134,6 +134,42 @@ TEST(Cli, ReportsWhatCannotBeDone)
     EXPECT_EQ(sortie.erreurs.find('\n'), sortie.erreurs.size() - 1);
 }
 
+// Scripts and schedulers tell a partial collection from a failed one by the
+// exit status alone.
+TEST(Cli, CollectionExitStatusSaysWhatWasDone)
+{
+    test::DossierTemporaire corrigible;
+    std::filesystem::create_directory(corrigible / "Toulouse 02");
+    std::filesystem::permissions(
+        corrigible.chemin(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    Sortie sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 1);
+    EXPECT_TRUE(sortie.erreurs.starts_with("Le dossier « Corrigible » ")) << sortie.erreurs;
+    EXPECT_NE(sortie.erreurs.find("ne peut pas être modifié"), std::string::npos) << sortie.erreurs;
+    std::filesystem::permissions(
+        corrigible.chemin(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    // A folder where an answer should go: that answer cannot be written.
+    std::filesystem::create_directory(corrigible / "Toulouse 02/bob@exemple.fr.txt");
+    sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 3);
+    EXPECT_TRUE(sortie.erreurs.starts_with("« 2.eml » : le fichier de réponse")) << sortie.erreurs;
+    EXPECT_EQ(sortie.erreurs.find('\n'), sortie.erreurs.size() - 1);
+    EXPECT_NE(sortie.sortie.find(sortie.erreurs), std::string::npos);
+
+    std::filesystem::remove_all(corrigible / "Toulouse 02/bob@exemple.fr.txt");
+    sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 0);
+    EXPECT_EQ(sortie.erreurs, "");
+}
+
+TEST(Cli, SummaryExitStatus)
+{
+    EXPECT_EQ(Lance({"synthese", test::Fixture("cli/reponses")}).statut, 0);
+    test::DossierTemporaire dossier;
+    EXPECT_EQ(Lance({"synthese", dossier / "absent"}).statut, 1);
+}
+
 TEST(Cli, WrongArgumentsShowTheUsage)
 {
     const std::string apres = std::to_string(workflow::FormatsExport().size());
