@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "affichage.h"
 #include "esd/fichier.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
@@ -75,7 +76,7 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
     if (!DossierPresent(courrier) || !DossierPresent(corrigible))
         return SortieErreur;
     for (const std::string& ligne : workflow::Collecte(courrier, corrigible))
-        std::cout << ligne << '\n';
+        std::cout << Echappe(ligne) << '\n';
     return 0;
 }
 
@@ -88,11 +89,11 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
         return SortieErreur;
     workflow::TableauDepouillement tableau;
     for (const std::string& ligne : workflow::Depouille(tableau, dossier))
-        std::cout << ligne << '\n';
+        std::cout << Echappe(ligne) << '\n';
     try {
         format->ecris(tableau, fichier);
     } catch (const std::exception& erreur) {
-        std::cerr << erreur.what() << '\n';
+        std::cerr << Echappe(erreur.what()) << '\n';
         return SortieErreur;
     }
     return 0;
@@ -105,7 +106,7 @@ int Synthese(const std::string& dossier)
     workflow::TableauDepouillement tableau;
     workflow::Depouille(tableau, dossier);
     for (const std::string& ligne : workflow::SyntheseEnTexte(workflow::Synthese(tableau)))
-        std::cout << ligne << '\n';
+        std::cout << Echappe(ligne) << '\n';
     return 0;
 }
 
