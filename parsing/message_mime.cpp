@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "esd/casse.h"
+#include "parsing/limites.h"
 #include "parsing/mots_codes.h"
 
 namespace parsing {
@@ -83,6 +84,27 @@ std::string EnTeteTermine(std::string_view octets)
         ligne = fin + 1;
     }
     return {};
+}
+
+// The MIME library decodes some fields as it reads the header block, in time
+// that grows faster than their length: each field, folded lines included,
+// must stay within TailleEnTeteMax before the library sees it.
+bool ChampsDeTailleRaisonnable(std::string_view octets)
+{
+    std::size_t champ = 0;
+    std::size_t ligne = 0;
+    while (ligne < octets.size()) {
+        const std::size_t fin = std::min(octets.find('\n', ligne), octets.size());
+        const std::string_view texte = octets.substr(ligne, fin - ligne);
+        if (texte.empty() || texte == "\r")
+            break;
+        if (texte.front() != ' ' && texte.front() != '\t')
+            champ = ligne;
+        if (fin - champ > TailleEnTeteMax)
+            return false;
+        ligne = fin + 1;
+    }
+    return true;
 }
 
 std::vector<EnTeteMessage> EnTetes(GMimeObject* objet)
@@ -244,6 +266,11 @@ MessageMime LisMessageMime(std::string_view octets)
     const std::string corrige = EnTeteTermine(octets);
     if (!corrige.empty())
         octets = corrige;
+    if (!ChampsDeTailleRaisonnable(octets)) {
+        lu.estMessage = true;
+        lu.enTeteDemesure = true;
+        return lu;
+    }
     Possede<GMimeStream> flux(g_mime_stream_mem_new_with_buffer(octets.data(), octets.size()));
     Possede<GMimeParser> analyseur(g_mime_parser_new_with_stream(flux.get()));
     g_mime_parser_set_format(analyseur.get(), GMIME_FORMAT_MESSAGE);

@@ -34,6 +34,8 @@ struct TexteMessage {
 struct MessageMime {
     // False for bytes that do not begin with a header block.
     bool estMessage = false;
+    // A header field longer than TailleEnTeteMax: nothing else is then set.
+    bool enTeteDemesure = false;
     std::vector<EnTeteMessage> entetes;
     // The first mailbox of the From header; nothing without a From header.
     std::optional<AdresseExpediteur> expediteur;

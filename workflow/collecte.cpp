@@ -33,7 +33,7 @@ bool NommeUneEntree(const std::string& nom)
 
 struct MessageLu {
     // Mbox: a mail store holding many messages, each read apart afterwards.
-    enum class Etat { Illisible, PasUnCourriel, Lu, Mbox } etat = Etat::Illisible;
+    enum class Etat { Illisible, PasUnCourriel, Demesure, Lu, Mbox } etat = Etat::Illisible;
     parsing::TexteReponse reponse;
     parsing::TQuestionnaire questionnaire;
 };
@@ -53,6 +53,10 @@ MessageLu LisMessage(const MessageStocke& stocke)
     lu.reponse = parsing::TexteDeReponse(*octets);
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;
+        return lu;
+    }
+    if (lu.reponse.exces != parsing::Exces::Aucun) {
+        lu.etat = MessageLu::Etat::Demesure;
         return lu;
     }
     lu.etat = MessageLu::Etat::Lu;
@@ -84,6 +88,8 @@ public:
             return rapport_.ajoute(nom, Raison::Illisible);
         if (lu.etat == MessageLu::Etat::PasUnCourriel)
             return rapport_.ajoute(nom, Raison::PasUnCourriel);
+        if (lu.etat == MessageLu::Etat::Demesure)
+            return rapport_.ajoute(nom, Raison::Demesure, messages::Demesure(lu.reponse.exces));
         const parsing::TQuestionnaire& questionnaire = lu.questionnaire;
         if (questionnaire.NbreChamps < 0)
             return rapport_.ajoute(nom, Raison::SansExpediteur);

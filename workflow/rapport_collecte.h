@@ -25,7 +25,7 @@ public:
     std::vector<std::string> lignes() const;
 
 private:
-    static constexpr std::size_t NombreRaisons = 7;
+    static constexpr std::size_t NombreRaisons = 8;
     std::vector<std::string> lignes_;
     std::array<std::size_t, NombreRaisons> parRaison_{};
     std::size_t lus_ = 0;
