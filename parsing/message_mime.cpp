@@ -86,22 +86,37 @@ std::string EnTeteTermine(std::string_view octets)
     return {};
 }
 
-// The MIME library decodes some fields as it reads the header block, in time
-// that grows faster than their length: each field, folded lines included,
-// must stay within TailleEnTeteMax before the library sees it.
+// The MIME library decodes some fields as it reads a message, in time that
+// grows faster than their length: each field it reads, folded lines
+// included, must stay within TailleEnTeteMax before the library sees it.
+// Those are the fields of the message's header block, of each part's (after
+// a boundary line, "--…") and of an attached message's (after the header
+// block of a part declared "message/…").
 bool ChampsDeTailleRaisonnable(std::string_view octets)
 {
+    bool enTete = true;
+    bool messageJoint = false;
     std::size_t champ = 0;
-    std::size_t ligne = 0;
-    while (ligne < octets.size()) {
+    for (std::size_t ligne = 0; ligne < octets.size();) {
         const std::size_t fin = std::min(octets.find('\n', ligne), octets.size());
-        const std::string_view texte = octets.substr(ligne, fin - ligne);
-        if (texte.empty() || texte == "\r")
-            break;
-        if (texte.front() != ' ' && texte.front() != '\t')
-            champ = ligne;
-        if (fin - champ > TailleEnTeteMax)
-            return false;
+        std::string_view texte = octets.substr(ligne, fin - ligne);
+        if (texte.ends_with('\r'))
+            texte.remove_suffix(1);
+        if (enTete && texte.empty()) {
+            enTete = std::exchange(messageJoint, false);
+            champ = fin + 1;
+        } else if (enTete) {
+            if (texte.front() != ' ' && texte.front() != '\t')
+                champ = ligne;
+            if (fin - champ > TailleEnTeteMax)
+                return false;
+            messageJoint = messageJoint
+                || (esd::CommenceSansCasse(texte, "Content-Type:")
+                    && esd::TrouveSansCasse(texte, "message/") != std::string_view::npos);
+        } else if (texte.starts_with("--")) {
+            enTete = true;
+            champ = fin + 1;
+        }
         ligne = fin + 1;
     }
     return true;

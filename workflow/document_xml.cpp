@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "workflow/exportation.h"
 
@@ -40,20 +41,12 @@ constexpr std::string_view Echappement(char c)
 // reference keeps them.
 constexpr std::string_view ReferenceC1(char second)
 {
-    switch (second) {
-    case '\x81':
-        return "&#x81;";
-    case '\x8D':
-        return "&#x8D;";
-    case '\x8F':
-        return "&#x8F;";
-    case '\x90':
-        return "&#x90;";
-    case '\x9D':
-        return "&#x9D;";
-    default:
-        return {};
-    }
+    constexpr std::pair<char, std::string_view> References[]
+        = {{'\x81', "&#x81;"}, {'\x8D', "&#x8D;"}, {'\x8F', "&#x8F;"}, {'\x90', "&#x90;"}, {'\x9D', "&#x9D;"}};
+    for (const auto& [octet, reference] : References)
+        if (octet == second)
+            return reference;
+    return {};
 }
 
 // Cell texts are scanned byte by byte: one look-up per byte keeps that fast.

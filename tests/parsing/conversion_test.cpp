@@ -246,11 +246,17 @@ TEST(Conversion, DeepQuotesGetNoMoreMarksThanTheLimit)
 // faster than their length; a field far longer than any real one is not read.
 TEST(Conversion, HeaderFieldBeyondTheLimitIsNotDecoded)
 {
-    const std::string message = "From: " + Repete("=?a?Q?b", 40'000) + "\r\n\r\n-|R|-\r\n";
-    const auto conversion = Convertis(message);
-    EXPECT_FALSE(conversion.resultat);
-    EXPECT_EQ(conversion.texte, "(none)");
-    EXPECT_EQ(parsing::TexteDeReponse(message).exces, parsing::Exces::EnTete);
+    const std::string mots = Repete("=?a?Q?b", 40'000);
+    const std::string partie = "From: a@x\r\n" + Mime + "Content-Type: multipart/mixed; boundary=L\r\n\r\n--L\r\n";
+    // The sender, a part's parameter, the sender of a message attached whole.
+    for (const std::string& message : {"From: " + mots + "\r\n\r\n-|R|-\r\n",
+             partie + "Content-Type: text/plain; name=\"" + mots + "\"\r\n\r\n-|R|-\r\n--L--\r\n",
+             partie + "Content-Type: message/rfc822\r\n\r\nFrom: " + mots + "\r\n\r\n-|R|-\r\n--L--\r\n"}) {
+        const auto conversion = Convertis(message);
+        EXPECT_FALSE(conversion.resultat);
+        EXPECT_EQ(conversion.texte, "(none)");
+        EXPECT_EQ(parsing::TexteDeReponse(message).exces, parsing::Exces::EnTete);
+    }
 
     // A reply to all of six hundred members is read as usual.
     std::string destinataires = "To: m0@example.org";
