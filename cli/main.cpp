@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "affichage.h"
 #include "esd/fichier.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
@@ -82,13 +83,13 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
         return SortieErreur;
     const workflow::ResultatCollecte resultat = workflow::Collecte(courrier, corrigible);
     for (const std::string& ligne : resultat.lignes)
-        std::cout << ligne << '\n';
+        std::cout << Echappe(ligne) << '\n';
     if (resultat.comptes.impossible) {
-        std::cerr << resultat.lignes.back() << '\n';
+        std::cerr << Echappe(resultat.lignes.back()) << '\n';
         return SortieErreur;
     }
     for (const std::string& ligne : resultat.echecs)
-        std::cerr << ligne << '\n';
+        std::cerr << Echappe(ligne) << '\n';
     return resultat.comptes.echecs() > 0 ? SortieIncomplete : SortieReussie;
 }
 
@@ -101,11 +102,11 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
         return SortieErreur;
     workflow::TableauDepouillement tableau;
     for (const std::string& ligne : workflow::Depouille(tableau, dossier).lignes)
-        std::cout << ligne << '\n';
+        std::cout << Echappe(ligne) << '\n';
     try {
         format->ecris(tableau, fichier);
     } catch (const std::exception& erreur) {
-        std::cerr << erreur.what() << '\n';
+        std::cerr << Echappe(erreur.what()) << '\n';
         return SortieErreur;
     }
     return SortieReussie;
@@ -118,7 +119,7 @@ int Synthese(const std::string& dossier)
     workflow::TableauDepouillement tableau;
     workflow::Depouille(tableau, dossier);
     for (const std::string& ligne : workflow::SyntheseEnTexte(workflow::Synthese(tableau)))
-        std::cout << ligne << '\n';
+        std::cout << Echappe(ligne) << '\n';
     return SortieReussie;
 }
 

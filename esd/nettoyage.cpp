@@ -3,11 +3,27 @@
 
 namespace esd {
 
+namespace {
+
+// Bytes a terminal or a shell would act on. NUL is left to the callers,
+// which refuse a name holding one.
+bool EstCaractereDeControle(char c)
+{
+    return (c >= 1 && c < 32) || c == 127;
+}
+
+}  // namespace
+
 std::string OteCaractIllegaux(const std::string& s)
 {
     std::string resultat;
     resultat.reserve(s.size());
     for (const char c : s) {
+        if (EstCaractereDeControle(c)) {
+            // A blank, so that callers trim it at either end like the others.
+            resultat.push_back(' ');
+            continue;
+        }
         switch (c) {
         case '<':
             resultat.push_back('(');
@@ -27,6 +43,11 @@ std::string OteCaractIllegaux(const std::string& s)
             resultat.push_back(c);
         }
     }
+    // A name beginning with "-" would be read as an option by the commands
+    // the user types on the reference folders and answer files.
+    const std::size_t debut = OteBlancsDebut(resultat).data() - resultat.data();
+    if (debut < resultat.size() && resultat[debut] == '-')
+        resultat[debut] = '_';
     return resultat;
 }
 

@@ -7,7 +7,9 @@
 namespace esd {
 
 // Makes a text taken from a message usable as a file or folder name:
-// angle brackets become parentheses; " : / \ ? * | are deleted.
+// angle brackets become parentheses; " : / \ ? * | are deleted; control
+// characters (bytes 1 to 31 and 127) become spaces; a "-" that would begin
+// the name once its blanks are trimmed becomes "_". Every other byte stays.
 std::string OteCaractIllegaux(const std::string& s);
 
 // Blanks are the bytes 0 to 32.

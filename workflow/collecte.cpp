@@ -31,7 +31,7 @@ bool NommeUneEntree(const std::string& nom)
 }
 
 struct MessageLu {
-    enum class Etat { Illisible, PasUnCourriel, Lu } etat = Etat::Illisible;
+    enum class Etat { Illisible, PasUnCourriel, Demesure, Lu } etat = Etat::Illisible;
     parsing::TexteReponse reponse;
     parsing::TQuestionnaire questionnaire;
 };
@@ -47,6 +47,10 @@ MessageLu LisMessage(const SourceCourrier& source, std::size_t i)
     lu.reponse = parsing::TexteDeReponse(*octets);
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;
+        return lu;
+    }
+    if (lu.reponse.exces != parsing::Exces::Aucun) {
+        lu.etat = MessageLu::Etat::Demesure;
         return lu;
     }
     lu.etat = MessageLu::Etat::Lu;
@@ -78,6 +82,8 @@ public:
             return rapport_.ajoute(nom, Raison::Illisible);
         if (lu.etat == MessageLu::Etat::PasUnCourriel)
             return rapport_.ajoute(nom, Raison::PasUnCourriel);
+        if (lu.etat == MessageLu::Etat::Demesure)
+            return rapport_.ajoute(nom, Raison::Demesure, messages::Demesure(lu.reponse.exces));
         const parsing::TQuestionnaire& questionnaire = lu.questionnaire;
         if (questionnaire.NbreChamps < 0)
             return rapport_.ajoute(nom, Raison::SansExpediteur);

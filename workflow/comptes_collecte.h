@@ -13,7 +13,7 @@ namespace workflow {
 // What a collection did, counted: the report's sentences are made from it,
 // and a batch job or a test reads it instead of the sentences.
 struct ComptesCollecte {
-    static constexpr std::size_t NombreRaisons = 7;
+    static constexpr std::size_t NombreRaisons = 8;
 
     // Nothing could be done: the store or the working folder could not be
     // used, or was not chosen.

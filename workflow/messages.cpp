@@ -2,6 +2,7 @@
 #include "workflow/messages.h"
 
 #include "workflow/comptes_collecte.h"
+#include "parsing/limites.h"
 
 namespace workflow::messages {
 
@@ -29,6 +30,13 @@ std::string CompteCollecte(std::size_t compteur)
     return std::to_string(compteur) + " courriel(s) collecté(s).";
 }
 
+std::string Demesure(parsing::Exces exces)
+{
+    if (exces == parsing::Exces::EnTete)
+        return "une ligne d'en-tête de plus de " + Nombre(parsing::TailleEnTeteMax / 1024) + " Ko";
+    return "un texte de réponse de plus de " + Nombre(parsing::TailleTexteMax / (1024 * 1024)) + " Mo";
+}
+
 std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail)
 {
     const std::string debut = Guillemets(message) + " : ";
@@ -46,6 +54,10 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
         return debut
             + "message illisible en entier (ouvert ailleurs, sans droit de lecture, ou changé par la messagerie"
               " pendant la lecture) ; il n'est pas classé : collectez à nouveau.";
+    case Raison::Demesure:
+        return debut + "message démesuré (" + detail
+            + "), laissé de côté : aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et,"
+              " s'il en contient une, classez-la à la main.";
     case Raison::NomRefuse:
         return debut + "référence ou expéditeur refusé comme nom de fichier (" + Guillemets(detail)
             + ") ; corrigez le message ou classez la réponse à la main.";
@@ -71,6 +83,8 @@ std::string AutresLignes(std::size_t nombre, Raison raison)
         return autres + "qui ne sont pas des courriels.";
     case Raison::Illisible:
         return autres + "illisible(s).";
+    case Raison::Demesure:
+        return autres + "démesuré(s).";
     case Raison::NomRefuse:
         return autres + "au nom refusé.";
     case Raison::EcritureImpossible:

@@ -12,6 +12,7 @@
 namespace workflow {
 struct ComptesCollecte;
 }
+#include "parsing/texte_reponse.h"
 
 namespace workflow::messages {
 
@@ -25,10 +26,13 @@ enum class Raison {
     SansExpediteur,
     PasUnCourriel,
     Illisible,
+    Demesure,
     NomRefuse,
     EcritureImpossible,
 };
 
+// Which limit a message passes, as the report line says it.
+std::string Demesure(parsing::Exces exces);
 // One line of the collection report: the message, then why.
 std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail);
 // The lines of one reason past those shown.

@@ -366,6 +366,35 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
             "Corrigible/R", "Corrigible/R/alice@example.org.txt", "Corrigible/R/d@example.org.txt"}));
 }
 
+// A message crafted to multiply its text, or to cost minutes in decoding
+// its header, is told apart and files nothing; the others are filed.
+TEST_F(Collecte, MessagesBeyondTheLimitsAreReportedAndFileNothing)
+{
+    std::string citations;
+    for (int i = 0; i < 20; ++i)
+        citations += "<blockquote>";
+    EcritMessage("01 citations.eml",
+        "From: a@example.org\r\nMIME-Version: 1.0\r\nContent-Type: text/html\r\n\r\n-|R|-" + citations + "<pre>"
+            + std::string(300'000, '\n'));
+    std::string expediteur;
+    for (int i = 0; i < 40'000; ++i)
+        expediteur += "=?a?Q?b";
+    EcritMessage("02 expediteur.eml", "From: " + expediteur + "\r\n\r\n-|R|-\r\n");
+    EcritMessage("03 bon.eml", Reponse("c@example.org", "R"));
+    const auto lignes = CollecterTout();
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
+    EXPECT_EQ(Rapport(lignes),
+        (Lignes{"« 01 citations.eml » : message démesuré (un texte de réponse de plus de 8 Mo), laissé de côté :"
+                " aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et, s'il en contient une,"
+                " classez-la à la main.",
+            "« 02 expediteur.eml » : message démesuré (une ligne d'en-tête de plus de 32 Ko), laissé de côté :"
+            " aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et, s'il en contient une,"
+            " classez-la à la main.",
+            "Bilan : 3 message(s) lu(s), 1 réponse(s) classée(s) maintenant, 0 déjà classée(s), 2 sans réponse "
+            "classée."}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/c@example.org.txt"}));
+}
+
 TEST_F(Collecte, ReasonsPastFiftyLinesAreCounted)
 {
     for (int i = 0; i < 53; ++i)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <string>
@@ -252,6 +253,22 @@ TEST(Export, WindowsDocumentNamesItsEncodingAndKeepsEveryCell)
     EXPECT_EQ(test::LitOctets(cible + ".temp"), "à garder");
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 2);
+}
+
+// Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D mean nothing in Windows-1252: written
+// raw, any one of them makes every XML reader refuse the whole file.
+TEST(Export, WindowsDocumentStaysWellFormedWithCharactersItsCodePageLacks)
+{
+    test::DossierTemporaire dossier;
+    const std::string cible = dossier / "tableau.xml";
+    // UTF-8 answers, and one of an older answer file in Windows-1252.
+    const auto tableau = Tableau({{"a\xc2\x81z", "\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d", "caf\xe9\x81"}});
+    workflow::ExporteTableau(tableau, workflow::IndexFormat(Format::XmlWindows), cible);
+    const std::string document = test::LitOctets(cible);
+    for (const std::string attendu :
+        {"text=\"a&#x81;z\"", "text=\"&#x8D;&#x8F;&#x90;&#x9D;\"", "text=\"caf\xe9&#x81;\""})
+        EXPECT_NE(document.find(attendu), std::string::npos) << attendu;
+    EXPECT_EQ(std::system(("xmllint --noout '" + cible + "'").c_str()), 0);
 }
 
 TEST(Export, WindowsDocumentLeavesNoTemporaryFile)
