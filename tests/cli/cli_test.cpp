@@ -168,58 +168,60 @@ TEST(Cli, SummaryExitStatus)
     EXPECT_EQ(Lance({"synthese", test::Fixture("cli/reponses")}).statut, 0);
     test::DossierTemporaire dossier;
     EXPECT_EQ(Lance({"synthese", dossier / "absent"}).statut, 1);
-    // A stranger's escape sequences would retitle the terminal and erase the
-    // report's lines, and a name beginning with "-" would pass for an option.
-    TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
-    {
-        test::DossierTemporaire dossier;
-        std::filesystem::create_directory(dossier / "courrier");
-        std::filesystem::create_directory(dossier / "corrigible");
-        test::EcritOctets(dossier / "courrier/1.eml",
-            "From: -x@exemple.fr\r\nSubject: Re\r\n\r\n"
-            "-|Sortie\x1b]0;pirate\x07\x1b[1A\x1b[2K 02|- -|oui\x1b[2K|-\r\n");
-        const Sortie collecte = Lance({"collecter", dossier / "courrier", dossier / "corrigible"});
-        EXPECT_EQ(collecte.statut, 0);
-        const std::string reference = dossier / "corrigible/Sortie ]0;pirate  [1A [2K 02";
-        EXPECT_TRUE(std::filesystem::exists(reference + "/_x@exemple.fr.txt")) << collecte.sortie;
+}
 
-        const Sortie synthese = Lance({"synthese", reference});
-        EXPECT_EQ(synthese.statut, 0);
-        for (const std::string& affiche : {collecte.sortie, synthese.sortie})
-            EXPECT_EQ(affiche.find_first_of("\x1b\x07"), std::string::npos) << affiche;
-        EXPECT_NE(synthese.sortie.find("oui\\x1B[2K"), std::string::npos) << synthese.sortie;
-    }
+// A stranger's escape sequences would retitle the terminal and erase the
+// report's lines, and a name beginning with "-" would pass for an option.
+TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
+{
+    test::DossierTemporaire dossier;
+    std::filesystem::create_directory(dossier / "courrier");
+    std::filesystem::create_directory(dossier / "corrigible");
+    test::EcritOctets(dossier / "courrier/1.eml",
+        "From: -x@exemple.fr\r\nSubject: Re\r\n\r\n"
+        "-|Sortie\x1b]0;pirate\x07\x1b[1A\x1b[2K 02|- -|oui\x1b[2K|-\r\n");
+    const Sortie collecte = Lance({"collecter", dossier / "courrier", dossier / "corrigible"});
+    EXPECT_EQ(collecte.statut, 0);
+    const std::string reference = dossier / "corrigible/Sortie ]0;pirate  [1A [2K 02";
+    EXPECT_TRUE(std::filesystem::exists(reference + "/_x@exemple.fr.txt")) << collecte.sortie;
 
-    TEST(Cli, WrongArgumentsShowTheUsage)
-    {
-        const std::string apres = std::to_string(workflow::FormatsExport().size());
-        for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"collecter", "a"},
-                 {"depouiller", "a", apres, "f"}, {"depouiller", "a", "x", "f"}, {"depouiller", "a", "-1", "f"},
-                 {"depouiller", "a", "1x", "f"}, {"depouiller", "a", "", "f"}, {"synthese"}, {"synthese", "a", "b"},
-                 {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
-            const Sortie sortie = Lance(arguments);
-            EXPECT_EQ(sortie.statut, 2);
-            EXPECT_EQ(sortie.sortie, "");
-            EXPECT_EQ(sortie.erreurs.rfind("Usage :", 0), 0u);
-        }
-        const Sortie aide = Lance({"--help"});
-        EXPECT_EQ(aide.statut, 0);
-        EXPECT_EQ(aide.sortie.rfind("Usage :", 0), 0u);
-        // Every format of the window's list, under its number.
-        for (const workflow::FormatExport& format : workflow::FormatsExport()) {
-            const std::string ligne
-                = std::to_string(workflow::IndexFormat(format.format)) + "  " + std::string(format.libelle) + "\n";
-            EXPECT_NE(aide.sortie.find(ligne), std::string::npos) << ligne;
-        }
-        EXPECT_EQ(aide.erreurs, "");
-    }
+    const Sortie synthese = Lance({"synthese", reference});
+    EXPECT_EQ(synthese.statut, 0);
+    for (const std::string& affiche : {collecte.sortie, synthese.sortie})
+        EXPECT_EQ(affiche.find_first_of("\x1b\x07"), std::string::npos) << affiche;
+    EXPECT_NE(synthese.sortie.find("oui\\x1B[2K"), std::string::npos) << synthese.sortie;
+}
 
-    TEST(Cli, VersionIsTheBuildVersion)
-    {
-        const Sortie version = Lance({"--version"});
-        EXPECT_EQ(version.statut, 0);
-        EXPECT_EQ(version.sortie, "talvorin-cli " TALVORIN_VERSION "\n");
-        EXPECT_EQ(version.erreurs, "");
+TEST(Cli, WrongArgumentsShowTheUsage)
+{
+    const std::string apres = std::to_string(workflow::FormatsExport().size());
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"collecter", "a"},
+             {"depouiller", "a", apres, "f"}, {"depouiller", "a", "x", "f"}, {"depouiller", "a", "-1", "f"},
+             {"depouiller", "a", "1x", "f"}, {"depouiller", "a", "", "f"}, {"synthese"}, {"synthese", "a", "b"},
+             {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
+        const Sortie sortie = Lance(arguments);
+        EXPECT_EQ(sortie.statut, 2);
+        EXPECT_EQ(sortie.sortie, "");
+        EXPECT_EQ(sortie.erreurs.rfind("Usage :", 0), 0u);
     }
+    const Sortie aide = Lance({"--help"});
+    EXPECT_EQ(aide.statut, 0);
+    EXPECT_EQ(aide.sortie.rfind("Usage :", 0), 0u);
+    // Every format of the window's list, under its number.
+    for (const workflow::FormatExport& format : workflow::FormatsExport()) {
+        const std::string ligne
+            = std::to_string(workflow::IndexFormat(format.format)) + "  " + std::string(format.libelle) + "\n";
+        EXPECT_NE(aide.sortie.find(ligne), std::string::npos) << ligne;
+    }
+    EXPECT_EQ(aide.erreurs, "");
+}
+
+TEST(Cli, VersionIsTheBuildVersion)
+{
+    const Sortie version = Lance({"--version"});
+    EXPECT_EQ(version.statut, 0);
+    EXPECT_EQ(version.sortie, "talvorin-cli " TALVORIN_VERSION "\n");
+    EXPECT_EQ(version.erreurs, "");
+}
 
 }  // namespace
