@@ -16,13 +16,14 @@ std::string TForm1::cheminPreferences() const
 
 bool TForm1::chargePreferences()
 {
-    if (!esd::OuvreLect(cheminPreferences()))
+    esd::LecteurLignes lecteur;
+    if (!lecteur.ouvre(cheminPreferences()))
         return false;
     std::string ligne;
-    if (esd::LisStr(ligne)) {
+    if (lecteur.lis(ligne)) {
         DirectoryEditReponses->setDirectory(QString::fromStdString(ligne));
         DirectoryEditACollecter->setRootDir(QString::fromStdString(ligne));
-        if (esd::LisStr(ligne)) {
+        if (lecteur.lis(ligne)) {
             DirectoryEditCorrigible->setDirectory(QString::fromStdString(ligne));
             DirectoryEditADepouiller->setRootDir(QString::fromStdString(ligne));
         }
@@ -32,10 +33,11 @@ bool TForm1::chargePreferences()
 
 void TForm1::ButtonEnregistrerCheminsDossiersClick()
 {
-    esd::Ecris1(DirectoryEditReponses->directory().toStdString());
-    esd::Ecris1(DirectoryEditCorrigible->directory().toStdString());
+    esd::EcrivainLignes ecrivain;
+    ecrivain.ecris(DirectoryEditReponses->directory().toStdString());
+    ecrivain.ecris(DirectoryEditCorrigible->directory().toStdString());
     const std::string chemin = cheminPreferences();
-    if (esd::FermeEcrit1(chemin)) {
+    if (ecrivain.fermeEcrit(chemin) == esd::ResultatEcriture::Ecrit) {
         confirme(workflow::messages::CheminsEnregistres(chemin));
     } else {
         MemoDossiers->appendPlainText(

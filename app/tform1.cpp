@@ -18,7 +18,6 @@
 #include "modeletableau.h"
 #include "suiviprogression.h"
 #include "rapporterreur.h"
-#include "esd/lecteur.h"
 #include "esd/configuration.h"
 #include "esd/fichier.h"
 #include "workflow/collecte.h"
@@ -185,7 +184,6 @@ void TForm1::FormCreate()
         esd::CreeDossier(DossierAppData);
     if (!chargePreferences())
         PageControlPrincipal->setCurrentWidget(TabSheetDossiers);
-    esd::FermeLect();
 }
 
 void TForm1::ButtonCollecterCourrierClick()

@@ -72,16 +72,15 @@ std::vector<ValeurComptee> ValeursCourtes(const TableauDepouillement& tableau, i
 
 std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
 {
-    // Field n stands in column n + 1: the reference, field 1, in column 2.
-    const auto libelles = LibellesDuDossier(tableau.dossier(), tableau.nbColonnes() - 2);
+    const auto libelles = LibellesDuDossier(tableau.dossier(), NumeroDuChamp(tableau.nbColonnes() - 1));
     std::vector<SyntheseChamp> synthese;
     for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne) {
         SyntheseChamp champ;
         champ.colonne = colonne;
-        const std::string& libelle = libelles[static_cast<std::size_t>(colonne - 2)];
+        const std::string& libelle = libelles[static_cast<std::size_t>(NumeroDuChamp(colonne) - 1)];
         std::string tampon;
-        champ.libelle
-            = libelle.empty() ? messages::ChampSansLibelle(colonne - 1) : std::string(TexteLisible(libelle, tampon));
+        champ.libelle = libelle.empty() ? messages::ChampSansLibelle(NumeroDuChamp(colonne))
+                                        : std::string(TexteLisible(libelle, tampon));
         for (int r = 1; r < tableau.nbLignes(); ++r)
             champ.reponses += !tableau.cellule(colonne, r).empty();
         champ.statistiques = StatistiquesDe(tableau, colonne);

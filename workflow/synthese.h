@@ -11,9 +11,6 @@
 
 namespace workflow {
 
-// The first column of the table that holds a field after the reference.
-inline constexpr int PremiereColonneDeChamp = 3;
-
 struct Statistiques {
     double somme = 0;
     double moyenne = 0;
