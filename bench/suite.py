@@ -29,6 +29,8 @@ import time
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CIBLES = {"collection": 1.25, "tally": 1.0, "export": 2.0}
+# The summary of 100,000 rows x 10 columns, in seconds on one core.
+CIBLE_SYNTHESE = 0.3
 
 
 def construit(build):
@@ -126,6 +128,23 @@ class Suite:
                           mediane(temps["BM_EcritMemeTaille/%d/real_time" % format_]), "écriture seule",
                           CIBLES["export"])
 
+    def synthese(self, lignes):
+        environnement = dict(os.environ, TALVORIN_BENCH_LIGNES=str(lignes))
+        resultat = subprocess.run(
+            [self.bench, "--benchmark_filter=BM_Synthese|BM_LitReponses",
+             "--benchmark_repetitions=%d" % self.runs, "--benchmark_format=json"],
+            env=environnement, check=True, capture_output=True, text=True)
+        temps = {}
+        for mesure in json.loads(resultat.stdout)["benchmarks"]:
+            if mesure.get("run_type") == "iteration":
+                unite = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[mesure["time_unit"]]
+                temps.setdefault(mesure["run_name"], []).append(mesure["real_time"] * unite)
+        synthese = mediane(temps["BM_Synthese/real_time"])
+        self.rapporte("synthèse", synthese, mediane(temps["BM_LitReponses/real_time"]), "lecture des réponses")
+        self.lignes.append("  synthèse de %d lignes x 10 colonnes : %.0f ms, %s" % (
+            lignes, synthese * 1e3, "ok" if synthese <= CIBLE_SYNTHESE else "AU-DELA DE 300 ms"))
+        print(self.lignes[-1])
+
     def lancement(self):
         if not os.path.exists(self.demarrage):
             return
@@ -144,7 +163,7 @@ def main():
     arguments.add_argument("--runs", type=int, default=5)
     arguments.add_argument("--smoke", action="store_true")
     arguments.add_argument("--build", default=os.path.join(RACINE, "build-release"))
-    arguments.add_argument("--parties", default="collection,tally,export,start-up")
+    arguments.add_argument("--parties", default="collection,tally,export,summary,start-up")
     options = arguments.parse_args()
     if options.smoke:
         options.messages, options.lignes, options.runs = 40, 200, 1
@@ -165,6 +184,8 @@ def main():
                 suite.depouillement(reference)
         if "export" in parties:
             suite.exportation(options.lignes)
+        if "summary" in parties:
+            suite.synthese(options.lignes)
         if "start-up" in parties:
             suite.lancement()
 

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What every command of talvorin-cli shares.
+
+#include <string>
+
+inline constexpr int SortieErreur = 1;
+inline constexpr int SortieUsage = 2;
+
+// A folder that does not exist would give an empty result that looks like
+// success; a batch job must hear of it (on standard error).
+bool DossierPresent(const std::string& dossier);
