@@ -84,6 +84,7 @@ public:
                 champ.valeurs.push_back(std::move(distincte.valeur));
         }
         if (!champ.statistiques && champ.valeurs.empty()) {
+            champ.textes.reserve(reponses_);
             for (int r = 1; r < tableau.nbLignes(); ++r) {
                 if (!tableau.cellule(colonne_, r).empty())
                     champ.textes.push_back(Citee(tableau, colonne_, r));
@@ -116,12 +117,18 @@ private:
 
     void ajouteCourte(std::string_view texte)
     {
-        CleDeComparaison(texte, cle_);
-        const auto trouvee
-            = std::find_if(valeurs_.begin(), valeurs_.end(), [&](const Distincte& d) { return d.cle == cle_; });
+        // Most answers repeat one already met byte for byte: no key to make.
+        auto trouvee
+            = std::find_if(valeurs_.begin(), valeurs_.end(), [&](const Distincte& d) { return d.brut == texte; });
         if (trouvee != valeurs_.end()) {
             ++trouvee->valeur.nombre;
-            trouvee->valeur.formesDiverses = trouvee->valeur.formesDiverses || trouvee->brut != texte;
+            return;
+        }
+        CleDeComparaison(texte, cle_);
+        trouvee = std::find_if(valeurs_.begin(), valeurs_.end(), [&](const Distincte& d) { return d.cle == cle_; });
+        if (trouvee != valeurs_.end()) {
+            ++trouvee->valeur.nombre;
+            trouvee->valeur.formesDiverses = true;
             return;
         }
         std::string tampon;

@@ -272,7 +272,7 @@ TEST(Cli, ReportIsAnA4PdfWithTheReferenceTheRateAndACharts)
     EXPECT_NE(texte->find(workflow::messages::ReponsesSurInterroges(3, 4)), std::string::npos) << *texte;
     EXPECT_NE(texte->find("2 (peut-\xc3\xaatre 3)"), std::string::npos) << *texte;
     EXPECT_NE(infos->find("595 x 842 pts (A4)"), std::string::npos) << *infos;
-    // Three bars (2, 3, deux and 2 (peut-être 3) are told apart as texts).
+    // The bars of the chart, in their colour.
     EXPECT_GT(PixelsDeCouleur(*image, rapport::CouleurBarres), 100u);
 }
 
