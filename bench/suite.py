@@ -110,10 +110,11 @@ class Suite:
                            % (lus / 1e6, max(memoires) / lus))
         print(self.lignes[-1])
 
-    def exportation(self, lignes):
+    def mesures(self, filtre, lignes):
+        """The wall times in seconds of each run of the benchmarks that `filtre` names, by run name."""
         environnement = dict(os.environ, TALVORIN_BENCH_LIGNES=str(lignes))
         resultat = subprocess.run(
-            [self.bench, "--benchmark_filter=BM_Exporte|BM_EcritMemeTaille",
+            [self.bench, "--benchmark_filter=" + filtre,
              "--benchmark_repetitions=%d" % self.runs, "--benchmark_format=json"],
             env=environnement, check=True, capture_output=True, text=True)
         temps = {}
@@ -121,6 +122,10 @@ class Suite:
             if mesure.get("run_type") == "iteration":
                 unite = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[mesure["time_unit"]]
                 temps.setdefault(mesure["run_name"], []).append(mesure["real_time"] * unite)
+        return temps
+
+    def exportation(self, lignes):
+        temps = self.mesures("BM_Exporte|BM_EcritMemeTaille", lignes)
         # Every format the benchmark knows, from the program's own table.
         formats = sorted(int(nom.split("/")[1]) for nom in temps if nom.startswith("BM_Exporte/"))
         for format_ in formats:
@@ -129,16 +134,7 @@ class Suite:
                           CIBLES["export"])
 
     def synthese(self, lignes):
-        environnement = dict(os.environ, TALVORIN_BENCH_LIGNES=str(lignes))
-        resultat = subprocess.run(
-            [self.bench, "--benchmark_filter=BM_Synthese|BM_LitReponses",
-             "--benchmark_repetitions=%d" % self.runs, "--benchmark_format=json"],
-            env=environnement, check=True, capture_output=True, text=True)
-        temps = {}
-        for mesure in json.loads(resultat.stdout)["benchmarks"]:
-            if mesure.get("run_type") == "iteration":
-                unite = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[mesure["time_unit"]]
-                temps.setdefault(mesure["run_name"], []).append(mesure["real_time"] * unite)
+        temps = self.mesures("BM_Synthese|BM_LitReponses", lignes)
         synthese = mediane(temps["BM_Synthese/real_time"])
         self.rapporte("synthèse", synthese, mediane(temps["BM_LitReponses/real_time"]), "lecture des réponses")
         self.lignes.append("  synthèse de %d lignes x 10 colonnes : %.0f ms, %s" % (

@@ -170,26 +170,34 @@ ListeInterroges InterrogesDuCsv(std::string_view octets)
     const std::string texte = EnUtf8(octets);
     ListeInterroges liste;
     Recueil recueil(liste);
-    // A quoted field may hold line breaks: a record runs on until its quotes close.
+    // A quoted field may hold line breaks: a record runs on until its quotes
+    // close, over this many lines at most.
+    constexpr std::size_t LignesParEnregistrementMax = 100;
     const auto lignes = Lignes(texte);
     std::string enregistrement;
     std::size_t debut = 0;
+    bool ouvert = false;  // inside a quoted field
     for (std::size_t n = 0; n < lignes.size(); ++n) {
         if (enregistrement.empty())
             debut = n;
         else
             enregistrement += '\n';
         enregistrement += lignes[n];
-        const bool ouvert = std::count(enregistrement.begin(), enregistrement.end(), '"') % 2 != 0;
-        if (ouvert && n + 1 < lignes.size())
+        ouvert = ouvert != (std::count(lignes[n].begin(), lignes[n].end(), '"') % 2 != 0);
+        if (ouvert && n + 1 < lignes.size() && n - debut + 1 < LignesParEnregistrementMax)
             continue;
         if (ouvert) {
+            // The quote will not close: that line alone is left out, the
+            // reading starts again on the next one.
             recueil.illisible(debut + 1, messages::GuillemetNonFerme);
+            n = debut;
+            ouvert = false;
         } else if (!esd::OteBlancsUnicode(enregistrement).empty()) {
             std::vector<std::string> adresses;
             for (const std::string_view champ : Morceaux(enregistrement, ",;\t")) {
-                if (adresses.empty())
-                    adresses = AdressesDuTexte(champ);
+                adresses = AdressesDuTexte(champ);
+                if (!adresses.empty())
+                    break;
             }
             if (!adresses.empty())
                 recueil.ajoute(adresses.front());

@@ -43,6 +43,19 @@ TEST(Interroges, CsvInWindows1252NamesEachLineWithoutAddress)
             messages::LigneIllisible(7, messages::GuillemetNonFerme)}));
 }
 
+TEST(Interroges, QuoteThatNeverClosesLosesItsLineAlone)
+{
+    std::string csv = "Nom,Courriel\r\n\"Cass\xc3\xa9,a@x.fr\r\n";
+    for (int i = 0; i < 100000; ++i)
+        csv += "Nom " + std::to_string(i) + ",n" + std::to_string(i) + "@x.fr\r\n";
+    csv += "\"Nom \"\"entre\"\"\r\nguillemets\",z@x.fr\r\n";
+    const auto liste = workflow::InterrogesDuCsv(csv);
+    ASSERT_EQ(liste.adresses.size(), 100001u);
+    EXPECT_EQ(liste.adresses.front(), "n0@x.fr");
+    EXPECT_EQ(liste.adresses.back(), "z@x.fr");
+    EXPECT_EQ(liste.illisibles, (Adresses{messages::LigneIllisible(2, messages::GuillemetNonFerme)}));
+}
+
 TEST(Interroges, VCardInUtf16TakesTheFirstAddressOfEachCard)
 {
     const auto liste = workflow::InterrogesDuFichier(Fixture("contacts.vcf"));
