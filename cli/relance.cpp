@@ -27,6 +27,8 @@ int Relance(const std::string& dossier, const std::string& fichierListe)
     const workflow::Participation participation = workflow::CompareAuxReponses(liste, tableau);
     for (const std::string& adresse : participation.sansReponse)
         std::cout << adresse << '\n';
+    for (const std::string& expediteur : participation.horsListe)
+        std::cerr << workflow::messages::HorsListe(expediteur) << '\n';
     std::cerr << workflow::messages::ReponsesSurInterroges(participation.repondants, participation.interroges) << '\n';
     return 0;
 }

@@ -77,6 +77,12 @@ inline std::string ListeNonGardee(const std::string& dossier)
         + "\" : vérifiez qu'il est accessible en écriture.";
 }
 
+// Someone who answered without being on the list of people asked.
+inline std::string HorsListe(std::string_view expediteur)
+{
+    return "A répondu sans être sur la liste : " + std::string(expediteur);
+}
+
 // The PDF report.
 inline std::string TitreRapport(std::string_view reference)
 {

@@ -207,7 +207,8 @@ TEST(Cli, ReminderListsWhoWasAskedAndHasNotAnswered)
     EXPECT_EQ(sortie.sortie, "e@x.fr\nd@x.fr\n");
     EXPECT_EQ(sortie.erreurs,
         workflow::messages::LigneIllisible(3, workflow::messages::SansAdresse("sans adresse")) + "\n"
-            + workflow::messages::ReponsesSurInterroges(2, 4) + "\n");
+            + workflow::messages::HorsListe("b (b@x.fr)") + "\n" + workflow::messages::ReponsesSurInterroges(2, 4)
+            + "\n");
     // Kept for the reference, beside its answers.
     const auto gardee = workflow::InterrogesEnregistres(dossier.chemin().string());
     ASSERT_TRUE(gardee);
