@@ -8,8 +8,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 
 #include "esd/fichier.h"
 #include "workflow/ecriture_export.h"
@@ -47,17 +49,30 @@ public:
 
     void texte(const QString& texte, const QFont& police, int retrait = 0)
     {
-        // A very long answer goes by pieces, each of which fits on a page.
+        // Words wrap; a word too long for a line (an address, a link) wraps
+        // anywhere rather than run off the page.
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        peintre_.setFont(police);
+        // A very long answer goes by pieces cut between words, each of which
+        // fits on a page.
         constexpr qsizetype Morceau = 1500;
-        for (qsizetype debut = 0; debut < std::max<qsizetype>(texte.size(), 1); debut += Morceau) {
-            const QString morceau = texte.mid(debut, Morceau);
-            peintre_.setFont(police);
-            const QRect cadre(retrait, 0, largeur_ - retrait, hauteur_);
-            const QRect requis = peintre_.boundingRect(cadre, Qt::TextWordWrap, morceau);
-            place(requis.height());
-            peintre_.drawText(QRect(retrait, y_, largeur_ - retrait, requis.height()), Qt::TextWordWrap, morceau);
-            y_ += requis.height();
-        }
+        qsizetype debut = 0;
+        do {
+            qsizetype fin = std::min(texte.size(), debut + Morceau);
+            if (fin < texte.size()) {
+                const qsizetype blanc = texte.lastIndexOf(QLatin1Char(' '), fin);
+                if (blanc > debut)
+                    fin = blanc + 1;
+            }
+            const QString morceau = texte.mid(debut, fin - debut);
+            const QRectF cadre(retrait, 0, largeur_ - retrait, hauteur_);
+            const int hauteur = static_cast<int>(std::ceil(peintre_.boundingRect(cadre, morceau, option).height()));
+            place(hauteur);
+            peintre_.drawText(QRectF(retrait, y_, largeur_ - retrait, hauteur), morceau, option);
+            y_ += hauteur;
+            debut = fin;
+        } while (debut < texte.size());
     }
 
     void espace(double lignes) { y_ += static_cast<int>(lignes * QFontMetrics(police(10), &pdf_).height()); }
@@ -114,34 +129,40 @@ QString Taux(const workflow::Participation& participation)
     return Q(workflow::NombreAffiche(taux));
 }
 
+// The first ReponsesLibresMax lines of a list, then how many more there are.
+template <typename Element, typename Texte>
+void EcritListe(Pages& pages, const std::vector<Element>& elements, Texte texte)
+{
+    const std::size_t ecrits = std::min(elements.size(), ReponsesLibresMax);
+    for (std::size_t i = 0; i < ecrits; ++i)
+        pages.texte(Q(texte(elements[i])), pages.police(9), 20);
+    if (ecrits < elements.size())
+        pages.texte(Q(workflow::messages::AutresReponses(elements.size() - ecrits)), pages.police(9, true), 20);
+}
+
 void EcritChamp(Pages& pages, const workflow::SyntheseChamp& champ)
 {
     namespace messages = workflow::messages;
+    using workflow::NombreAffiche;
     pages.espace(1);
     pages.texte(Q(champ.libelle), pages.police(12, true));
     pages.texte(Q(messages::ReponsesEtVides(champ.reponses, champ.vides)), pages.police(10));
     if (const auto& stats = champ.statistiques) {
-        using workflow::NombreAffiche;
         pages.texte(Q(messages::Figures(NombreAffiche(stats->somme), NombreAffiche(stats->moyenne),
                         NombreAffiche(stats->minimum), NombreAffiche(stats->maximum))),
             pages.police(10));
-    }
-    for (const auto& nombre : champ.aVerifier) {
-        pages.texte(Q(messages::AVerifier(
-                        nombre.reponse.expediteur, nombre.reponse.texte, workflow::NombreAffiche(nombre.valeur))),
-            pages.police(9), 20);
     }
     if (!champ.valeurs.empty()) {
         pages.espace(0.5);
         pages.barres(champ.valeurs);
     }
+    EcritListe(pages, champ.aVerifier, [](const workflow::NombreAVerifier& nombre) {
+        return messages::AVerifier(nombre.reponse.expediteur, nombre.reponse.texte, NombreAffiche(nombre.valeur));
+    });
     if (!champ.textes.empty()) {
         pages.texte(Q(messages::ReponsesLibres), pages.police(10, true));
-        const std::size_t ecrites = std::min(champ.textes.size(), ReponsesLibresMax);
-        for (std::size_t i = 0; i < ecrites; ++i)
-            pages.texte(Q(messages::ReponseDe(champ.textes[i].expediteur, champ.textes[i].texte)), pages.police(9), 20);
-        if (ecrites < champ.textes.size())
-            pages.texte(Q(messages::AutresReponses(champ.textes.size() - ecrites)), pages.police(9, true), 20);
+        EcritListe(pages, champ.textes,
+            [](const workflow::ReponseCitee& texte) { return messages::ReponseDe(texte.expediteur, texte.texte); });
     }
 }
 

@@ -13,8 +13,8 @@ namespace rapport {
 // The bars of the charts, in every report.
 inline constexpr unsigned CouleurBarres = 0x2E6DB4;
 
-// At most this many free-text answers of a question are written out; the
-// table holds them all.
+// At most this many free-text answers, or answers to check, of a question
+// are written out; the table holds them all.
 inline constexpr std::size_t ReponsesLibresMax = 500;
 
 // Written whole or not at all; throws workflow::ErreurFichier, naming the

@@ -113,7 +113,7 @@ inline std::string Figures(
 inline constexpr const char* ReponsesLibres = "Réponses :";
 inline std::string AutresReponses(std::size_t nombre)
 {
-    return "… et " + std::to_string(nombre) + " autres réponses, que le tableau donne toutes.";
+    return "… et " + std::to_string(nombre) + " autres, que le tableau donne toutes.";
 }
 
 }  // namespace workflow::messages
