@@ -39,8 +39,7 @@ inline std::string HorsFiche(std::string_view texte)
 {
     return "« " + std::string(texte) + " » est en dehors de toute fiche (BEGIN:VCARD … END:VCARD).";
 }
-inline constexpr std::string_view GuillemetNonFerme
-    = "un guillemet ouvert n'est jamais fermé : la ligne est ignorée.";
+inline constexpr std::string_view GuillemetNonFerme = "un guillemet ouvert n'est jamais fermé : la ligne est ignorée.";
 inline constexpr const char* PasUnMessage = "Ce fichier n'est pas un message électronique : choisissez le message "
                                             "du questionnaire tel qu'il a été envoyé (fichier .eml).";
 inline constexpr const char* MessageSansDestinataire
