@@ -17,12 +17,13 @@ std::string PageDossiers::cheminPreferences() const
 
 bool PageDossiers::chargePreferences()
 {
-    if (!esd::OuvreLect(cheminPreferences()))
+    esd::LecteurLignes lecteur;
+    if (!lecteur.ouvre(cheminPreferences()))
         return false;
     std::string ligne;
-    if (esd::LisStr(ligne)) {
+    if (lecteur.lis(ligne)) {
         DirectoryEditReponses->setDirectory(QString::fromStdString(ligne));
-        if (esd::LisStr(ligne))
+        if (lecteur.lis(ligne))
             DirectoryEditCorrigible->setDirectory(QString::fromStdString(ligne));
     }
     emit session().racinesChoisies(DirectoryEditReponses->directory(), DirectoryEditCorrigible->directory());
@@ -31,10 +32,11 @@ bool PageDossiers::chargePreferences()
 
 void PageDossiers::ButtonEnregistrerCheminsDossiersClick()
 {
-    esd::Ecris1(DirectoryEditReponses->directory().toStdString());
-    esd::Ecris1(DirectoryEditCorrigible->directory().toStdString());
+    esd::EcrivainLignes ecrivain;
+    ecrivain.ecris(DirectoryEditReponses->directory().toStdString());
+    ecrivain.ecris(DirectoryEditCorrigible->directory().toStdString());
     const std::string chemin = cheminPreferences();
-    if (esd::FermeEcrit1(chemin)) {
+    if (ecrivain.fermeEcrit(chemin) == esd::ResultatEcriture::Ecrit) {
         emit session().confirmation(QString::fromStdString(workflow::messages::CheminsEnregistres(chemin)));
     } else {
         MemoDossiers->appendPlainText(

@@ -10,7 +10,6 @@
 
 #include "esd/configuration.h"
 #include "esd/fichier.h"
-#include "esd/lecteur.h"
 #include "pageapropos.h"
 #include "pagecollecte.h"
 #include "pagecorrection.h"
@@ -103,5 +102,4 @@ void TForm1::FormCreate(PageDossiers& dossiers)
     session_.fixeDossierAppData(std::move(dossier));
     if (!dossiers.chargePreferences())
         montre(&PageDossiers::staticMetaObject);
-    esd::FermeLect();
 }

@@ -33,6 +33,8 @@ import time
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CIBLES = {"collection": 1.25, "tally": 1.0, "export": 2.0}
+# The summary of 100,000 rows x 10 columns, in seconds on one core.
+CIBLE_SYNTHESE = 0.3
 
 
 def construit(build):
@@ -141,10 +143,11 @@ class Suite:
         self.lignes.append("mbox sous ulimit -v %d Mo : %d réponses classées" % (PLAFOND_MEMOIRE >> 20, classees))
         print(self.lignes[-1], flush=True)
 
-    def exportation(self, lignes):
+    def mesures(self, filtre, lignes):
+        """The wall times in seconds of each run of the benchmarks that `filtre` names, by run name."""
         environnement = dict(os.environ, TALVORIN_BENCH_LIGNES=str(lignes))
         resultat = subprocess.run(
-            [self.bench, "--benchmark_filter=BM_Exporte|BM_EcritMemeTaille",
+            [self.bench, "--benchmark_filter=" + filtre,
              "--benchmark_repetitions=%d" % self.runs, "--benchmark_format=json"],
             env=environnement, check=True, capture_output=True, text=True)
         temps = {}
@@ -152,12 +155,24 @@ class Suite:
             if mesure.get("run_type") == "iteration":
                 unite = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[mesure["time_unit"]]
                 temps.setdefault(mesure["run_name"], []).append(mesure["real_time"] * unite)
+        return temps
+
+    def exportation(self, lignes):
+        temps = self.mesures("BM_Exporte|BM_EcritMemeTaille", lignes)
         # Every format the benchmark knows, from the program's own table.
         formats = sorted(int(nom.split("/")[1]) for nom in temps if nom.startswith("BM_Exporte/"))
         for format_ in formats:
             self.rapporte("export format %d" % format_, mediane(temps["BM_Exporte/%d/real_time" % format_]),
                           mediane(temps["BM_EcritMemeTaille/%d/real_time" % format_]), "écriture seule",
                           CIBLES["export"])
+
+    def synthese(self, lignes):
+        temps = self.mesures("BM_Synthese|BM_LitReponses", lignes)
+        synthese = mediane(temps["BM_Synthese/real_time"])
+        self.rapporte("synthèse", synthese, mediane(temps["BM_LitReponses/real_time"]), "lecture des réponses")
+        self.lignes.append("  synthèse de %d lignes x 10 colonnes : %.0f ms, %s" % (
+            lignes, synthese * 1e3, "ok" if synthese <= CIBLE_SYNTHESE else "AU-DELA DE 300 ms"))
+        print(self.lignes[-1])
 
     def lancement(self):
         if not os.path.exists(self.demarrage):
@@ -178,7 +193,7 @@ def main():
     arguments.add_argument("--runs", type=int, default=5)
     arguments.add_argument("--smoke", action="store_true")
     arguments.add_argument("--build", default=os.path.join(RACINE, "build-release"))
-    arguments.add_argument("--parties", default="collection,tally,export,start-up")
+    arguments.add_argument("--parties", default="collection,tally,export,summary,start-up")
     options = arguments.parse_args()
     if options.smoke:
         options.messages, options.lignes, options.runs, options.messages_memoire = 40, 200, 1, 40
@@ -204,6 +219,8 @@ def main():
             suite.memoire(courrier)
         if "export" in parties:
             suite.exportation(options.lignes)
+        if "summary" in parties:
+            suite.synthese(options.lignes)
         if "start-up" in parties:
             suite.lancement()
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "affichage.h"
-#include "esd/fichier.h"
+#include "dossier_present.h"
+#include "rapport.h"
+#include "relance.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
 #include "workflow/formats_export.h"
@@ -19,15 +21,6 @@
 #include "workflow/tableau.h"
 
 namespace {
-
-// The exit statuses scripts rely on, as the man page gives them.
-constexpr int SortieReussie = 0;
-// Nothing could be done: a folder missing or unusable, a file not written.
-constexpr int SortieErreur = 1;
-constexpr int SortieUsage = 2;
-// Done, but some messages could not be read whole or their answers not
-// written: the next collection tries them again.
-constexpr int SortieIncomplete = 3;
 
 // The formats are those of the window's list, under the same numbers.
 std::string Usage()
@@ -44,6 +37,11 @@ std::string Usage()
     }
     usage += "  talvorin-cli synthese DOSSIER_REFERENCE\n"
              "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
+             "  talvorin-cli relance DOSSIER_REFERENCE LISTE\n"
+             "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire) comme personnes\n"
+             "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
+             "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
+             "      Enregistre le rapport des résultats (PDF, A4).\n"
              "  talvorin-cli --help\n"
              "      Affiche cette aide.\n"
              "  talvorin-cli --version\n"
@@ -65,16 +63,6 @@ const workflow::FormatExport* FormatNomme(const std::string& argument)
     if (erreur != std::errc() || fin != argument.data() + argument.size() || argument.front() == '-')
         return nullptr;
     return workflow::FormatDIndex(index);
-}
-
-// A folder that does not exist would give an empty result that looks like
-// success; a batch job must hear of it.
-bool DossierPresent(const std::string& dossier)
-{
-    if (esd::DossierExiste(dossier))
-        return true;
-    std::cerr << "Le dossier \"" << dossier << "\" n'existe pas.\n";
-    return false;
 }
 
 int Collecter(const std::string& courrier, const std::string& corrigible)
@@ -142,5 +130,9 @@ int main(int argc, char** argv)
         return Depouiller(arguments[1], arguments[2], arguments[3]);
     if (arguments.size() == 2 && arguments[0] == "synthese")
         return Synthese(arguments[1]);
+    if (arguments.size() == 3 && arguments[0] == "relance")
+        return Relance(arguments[1], arguments[2]);
+    if (arguments.size() == 3 && arguments[0] == "rapport")
+        return Rapport(arguments[1], arguments[2]);
     return ErreurUsage();
 }

@@ -21,22 +21,4 @@ ResultatEcriture EcrivainLignes::fermeEcrit(const std::string& nomFichier)
     return ecrit;
 }
 
-namespace {
-EcrivainLignes& Ecrivain()
-{
-    static EcrivainLignes ecrivain;
-    return ecrivain;
-}
-}  // namespace
-
-void Ecris1(std::string_view ligne)
-{
-    Ecrivain().ecris(ligne);
-}
-
-bool FermeEcrit1(const std::string& nomFichier)
-{
-    return Ecrivain().fermeEcrit(nomFichier) == ResultatEcriture::Ecrit;
-}
-
 }  // namespace esd

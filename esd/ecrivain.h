@@ -21,8 +21,4 @@ private:
     bool vide_ = true;
 };
 
-// The process-wide writer that the rest of the application uses.
-void Ecris1(std::string_view ligne);
-bool FermeEcrit1(const std::string& nomFichier);
-
 }  // namespace esd

@@ -161,25 +161,4 @@ bool LecteurLignes::ferme()
     return !erreur_;
 }
 
-namespace {
-LecteurLignes& Lecteur()
-{
-    static LecteurLignes lecteur;
-    return lecteur;
-}
-}  // namespace
-
-bool OuvreLect(const std::string& n)
-{
-    return Lecteur().ouvre(n);
-}
-bool LisStr(std::string& s)
-{
-    return Lecteur().lis(s);
-}
-bool FermeLect()
-{
-    return Lecteur().ferme();
-}
-
 }  // namespace esd

@@ -53,9 +53,4 @@ private:
     const char* prochainCR_ = nullptr;
 };
 
-// The process-wide reader that the rest of the application uses.
-bool OuvreLect(const std::string& n);
-bool LisStr(std::string& s);
-bool FermeLect();
-
 }  // namespace esd

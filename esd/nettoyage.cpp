@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/nettoyage.h"
 
+#include <algorithm>
+
 namespace esd {
 
 namespace {
@@ -71,6 +73,46 @@ std::string_view OteBlancs(std::string_view s)
     while (fin > 0 && EstBlanc(s[fin - 1]))
         --fin;
     return s.substr(0, fin);
+}
+
+namespace {
+
+// The length of the blank that `s` begins with, 0 when it begins otherwise.
+std::size_t BlancAuDebut(std::string_view s)
+{
+    if (!s.empty() && EstBlanc(s[0]))
+        return 1;
+    const auto octet = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; };
+    if (octet(0) == 0xC2 && octet(1) == 0xA0)
+        return 2;
+    if (octet(0) == 0xE2 && octet(1) == 0x80 && (octet(2) <= 0x8B || octet(2) == 0xAF) && octet(2) >= 0x80)
+        return 3;
+    if ((octet(0) == 0xE2 && octet(1) == 0x81 && octet(2) == 0x9F)
+        || (octet(0) == 0xE3 && octet(1) == 0x80 && octet(2) == 0x80)
+        || (octet(0) == 0xEF && octet(1) == 0xBB && octet(2) == 0xBF))
+        return 3;
+    return 0;
+}
+
+// The length of the blank that `s` ends with.
+std::size_t BlancALaFin(std::string_view s)
+{
+    for (std::size_t longueur = 1; longueur <= std::min<std::size_t>(3, s.size()); ++longueur) {
+        if (BlancAuDebut(s.substr(s.size() - longueur)) == longueur)
+            return longueur;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string_view OteBlancsUnicode(std::string_view s)
+{
+    while (const std::size_t n = BlancAuDebut(s))
+        s.remove_prefix(n);
+    while (const std::size_t n = BlancALaFin(s))
+        s.remove_suffix(n);
+    return s;
 }
 
 }  // namespace esd

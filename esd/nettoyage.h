@@ -17,4 +17,8 @@ bool EstBlanc(char c);
 std::string_view OteBlancsDebut(std::string_view s);
 std::string_view OteBlancs(std::string_view s);
 
+// The same with the blanks of UTF-8 text too: no-break, narrow, em and other
+// Unicode spaces, zero-width spaces and byte order marks.
+std::string_view OteBlancsUnicode(std::string_view s);
+
 }  // namespace esd

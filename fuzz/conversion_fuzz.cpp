@@ -49,11 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string relu;
     std::string ligne;
-    if (!esd::OuvreLect(reponse))
+    esd::LecteurLignes lecteur;
+    if (!lecteur.ouvre(reponse))
         std::abort();
-    for (bool premiere = true; esd::LisStr(ligne); premiere = false)
+    for (bool premiere = true; lecteur.lis(ligne); premiere = false)
         relu += (premiere ? "" : "\r\n") + ligne;
-    esd::FermeLect();
+    lecteur.ferme();
     if (relu != *ecrit)
         std::abort();
 

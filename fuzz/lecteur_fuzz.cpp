@@ -39,11 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> lignes;
     std::string s;
-    if (!esd::OuvreLect(fichier.chemin()))
+    esd::LecteurLignes lecteur;
+    if (!lecteur.ouvre(fichier.chemin()))
         std::abort();
-    while (esd::LisStr(s))
+    while (lecteur.lis(s))
         lignes.push_back(s);
-    if (!s.empty() || esd::LisStr(s) || !esd::FermeLect())
+    if (!s.empty() || lecteur.lis(s) || !lecteur.ferme())
         std::abort();
     if (lignes != LignesAttendues(octets))
         std::abort();

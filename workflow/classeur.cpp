@@ -254,11 +254,18 @@ void EcritSynthese(
             EcritFormule(feuille, ligne, Reponses, "COUNTA(" + plage + ")", reponses);
         else
             worksheet_write_number(feuille, ligne, Reponses, reponses, nullptr);
-        if (const auto& stats = champ.statistiques) {
+        // Answers read with some freedom ("2 (peut-être 3)") are text in the
+        // table: a formula would leave them out.
+        if (const auto& stats = champ.statistiques; stats && champ.aVerifier.empty()) {
             EcritFormule(feuille, ligne, Somme, "SUM(" + plage + ")", stats->somme);
             EcritFormule(feuille, ligne, Moyenne, "AVERAGE(" + plage + ")", stats->moyenne);
             EcritFormule(feuille, ligne, Minimum, "MIN(" + plage + ")", stats->minimum);
             EcritFormule(feuille, ligne, Maximum, "MAX(" + plage + ")", stats->maximum);
+        } else if (stats) {
+            for (const auto& [colonneStat, valeur] :
+                {std::pair(Somme, stats->somme), std::pair(Moyenne, stats->moyenne), std::pair(Minimum, stats->minimum),
+                    std::pair(Maximum, stats->maximum)})
+                worksheet_write_number(feuille, ligne, colonneStat, valeur, nullptr);
         }
         const auto parFormule = CompteParFormule(champ.valeurs);
         for (std::size_t i = 0; i < champ.valeurs.size(); ++i) {
@@ -267,7 +274,7 @@ void EcritSynthese(
             EcritReponse(classeur, feuille, ligneValeur, Reponse, valeur.texte);
             largeurReponse = std::max(largeurReponse, LargeurDuTexte(valeur.texte));
             const auto nombre = static_cast<double>(valeur.nombre);
-            if (parFormule[i])
+            if (parFormule[i] && !valeur.formesDiverses)
                 EcritFormule(feuille, ligneValeur, Nombre,
                     "COUNTIF(" + plage + "," + Cellule(ligneValeur, Reponse) + ")", nombre);
             else

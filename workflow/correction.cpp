@@ -65,7 +65,7 @@ std::string SautsDeLigneCRLF(std::string_view texte)
 std::string Correction::ouvre(const TableauDepouillement& tableau, int ligne)
 {
     if (!EstUneReponse(tableau, ligne)) {
-        const std::string nom = NomDeLaReponse(tableau.cellule(0, ligne));
+        const std::string nom = NomDeLaReponse(tableau.cellule(ColonneExpediteur, ligne));
         throw ErreurFichier(messages::AvecExplication(
             messages::OuvertureImpossible(esd::JoinsChemin(tableau.dossier(), nom)), messages::ChoisissezUneReponse));
     }
@@ -76,7 +76,7 @@ std::string Correction::ouvre(const TableauDepouillement& tableau, int ligne)
         throw ErreurFichier(
             messages::AvecExplication(messages::OuvertureImpossible(chemin), messages::ReponseDeplacee));
     std::string texte = PourLEditeur(*octets);
-    ouverte_ = Ouverte{tableau.dossier(), fichier, NomDeLaReponse(tableau.cellule(0, ligne)), ligne,
+    ouverte_ = Ouverte{tableau.dossier(), fichier, NomDeLaReponse(tableau.cellule(ColonneExpediteur, ligne)), ligne,
         tableau.generation(), std::move(*octets), SautsDeLigneCRLF(texte)};
     nouveauNom_.reset();
     return texte;

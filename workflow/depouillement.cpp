@@ -17,14 +17,12 @@ namespace workflow {
 
 namespace {
 
-constexpr int ColonnesFixes = 3;
-
-// Column c holds Champ[c - 1]: its header carries that field's number.
+// A field's column header carries that field's number.
 void EcritEnTetes(TableauDepouillement& tableau)
 {
     std::vector<std::string> textes{"Expéditeur", "Nombre de champs", "Référence"};
-    for (int colonne = ColonnesFixes; colonne < tableau.nbColonnes(); ++colonne)
-        textes.push_back("Champ " + std::to_string(colonne - 1));
+    for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne)
+        textes.push_back("Champ " + std::to_string(NumeroDuChamp(colonne)));
     tableau.fixeLigne(0, std::vector<std::string_view>(textes.begin(), textes.end()));
 }
 
@@ -34,7 +32,7 @@ ResultatDepouillement Depouille(
     TableauDepouillement& tableau, const std::string& dossier, const Progression& progression)
 {
     tableau.fixeNbLignes(1);
-    tableau.fixeNbColonnes(ColonnesFixes);
+    tableau.fixeNbColonnes(PremiereColonneDeChamp);
     EcritEnTetes(tableau);
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();

@@ -25,13 +25,13 @@ struct Corps {
     std::vector<std::size_t> debutsDeLigne;
 };
 
-bool LisCorps(Corps& corps)
+bool LisCorps(esd::LecteurLignes& lecteur, Corps& corps)
 {
     std::string ligne;
     bool expediteur = false;
-    while (!expediteur && esd::LisStr(ligne))
+    while (!expediteur && lecteur.lis(ligne))
         expediteur = esd::CommenceSansCasse(esd::OteBlancsDebut(ligne), "FROM:");
-    while (expediteur && esd::LisStr(ligne)) {
+    while (expediteur && lecteur.lis(ligne)) {
         corps.debutsDeLigne.push_back(corps.texte.size());
         corps.texte += esd::OteBlancsDebut(ligne);
     }
@@ -51,9 +51,9 @@ std::string Libelle(std::string_view avant)
 std::vector<std::string> LibellesDesChamps(const std::string& NomFichier)
 {
     Corps corps;
-    esd::OuvreLect(NomFichier);
-    const bool lu = LisCorps(corps);
-    esd::FermeLect();
+    esd::LecteurLignes lecteur;
+    lecteur.ouvre(NomFichier);
+    const bool lu = LisCorps(lecteur, corps);
     std::vector<std::string> libelles;
     if (!lu)
         return libelles;

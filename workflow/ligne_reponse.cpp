@@ -10,16 +10,17 @@ namespace workflow {
 void EcritReponse(TableauDepouillement& tableau, int ligne, const parsing::TQuestionnaire& reponse)
 {
     const int n = reponse.NbreChamps;
-    if (tableau.nbColonnes() < n + 3)
-        tableau.fixeNbColonnes(n + 2);
+    const int colonnes = ColonneDuChamp(n) + 1;
+    if (tableau.nbColonnes() < colonnes)
+        tableau.fixeNbColonnes(colonnes);
     std::vector<std::string_view> cellules;
     const std::string nombre = std::to_string(n);
     if (n >= 0) {
-        cellules.reserve(static_cast<std::size_t>(n) + 2);
-        cellules.push_back(reponse.Champ[0]);
-        cellules.push_back(nombre);
+        cellules.resize(static_cast<std::size_t>(colonnes));
+        cellules[ColonneExpediteur] = reponse.Champ[0];
+        cellules[ColonneNombreDeChamps] = nombre;
         for (int k = 1; k <= n; ++k)
-            cellules.push_back(reponse.Champ[static_cast<std::size_t>(k)]);
+            cellules[static_cast<std::size_t>(ColonneDuChamp(k))] = reponse.Champ[static_cast<std::size_t>(k)];
     }
     tableau.fixeLigne(ligne, cellules);
 }

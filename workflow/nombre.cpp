@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <unicode/unistr.h>
+
+#include "esd/nettoyage.h"
 
 namespace workflow {
 
@@ -18,6 +21,63 @@ std::string_view SansSigne(std::string_view texte)
 
 // Spreadsheets keep 15 significant digits.
 constexpr std::size_t ChiffresExacts = 15;
+
+constexpr std::string_view Chiffres = "0123456789";
+
+bool EstLettre(char c)
+{
+    // Accented Latin letters all begin with the UTF-8 lead byte C3.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) == 0xC3;
+}
+
+// The number that `texte` begins with: sign, digits, one decimal comma or
+// point followed by digits; how many bytes it takes, 0 when none.
+std::size_t LongueurDuNombre(std::string_view texte)
+{
+    const std::size_t signe = texte.size() - SansSigne(texte).size();
+    const std::size_t entiere = std::min(texte.find_first_not_of(Chiffres, signe), texte.size());
+    if (entiere == signe)
+        return 0;
+    if (entiere + 1 < texte.size() && (texte[entiere] == ',' || texte[entiere] == '.')
+        && Chiffres.find(texte[entiere + 1]) != std::string_view::npos)
+        return std::min(texte.find_first_not_of(Chiffres, entiere + 1), texte.size());
+    return entiere;
+}
+
+// What follows a number and still lets it count: nothing, or words after a
+// blank ("2 personnes", "1 – à confirmer"); never more figures.
+bool SuiteAdmise(std::string_view suite)
+{
+    if (suite.empty())
+        return true;
+    const std::string_view mots = esd::OteBlancsUnicode(suite);
+    return mots.size() < suite.size() && Chiffres.find(mots.front()) == std::string_view::npos
+        && std::any_of(mots.begin(), mots.end(), EstLettre);
+}
+
+std::optional<double> ValeurDeMot(std::string_view mot)
+{
+    static constexpr std::string_view Mots[]
+        = {"zéro", "un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf", "dix", "onze", "douze",
+            "treize", "quatorze", "quinze", "seize", "dix-sept", "dix-huit", "dix-neuf", "vingt"};
+    std::string replie;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(mot.data(), static_cast<int32_t>(mot.size())))
+        .foldCase()
+        .toUTF8String(replie);
+    if (replie == "une")
+        return 1;
+    if (replie == "zero")
+        return 0;
+    for (std::size_t i = 0; i < std::size(Mots); ++i) {
+        if (replie == Mots[i])
+            return static_cast<double>(i);
+    }
+    return std::nullopt;
+}
+
+// The bytes of the longest number word, "quatorze": longer words are not
+// folded at all.
+constexpr std::size_t LongueurMaxMot = 8;
 
 }  // namespace
 
@@ -45,6 +105,30 @@ std::optional<double> ValeurNumerique(std::string_view texte)
     double valeur = 0;
     std::from_chars(point.data(), point.data() + point.size(), valeur);
     return valeur;
+}
+
+std::optional<LectureNombre> LisNombre(std::string_view texte)
+{
+    if (const auto valeur = ValeurNumerique(texte))
+        return LectureNombre{*valeur, false};
+    const std::string_view reponse = esd::OteBlancsUnicode(texte);
+    if (const std::size_t longueur = LongueurDuNombre(reponse)) {
+        if (!SuiteAdmise(reponse.substr(longueur)))
+            return std::nullopt;
+        std::string point(reponse.substr(reponse.front() == '+', longueur - (reponse.front() == '+')));
+        std::replace(point.begin(), point.end(), ',', '.');
+        double valeur = 0;
+        std::from_chars(point.data(), point.data() + point.size(), valeur);
+        return LectureNombre{valeur, true};
+    }
+    const auto finDuMot = std::find_if(reponse.begin(), reponse.end(),
+        [](char c) { return !EstLettre(c) && c != '-' && static_cast<unsigned char>(c) < 0x80; });
+    const auto mot = static_cast<std::size_t>(finDuMot - reponse.begin());
+    if (mot == 0 || mot > LongueurMaxMot || !SuiteAdmise(reponse.substr(mot)))
+        return std::nullopt;
+    if (const auto valeur = ValeurDeMot(reponse.substr(0, mot)))
+        return LectureNombre{*valeur, true};
+    return std::nullopt;
 }
 
 }  // namespace workflow

@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <unordered_map>
+#include <unicode/unistr.h>
 
+#include "esd/nettoyage.h"
 #include "workflow/libelles.h"
 #include "workflow/messages_export.h"
+#include "workflow/messages_resultats.h"
 #include "workflow/nombre.h"
 #include "workflow/texte_exporte.h"
 
@@ -22,71 +24,151 @@ std::size_t Caracteres(std::string_view utf8)
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::optional<Statistiques> StatistiquesDe(const TableauDepouillement& tableau, int colonne)
+// What tells two short answers apart: their text without blanks around and
+// without letter case.
+void CleDeComparaison(std::string_view texte, std::string& cle)
 {
-    Statistiques stats{0, 0, HUGE_VAL, -HUGE_VAL};
-    std::size_t nombres = 0;
-    for (int r = 1; r < tableau.nbLignes(); ++r) {
-        const std::string_view texte = tableau.cellule(colonne, r);
-        if (texte.empty())
-            continue;
-        const auto valeur = ValeurNumerique(texte);
-        if (!valeur)
-            return std::nullopt;
-        stats.somme += *valeur;
-        stats.minimum = std::min(stats.minimum, *valeur);
-        stats.maximum = std::max(stats.maximum, *valeur);
-        ++nombres;
+    texte = esd::OteBlancsUnicode(texte);
+    cle.clear();
+    if (std::all_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        cle.reserve(texte.size());
+        for (const char c : texte)
+            cle.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+        return;
     }
-    if (nombres == 0)
-        return std::nullopt;
-    stats.moyenne = stats.somme / static_cast<double>(nombres);
-    return stats;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(texte.data(), static_cast<int32_t>(texte.size())))
+        .foldCase()
+        .toUTF8String(cle);
 }
 
-// Empty unless every answer is short and they are few.
-std::vector<ValeurComptee> ValeursCourtes(const TableauDepouillement& tableau, int colonne)
+ReponseCitee Citee(const TableauDepouillement& tableau, int colonne, int ligne)
 {
-    std::vector<ValeurComptee> valeurs;
-    std::unordered_map<std::string_view, std::size_t> rang;
-    for (int r = 1; r < tableau.nbLignes(); ++r) {
-        const std::string_view texte = tableau.cellule(colonne, r);
-        if (texte.empty())
-            continue;
-        const auto [place, nouvelle] = rang.try_emplace(texte, valeurs.size());
-        if (nouvelle) {
-            std::string tampon;
-            const std::string_view lisible = TexteLisible(texte, tampon);
-            if (valeurs.size() == ReponsesCourtes || Caracteres(lisible) > LongueurCourte)
-                return {};
-            valeurs.push_back({std::string(lisible), 0});
-        }
-        ++valeurs[place->second].nombre;
-    }
-    std::stable_sort(valeurs.begin(), valeurs.end(),
-        [](const ValeurComptee& a, const ValeurComptee& b) { return a.nombre > b.nombre; });
-    return valeurs;
+    std::string tampon;
+    ReponseCitee citee{ligne, std::string(TexteLisible(tableau.cellule(ColonneExpediteur, ligne), tampon)), {}};
+    citee.texte = TexteLisible(tableau.cellule(colonne, ligne), tampon);
+    return citee;
 }
+
+// The figures of a column while its answers are read, one row after the
+// other, each kind of figure given up as soon as an answer rules it out.
+class Comptage {
+public:
+    explicit Comptage(int colonne) : colonne_(colonne) {}
+
+    void ajoute(std::string_view texte, int ligne)
+    {
+        ++reponses_;
+        if (nombres_)
+            ajouteNombre(texte, ligne);
+        if (courtes_)
+            ajouteCourte(texte);
+    }
+
+    SyntheseChamp termine(const TableauDepouillement& tableau, std::string libelle)
+    {
+        SyntheseChamp champ;
+        champ.colonne = colonne_;
+        champ.libelle = std::move(libelle);
+        champ.reponses = reponses_;
+        champ.vides = static_cast<std::size_t>(std::max(tableau.nbLignes() - 1, 0)) - reponses_;
+        if (nombres_ && reponses_ > 0) {
+            stats_.moyenne = stats_.somme / static_cast<double>(reponses_);
+            champ.statistiques = stats_;
+            for (const auto& [ligne, valeur] : approchees_)
+                champ.aVerifier.push_back({Citee(tableau, colonne_, ligne), valeur});
+        }
+        if (courtes_) {
+            std::stable_sort(valeurs_.begin(), valeurs_.end(),
+                [](const Distincte& a, const Distincte& b) { return a.valeur.nombre > b.valeur.nombre; });
+            for (Distincte& distincte : valeurs_)
+                champ.valeurs.push_back(std::move(distincte.valeur));
+        }
+        if (!champ.statistiques && champ.valeurs.empty()) {
+            champ.textes.reserve(reponses_);
+            for (int r = 1; r < tableau.nbLignes(); ++r) {
+                if (!tableau.cellule(colonne_, r).empty())
+                    champ.textes.push_back(Citee(tableau, colonne_, r));
+            }
+        }
+        return champ;
+    }
+
+private:
+    struct Distincte {
+        std::string cle;
+        std::string brut;  // the cell as first met
+        ValeurComptee valeur;
+    };
+
+    void ajouteNombre(std::string_view texte, int ligne)
+    {
+        const auto lecture = LisNombre(texte);
+        if (!lecture) {
+            nombres_ = false;
+            approchees_.clear();
+            return;
+        }
+        stats_.somme += lecture->valeur;
+        stats_.minimum = std::min(stats_.minimum, lecture->valeur);
+        stats_.maximum = std::max(stats_.maximum, lecture->valeur);
+        if (lecture->approchee)
+            approchees_.emplace_back(ligne, lecture->valeur);
+    }
+
+    void ajouteCourte(std::string_view texte)
+    {
+        // Most answers repeat one already met byte for byte: no key to make.
+        auto trouvee
+            = std::find_if(valeurs_.begin(), valeurs_.end(), [&](const Distincte& d) { return d.brut == texte; });
+        if (trouvee != valeurs_.end()) {
+            ++trouvee->valeur.nombre;
+            return;
+        }
+        CleDeComparaison(texte, cle_);
+        trouvee = std::find_if(valeurs_.begin(), valeurs_.end(), [&](const Distincte& d) { return d.cle == cle_; });
+        if (trouvee != valeurs_.end()) {
+            ++trouvee->valeur.nombre;
+            trouvee->valeur.formesDiverses = true;
+            return;
+        }
+        std::string tampon;
+        const std::string_view lisible = esd::OteBlancsUnicode(TexteLisible(texte, tampon));
+        if (valeurs_.size() == ReponsesCourtes || Caracteres(lisible) > LongueurCourte) {
+            courtes_ = false;
+            valeurs_.clear();
+            return;
+        }
+        valeurs_.push_back({cle_, std::string(texte), {std::string(lisible), 1, lisible.size() != texte.size()}});
+    }
+
+    int colonne_;
+    std::size_t reponses_ = 0;
+    bool nombres_ = true;
+    Statistiques stats_{0, 0, HUGE_VAL, -HUGE_VAL};
+    std::vector<std::pair<int, double>> approchees_;
+    bool courtes_ = true;
+    std::vector<Distincte> valeurs_;
+    std::string cle_;
+};
 
 }  // namespace
 
 std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
 {
-    // Field n stands in column n + 1: the reference, field 1, in column 2.
-    const auto libelles = LibellesDuDossier(tableau.dossier(), tableau.nbColonnes() - 2);
+    const auto libelles = LibellesDuDossier(tableau.dossier(), NumeroDuChamp(tableau.nbColonnes() - 1));
     std::vector<SyntheseChamp> synthese;
     for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne) {
-        SyntheseChamp champ;
-        champ.colonne = colonne;
-        const std::string& libelle = libelles[static_cast<std::size_t>(colonne - 2)];
+        Comptage comptage(colonne);
+        for (int r = 1; r < tableau.nbLignes(); ++r) {
+            const std::string_view texte = tableau.cellule(colonne, r);
+            if (!texte.empty())
+                comptage.ajoute(texte, r);
+        }
+        const std::string& libelle = libelles[static_cast<std::size_t>(NumeroDuChamp(colonne) - 1)];
         std::string tampon;
-        champ.libelle
-            = libelle.empty() ? messages::ChampSansLibelle(colonne - 1) : std::string(TexteLisible(libelle, tampon));
-        for (int r = 1; r < tableau.nbLignes(); ++r)
-            champ.reponses += !tableau.cellule(colonne, r).empty();
-        champ.statistiques = StatistiquesDe(tableau, colonne);
-        champ.valeurs = ValeursCourtes(tableau, colonne);
-        synthese.push_back(std::move(champ));
+        synthese.push_back(comptage.termine(tableau,
+            libelle.empty() ? messages::ChampSansLibelle(NumeroDuChamp(colonne))
+                            : std::string(TexteLisible(libelle, tampon))));
     }
     return synthese;
 }
@@ -105,11 +187,29 @@ std::string NombreAffiche(double valeur)
     return texte;
 }
 
+namespace {
+
+// Below a field's aligned line: the answers to check, then the free text.
+std::vector<std::string> LignesLibres(const SyntheseChamp& champ)
+{
+    std::vector<std::string> lignes;
+    for (const NombreAVerifier& nombre : champ.aVerifier)
+        lignes.push_back(
+            "  " + messages::AVerifier(nombre.reponse.expediteur, nombre.reponse.texte, NombreAffiche(nombre.valeur)));
+    for (const ReponseCitee& texte : champ.textes)
+        lignes.push_back("  " + messages::ReponseDe(texte.expediteur, texte.texte));
+    return lignes;
+}
+
+}  // namespace
+
 std::vector<std::string> SyntheseEnTexte(const std::vector<SyntheseChamp>& synthese)
 {
     using Ligne = std::vector<std::string>;
     const auto& tetes = messages::EnTetesSynthese;
-    std::vector<Ligne> lignes{Ligne(std::begin(tetes), std::begin(tetes) + 6)};
+    // Each aligned line, then the free lines that follow it.
+    std::vector<std::pair<Ligne, std::vector<std::string>>> lignes{
+        {Ligne(std::begin(tetes), std::begin(tetes) + 6), {}}};
     for (const SyntheseChamp& champ : synthese) {
         Ligne ligne{champ.libelle, std::to_string(champ.reponses)};
         if (champ.statistiques) {
@@ -117,19 +217,20 @@ std::vector<std::string> SyntheseEnTexte(const std::vector<SyntheseChamp>& synth
                      champ.statistiques->maximum})
                 ligne.push_back(NombreAffiche(v));
         }
-        lignes.push_back(std::move(ligne));
+        lignes.push_back({std::move(ligne), {}});
         // Short answers below their field's line, indented.
         for (const ValeurComptee& valeur : champ.valeurs)
-            lignes.push_back({"  " + valeur.texte, std::to_string(valeur.nombre)});
+            lignes.push_back({{"  " + valeur.texte, std::to_string(valeur.nombre)}, {}});
+        lignes.back().second = LignesLibres(champ);
     }
     std::vector<std::size_t> largeurs;
-    for (const Ligne& ligne : lignes) {
+    for (const auto& [ligne, libres] : lignes) {
         largeurs.resize(std::max(largeurs.size(), ligne.size()));
         for (std::size_t i = 0; i < ligne.size(); ++i)
             largeurs[i] = std::max(largeurs[i], Caracteres(ligne[i]));
     }
     std::vector<std::string> texte;
-    for (const Ligne& ligne : lignes) {
+    for (const auto& [ligne, libres] : lignes) {
         std::string alignee;
         for (std::size_t i = 0; i < ligne.size(); ++i) {
             const std::string marge(largeurs[i] - Caracteres(ligne[i]), ' ');
@@ -137,6 +238,7 @@ std::vector<std::string> SyntheseEnTexte(const std::vector<SyntheseChamp>& synth
             alignee += i == 0 ? ligne[i] + marge : "  " + marge + ligne[i];
         }
         texte.push_back(alignee);
+        texte.insert(texte.end(), libres.begin(), libres.end());
     }
     return texte;
 }

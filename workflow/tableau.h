@@ -11,6 +11,25 @@
 
 namespace workflow {
 
+// The columns every row begins with, then the fields that follow the
+// reference, from the first one on.
+enum ColonneFixe : int {
+    ColonneExpediteur = 0,
+    ColonneNombreDeChamps = 1,
+    ColonneReference = 2,
+    PremiereColonneDeChamp = 3,
+};
+
+// Field `numero` of an answer (1 its reference) stands in this column.
+constexpr int ColonneDuChamp(int numero)
+{
+    return numero + 1;
+}
+constexpr int NumeroDuChamp(int colonne)
+{
+    return colonne - 1;
+}
+
 class TableauDepouillement {
 public:
     TableauDepouillement();
@@ -63,7 +82,7 @@ private:
     static std::vector<std::string_view> Cellules(const Ligne& ligne);
 
     std::vector<Ligne> lignes_;
-    int nbColonnes_ = 3;
+    int nbColonnes_ = PremiereColonneDeChamp;
     std::string dossier_;
     std::uint64_t generation_ = 0;
 };

@@ -3,14 +3,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
+#include "rapport/rapport_pdf.h"
 #include "support/dossier_temporaire.h"
 #include "workflow/depouillement.h"
 #include "workflow/exportation.h"
 #include "workflow/formats_export.h"
+#include "workflow/interroges.h"
+#include "workflow/messages_resultats.h"
 
 namespace {
 
@@ -195,10 +199,11 @@ TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
 TEST(Cli, WrongArgumentsShowTheUsage)
 {
     const std::string apres = std::to_string(workflow::FormatsExport().size());
-    for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"collecter", "a"},
-             {"depouiller", "a", apres, "f"}, {"depouiller", "a", "x", "f"}, {"depouiller", "a", "-1", "f"},
-             {"depouiller", "a", "1x", "f"}, {"depouiller", "a", "", "f"}, {"synthese"}, {"synthese", "a", "b"},
-             {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
+    for (const auto& arguments :
+        std::vector<std::vector<std::string>>{{}, {"collecter", "a"}, {"depouiller", "a", apres, "f"},
+            {"depouiller", "a", "x", "f"}, {"depouiller", "a", "-1", "f"}, {"depouiller", "a", "1x", "f"},
+            {"depouiller", "a", "", "f"}, {"synthese"}, {"synthese", "a", "b"}, {"relance", "a"}, {"rapport", "a"},
+            {"rapport", "a", "b", "c"}, {"trier", "a", "b"}, {"--help", "en trop"}, {"--version", "en trop"}}) {
         const Sortie sortie = Lance(arguments);
         EXPECT_EQ(sortie.statut, 2);
         EXPECT_EQ(sortie.sortie, "");
@@ -214,6 +219,133 @@ TEST(Cli, WrongArgumentsShowTheUsage)
         EXPECT_NE(aide.sortie.find(ligne), std::string::npos) << ligne;
     }
     EXPECT_EQ(aide.erreurs, "");
+}
+
+// Three answers to "Nombre", two of them read from more than a number, from
+// a@x.fr, b@x.fr and c@x.fr.
+void EcritReponsesApprochees(const test::DossierTemporaire& dossier)
+{
+    const char* reponses[][2] = {{"a", "2 (peut-\xc3\xaatre 3)"}, {"b", "deux"}, {"c", "3"}};
+    for (const auto& [qui, nombre] : reponses) {
+        test::EcritOctets(dossier / (std::string(qui) + ".txt"),
+            "From: " + std::string(qui) + " (" + qui + "@x.fr)\r\n\r\nQuestionnaire -|T02|-\r\nNombre : -|" + nombre
+                + "|-\r\n");
+    }
+}
+
+TEST(Cli, SummaryAndWorkbookCountNumbersReadWithWordsAlike)
+{
+    test::DossierTemporaire dossier;
+    EcritReponsesApprochees(dossier);
+    const Sortie synthese = Lance({"synthese", dossier.chemin().string()});
+    EXPECT_EQ(synthese.statut, 0);
+    EXPECT_NE(
+        synthese.sortie.find("\nNombre                    3      7     2,33        2        3\n"), std::string::npos)
+        << synthese.sortie;
+    EXPECT_NE(synthese.sortie.find("  " + workflow::messages::AVerifier("a (a@x.fr)", "2 (peut-\xc3\xaatre 3)", "2")),
+        std::string::npos)
+        << synthese.sortie;
+
+    const std::string classeur = dossier / "t.xlsx";
+    ASSERT_EQ(Lance({"depouiller", dossier.chemin().string(), "4", classeur}).statut, 0);
+    // The sum of the summary sheet is the summary's, not a formula that
+    // would leave out the answers written with words.
+    const std::string parties = PartiesDuClasseur(classeur);
+    EXPECT_NE(parties.find("<c r=\"C2\"><v>7</v></c>"), std::string::npos) << parties;
+    EXPECT_EQ(parties.find("SUM("), std::string::npos);
+}
+
+TEST(Cli, ReminderListsWhoWasAskedAndHasNotAnswered)
+{
+    test::DossierTemporaire dossier;
+    EcritReponsesApprochees(dossier);
+    test::EcritOctets(dossier / "liste.txt", "A@x.fr; e@x.fr\r\nPaul <d@x.fr>, c@X.fr\r\nsans adresse\r\n");
+    const Sortie sortie = Lance({"relance", dossier.chemin().string(), dossier / "liste.txt"});
+    EXPECT_EQ(sortie.statut, 0);
+    EXPECT_EQ(sortie.sortie, "e@x.fr\nd@x.fr\n");
+    EXPECT_EQ(sortie.erreurs,
+        workflow::messages::LigneIllisible(3, workflow::messages::SansAdresse("sans adresse")) + "\n"
+            + workflow::messages::HorsListe("b (b@x.fr)") + "\n" + workflow::messages::ReponsesSurInterroges(2, 4)
+            + "\n");
+    // Kept for the reference, beside its answers.
+    const auto gardee = workflow::InterrogesEnregistres(dossier.chemin().string());
+    ASSERT_TRUE(gardee);
+    EXPECT_EQ(gardee->adresses.size(), 4u);
+
+    test::EcritOctets(dossier / "vide.txt", "personne\r\n");
+    EXPECT_EQ(Lance({"relance", dossier.chemin().string(), dossier / "vide.txt"}).statut, 1);
+    EXPECT_EQ(Lance({"relance", dossier / "absent", dossier / "liste.txt"}).statut, 1);
+}
+
+// The output of a command, or nothing when it cannot run.
+std::optional<std::string> SortieDe(const std::string& commande)
+{
+    FILE* flux = ::popen((commande + " 2>/dev/null").c_str(), "r");
+    if (!flux)
+        return std::nullopt;
+    std::string sortie;
+    char tampon[65536];
+    for (std::size_t lus; (lus = std::fread(tampon, 1, sizeof tampon, flux)) > 0;)
+        sortie.append(tampon, lus);
+    if (::pclose(flux) != 0)
+        return std::nullopt;
+    return sortie;
+}
+
+// The pixels of a binary PPM image (P6, 8 bits) that have the colour given.
+std::size_t PixelsDeCouleur(const std::string& ppm, unsigned couleur)
+{
+    int largeur = 0;
+    int hauteur = 0;
+    int maximum = 0;
+    int entete = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &largeur, &hauteur, &maximum, &entete) != 3 || maximum != 255)
+        return 0;
+    const std::string_view pixels = std::string_view(ppm).substr(static_cast<std::size_t>(entete) + 1);
+    std::size_t nombre = 0;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        const unsigned rgb = static_cast<unsigned char>(pixels[i]) << 16
+            | static_cast<unsigned char>(pixels[i + 1]) << 8 | static_cast<unsigned char>(pixels[i + 2]);
+        nombre += rgb == couleur;
+    }
+    return nombre;
+}
+
+TEST(Cli, ReportIsAnA4PdfWithTheReferenceTheRateAndACharts)
+{
+    test::DossierTemporaire dossier;
+    EcritReponsesApprochees(dossier);
+    test::EcritOctets(dossier / "liste.txt", "a@x.fr, b@x.fr, c@x.fr, d@x.fr");
+    ASSERT_EQ(Lance({"relance", dossier.chemin().string(), dossier / "liste.txt"}).statut, 0);
+    const std::string pdf = dossier / "rapport.pdf";
+    const Sortie sortie = Lance({"rapport", dossier.chemin().string(), pdf});
+    ASSERT_EQ(sortie.statut, 0) << sortie.erreurs;
+    EXPECT_EQ(sortie.sortie, "");
+
+    const auto texte = SortieDe("pdftotext -f 1 -l 1 " + Guillemets(pdf) + " -");
+    const auto image = SortieDe("pdftoppm -f 1 -l 1 -r 40 " + Guillemets(pdf));
+    const auto infos = SortieDe("pdfinfo " + Guillemets(pdf));
+    if (!texte || !image || !infos)
+        GTEST_SKIP() << "poppler-utils absent";
+    EXPECT_NE(texte->find(workflow::messages::TitreRapport("T02")), std::string::npos) << *texte;
+    EXPECT_NE(texte->find(workflow::messages::ReponsesSurInterroges(3, 4)), std::string::npos) << *texte;
+    EXPECT_NE(texte->find("2 (peut-\xc3\xaatre 3)"), std::string::npos) << *texte;
+    EXPECT_NE(infos->find("595 x 842 pts (A4)"), std::string::npos) << *infos;
+    // The bars of the chart, in their colour.
+    EXPECT_GT(PixelsDeCouleur(*image, rapport::CouleurBarres), 100u);
+}
+
+TEST(Cli, ReportThatCannotBeWrittenLeavesNothing)
+{
+    test::DossierTemporaire dossier;
+    EcritReponsesApprochees(dossier);
+    const std::string cible = dossier / "manquant/r.pdf";
+    const Sortie sortie = Lance({"rapport", dossier.chemin().string(), cible});
+    EXPECT_EQ(sortie.statut, 1);
+    EXPECT_NE(sortie.erreurs.find("\"" + cible + "\""), std::string::npos) << sortie.erreurs;
+    EXPECT_FALSE(std::filesystem::exists(dossier / "manquant"));
+    EXPECT_EQ(Lance({"rapport", dossier / "absent", dossier / "r.pdf"}).statut, 1);
+    EXPECT_FALSE(std::filesystem::exists(dossier / "r.pdf"));
 }
 
 TEST(Cli, VersionIsTheBuildVersion)

@@ -99,7 +99,9 @@ def lecteurs(dossier):
     verifie(s["B2"] == ("n", "3", "COUNTA(Tableau!$D$2:$D$4)"), "compte %r" % (s["B2"],))
     verifie(s["C2"] == ("n", "10", "SUM(Tableau!$D$2:$D$4)"), "somme %r" % (s["C2"],))
     verifie(s["E2"][2] == "MIN(Tableau!$D$2:$D$4)" and s["F2"][1] == "5", "min, max %r %r" % (s["E2"], s["F2"]))
-    verifie(s["G5"][1] == "oui" and s["H5"] == ("n", "1", None), "oui et Oui se confondraient : %r %r" % (s["G5"], s["H5"]))
+    # "oui" and "Oui" are one answer; counted as a value, since COUNTIF would
+    # tell its written forms apart as soon as they differ by more than case.
+    verifie(s["G5"][1] == "oui" and s["H5"] == ("n", "2", None), "oui et Oui : %r %r" % (s["G5"], s["H5"]))
     verifie(s["G6"][1] == "non" and s["H6"] == ("n", "1", "COUNTIF(Tableau!$E$2:$E$4,G6)"), "non %r" % (s["H6"],))
     libelles = [v[1] for r, v in s.items() if r.startswith("A")]
     verifie("Champ 6" in libelles, "champ sans libellé : %r" % libelles)

@@ -8,10 +8,6 @@
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
 
-using esd::FermeLect;
-using esd::LisStr;
-using esd::OuvreLect;
-
 namespace {
 
 struct Lecture {
@@ -22,14 +18,15 @@ struct Lecture {
 // Every line the reader delivers, then checks that it stays exhausted.
 Lecture LisTout(const std::string& chemin)
 {
-    Lecture lecture{OuvreLect(chemin), {}};
+    esd::LecteurLignes lecteur;
+    Lecture lecture{lecteur.ouvre(chemin), {}};
     std::string s;
-    while (LisStr(s))
+    while (lecteur.lis(s))
         lecture.lignes.push_back(s);
     EXPECT_EQ(s, "");
-    EXPECT_FALSE(LisStr(s));
+    EXPECT_FALSE(lecteur.lis(s));
     EXPECT_EQ(s, "");
-    EXPECT_TRUE(FermeLect());
+    EXPECT_TRUE(lecteur.ferme());
     return lecture;
 }
 
@@ -109,20 +106,22 @@ INSTANTIATE_TEST_SUITE_P(Esd, LecteurCas,
 TEST(Lecteur, MissingFileReadsNothing)
 {
     test::DossierTemporaire dossier;
-    EXPECT_FALSE(OuvreLect(dossier / "absent.txt"));
+    esd::LecteurLignes lecteur;
+    EXPECT_FALSE(lecteur.ouvre(dossier / "absent.txt"));
     std::string s = "avant";
-    EXPECT_FALSE(LisStr(s));
+    EXPECT_FALSE(lecteur.lis(s));
     EXPECT_EQ(s, "");
-    EXPECT_TRUE(FermeLect());
+    EXPECT_TRUE(lecteur.ferme());
 }
 
 TEST(Lecteur, FolderAndPathWithNulDoNotOpen)
 {
     test::DossierTemporaire dossier;
+    esd::LecteurLignes lecteur;
     test::EcritOctets(dossier / "a", "x");
-    EXPECT_FALSE(OuvreLect(dossier.chemin().string()));
-    EXPECT_FALSE(OuvreLect(dossier / std::string("a\0b", 3)));
-    EXPECT_FALSE(OuvreLect(""));
+    EXPECT_FALSE(lecteur.ouvre(dossier.chemin().string()));
+    EXPECT_FALSE(lecteur.ouvre(dossier / std::string("a\0b", 3)));
+    EXPECT_FALSE(lecteur.ouvre(""));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/dossier_temporaire.h"
+#include "workflow/messages_resultats.h"
 #include "workflow/depouillement.h"
 #include "workflow/libelles.h"
 #include "workflow/synthese.h"
@@ -42,8 +43,10 @@ TEST(Synthese, CountsSumsAndListsShortAnswers)
 
     EXPECT_EQ(synthese[1].libelle, "Repas");
     EXPECT_FALSE(synthese[1].statistiques);
-    ASSERT_EQ(synthese[1].valeurs.size(), 3u);
+    // "oui" and "Oui" are one answer.
+    ASSERT_EQ(synthese[1].valeurs.size(), 2u);
     EXPECT_EQ(synthese[1].valeurs[0].texte, "oui");
+    EXPECT_EQ(synthese[1].valeurs[0].nombre, 2u);
 
     // "4,5", "3" and "-1.5": numbers with either decimal mark.
     ASSERT_TRUE(synthese[3].statistiques);
@@ -81,6 +84,108 @@ TEST(Synthese, TextIsAligned)
         (std::vector<std::string>{"Question  R\xc3\xa9ponses  Somme  Moyenne  Minimum  Maximum",
             "Note            12     10     3,33     -1,5        4", "  oui            8",
             "  \xc3\xa9t\xc3\xa9            4"}));
+}
+
+// A table of one question whose answers are `reponses`, from senders "r1",
+// "r2", …
+workflow::TableauDepouillement TableauDe(const std::vector<std::string>& reponses)
+{
+    workflow::TableauDepouillement tableau;
+    tableau.fixeNbColonnes(workflow::PremiereColonneDeChamp + 1);
+    tableau.fixeNbLignes(static_cast<int>(reponses.size()) + 1);
+    for (int r = 1; r < tableau.nbLignes(); ++r) {
+        tableau.fixeLigne(r, {"r" + std::to_string(r), "2", "Ref", reponses[static_cast<std::size_t>(r - 1)]});
+    }
+    return tableau;
+}
+
+TEST(Synthese, ShortAnswersAreToldApartWithoutBlanksOrLetterCase)
+{
+    const auto synthese = workflow::Synthese(TableauDe({"Oui", " oui\xc2\xa0", "NON", "", "non", "Oui"}));
+    ASSERT_EQ(synthese.size(), 1u);
+    EXPECT_EQ(synthese[0].reponses, 5u);
+    EXPECT_EQ(synthese[0].vides, 1u);
+    ASSERT_EQ(synthese[0].valeurs.size(), 2u);
+    EXPECT_EQ(synthese[0].valeurs[0].texte, "Oui");
+    EXPECT_EQ(synthese[0].valeurs[0].nombre, 3u);
+    EXPECT_TRUE(synthese[0].valeurs[0].formesDiverses);
+    EXPECT_EQ(synthese[0].valeurs[1].texte, "NON");
+    EXPECT_EQ(synthese[0].valeurs[1].nombre, 2u);
+    EXPECT_TRUE(synthese[0].textes.empty());
+}
+
+TEST(Synthese, NumbersReadWithWordsAreCountedAndListedForChecking)
+{
+    const auto synthese = workflow::Synthese(TableauDe({"2", "1 \xe2\x80\x93 \xc3\xa0 confirmer", "", "deux"}));
+    ASSERT_TRUE(synthese[0].statistiques);
+    EXPECT_DOUBLE_EQ(synthese[0].statistiques->somme, 5);
+    EXPECT_DOUBLE_EQ(synthese[0].statistiques->moyenne, 5.0 / 3);
+    EXPECT_DOUBLE_EQ(synthese[0].statistiques->minimum, 1);
+    ASSERT_EQ(synthese[0].aVerifier.size(), 2u);
+    EXPECT_EQ(synthese[0].aVerifier[0].reponse.ligne, 2);
+    EXPECT_EQ(synthese[0].aVerifier[0].reponse.expediteur, "r2");
+    EXPECT_DOUBLE_EQ(synthese[0].aVerifier[0].valeur, 1);
+    EXPECT_EQ(synthese[0].aVerifier[1].reponse.texte, "deux");
+    // One answer that is no number makes the question no numeric one.
+    const auto texte = workflow::Synthese(TableauDe({"2", "2024-05-14", "deux"}));
+    EXPECT_FALSE(texte[0].statistiques);
+    EXPECT_TRUE(texte[0].aVerifier.empty());
+}
+
+TEST(Synthese, ManyOrLongAnswersAreListedWithTheirRespondents)
+{
+    std::vector<std::string> distinctes;
+    for (int i = 0; i < 5000; ++i)
+        distinctes.push_back("avis " + std::to_string(i));
+    distinctes.push_back(std::string(10000, 'x'));
+    const auto synthese = workflow::Synthese(TableauDe(distinctes));
+    EXPECT_TRUE(synthese[0].valeurs.empty());
+    ASSERT_EQ(synthese[0].textes.size(), 5001u);
+    EXPECT_EQ(synthese[0].textes[12].expediteur, "r13");
+    EXPECT_EQ(synthese[0].textes[12].texte, "avis 12");
+    EXPECT_EQ(synthese[0].textes.back().texte.size(), 10000u);
+    EXPECT_EQ(synthese[0].textes.back().ligne, 5001);
+}
+
+TEST(Synthese, ALargeWideTableIsSummarisedWhole)
+{
+    workflow::TableauDepouillement tableau;
+    constexpr int Colonnes = workflow::ColonneDuChamp(128) + 1;
+    constexpr int Lignes = 100000;
+    tableau.fixeNbColonnes(Colonnes);
+    tableau.fixeNbLignes(Lignes + 1);
+    for (int r = 1; r <= Lignes; ++r) {
+        tableau.fixeCellule(workflow::ColonneReference, r, "Ref");
+        tableau.fixeCellule(workflow::PremiereColonneDeChamp, r, std::to_string(r % 7));
+        tableau.fixeCellule(Colonnes - 1, r, r % 2 ? "oui" : "non");
+    }
+    const auto synthese = workflow::Synthese(tableau);
+    ASSERT_EQ(synthese.size(), 127u);
+    ASSERT_TRUE(synthese.front().statistiques);
+    EXPECT_DOUBLE_EQ(synthese.front().statistiques->maximum, 6);
+    EXPECT_EQ(synthese[1].vides, static_cast<std::size_t>(Lignes));
+    EXPECT_EQ(synthese.back().libelle, "Champ 128");
+    ASSERT_EQ(synthese.back().valeurs.size(), 2u);
+    EXPECT_EQ(synthese.back().valeurs[0].nombre, static_cast<std::size_t>(Lignes / 2));
+}
+
+TEST(Synthese, TextListsAnswersToCheckAndFreeTextUnderTheirField)
+{
+    workflow::SyntheseChamp champ;
+    champ.libelle = "Nombre";
+    champ.reponses = 1;
+    champ.statistiques = workflow::Statistiques{2, 2, 2, 2};
+    champ.aVerifier = {{{1, "Alice (a@b.fr)", "2 (peut-\xc3\xaatre 3)"}, 2}};
+    workflow::SyntheseChamp libre;
+    libre.libelle = "Remarque";
+    libre.reponses = 1;
+    libre.textes = {{1, "Alice (a@b.fr)", std::string(300, 'y')}};
+    const auto lignes = workflow::SyntheseEnTexte({champ, libre});
+    ASSERT_EQ(lignes.size(), 5u);
+    EXPECT_EQ(lignes[2], "  " + workflow::messages::AVerifier("Alice (a@b.fr)", "2 (peut-\xc3\xaatre 3)", "2"));
+    EXPECT_EQ(lignes[4], "  Alice (a@b.fr) : " + std::string(300, 'y'));
+    // A long answer does not widen the aligned lines.
+    EXPECT_LT(lignes[3].size(), 40u);
 }
 
 }  // namespace

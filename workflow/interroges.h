@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The people asked to answer a questionnaire, and who of them answered.
+//
+// The list of a reference is kept in its tally folder, in the file named
+// FichierInterroges: its first line is the questionnaire's subject (empty
+// when unknown), then one address a line. Its name does not end in ".txt", so
+// neither the tally nor the corrections ever take it for an answer.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "esd/fichier.h"
+#include "workflow/tableau.h"
+
+namespace workflow {
+
+inline constexpr std::string_view FichierInterroges = "Personnes interrogées.liste";
+
+struct ListeInterroges {
+    // One address a person, in the order given, each once whatever its case.
+    std::vector<std::string> adresses;
+    // The questionnaire's subject, when the list comes from its message.
+    std::string objet;
+    // Each line or piece that gave no address, named with why (French).
+    std::vector<std::string> illisibles;
+};
+
+// Every e-mail address written in `texte`, alone or as "Name <address>".
+std::vector<std::string> AdressesDuTexte(std::string_view texte);
+
+// Addresses pasted by hand: separated by commas, semicolons, blanks or lines.
+ListeInterroges InterrogesDuTexte(std::string_view texte);
+// A contacts file: CSV (any separator, quoted fields), the first address of
+// each line; vCard, the first address of each card. Either in UTF-8,
+// UTF-16 with its byte order mark, or Windows-1252.
+ListeInterroges InterrogesDuCsv(std::string_view octets);
+ListeInterroges InterrogesDuVCard(std::string_view octets);
+// The questionnaire message as sent: its To, Cc and Bcc, and its subject.
+ListeInterroges InterrogesDuMessage(std::string_view octets);
+// By the file's extension: .csv, .vcf or .vcard, .eml; any other as
+// pasted text. A file that cannot be read gives one line in `illisibles`.
+ListeInterroges InterrogesDuFichier(const std::string& chemin);
+
+esd::ResultatEcriture EnregistreInterroges(const std::string& dossier, const ListeInterroges& liste);
+// Nothing when the folder holds no list.
+std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier);
+
+// The address in a row's sender cell ("Alice (alice@example.org)").
+std::string AdresseDeLExpediteur(std::string_view cellule);
+
+struct Participation {
+    std::size_t repondants = 0;  // people of the list who answered
+    std::size_t interroges = 0;
+    std::vector<std::string> sansReponse;  // addresses of the list
+    std::vector<std::string> horsListe;  // senders, as the table shows them
+};
+
+// Addresses compare without letter case.
+Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau);
+
+}  // namespace workflow

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the results say to the user (summary, people asked, reminder, report):
+// one place for the window, talvorin-cli and the PDF report alike.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace workflow::messages {
+
+// An answer counted with a number that someone should check.
+inline std::string AVerifier(std::string_view expediteur, std::string_view texte, std::string_view valeur)
+{
+    return "à vérifier : « " + std::string(texte) + " » compté " + std::string(valeur) + " (" + std::string(expediteur)
+        + ")";
+}
+
+// A free-text answer and who gave it.
+inline std::string ReponseDe(std::string_view expediteur, std::string_view texte)
+{
+    return std::string(expediteur) + " : " + std::string(texte);
+}
+
+// Why a line of a list of people asked gave no address.
+inline std::string LigneIllisible(std::size_t ligne, std::string_view raison)
+{
+    return "Ligne " + std::to_string(ligne) + " : " + std::string(raison);
+}
+inline std::string SansAdresse(std::string_view texte)
+{
+    return "aucune adresse électronique dans « " + std::string(texte) + " ».";
+}
+inline std::string FicheSansAdresse(std::string_view nom)
+{
+    return "la fiche « " + std::string(nom) + " » n'a pas d'adresse électronique.";
+}
+inline std::string HorsFiche(std::string_view texte)
+{
+    return "« " + std::string(texte) + " » est en dehors de toute fiche (BEGIN:VCARD … END:VCARD).";
+}
+inline constexpr std::string_view GuillemetNonFerme = "un guillemet ouvert n'est jamais fermé : la ligne est ignorée.";
+inline constexpr const char* PasUnMessage = "Ce fichier n'est pas un message électronique : choisissez le message "
+                                            "du questionnaire tel qu'il a été envoyé (fichier .eml).";
+inline constexpr const char* MessageSansDestinataire
+    = "Ce message n'a aucun destinataire (À, Cc, Cci) : choisissez le message du questionnaire tel qu'il a été "
+      "envoyé, ou collez les adresses.";
+inline std::string ListeIllisible(const std::string& fichier)
+{
+    return "Impossible de lire le fichier \"" + fichier + "\".";
+}
+
+inline std::string ObjetDuRappel(std::string_view objet)
+{
+    return "Rappel : " + std::string(objet);
+}
+inline constexpr const char* LienTropLong
+    = "La liste est trop longue pour ouvrir un message : les adresses sont copiées, collez-les dans le champ Cci "
+      "de votre message de rappel.";
+
+// How many of the people asked answered.
+inline std::string ReponsesSurInterroges(std::size_t reponses, std::size_t interroges)
+{
+    return std::to_string(reponses) + " réponses sur " + std::to_string(interroges) + " personnes interrogées";
+}
+
+inline std::string ListeSansAdresse(const std::string& fichier)
+{
+    return "Le fichier \"" + fichier
+        + "\" ne donne aucune adresse de personne interrogée : donnez des adresses, un fichier de contacts (CSV, "
+          "vCard) ou le message du questionnaire (.eml).";
+}
+inline std::string ListeNonGardee(const std::string& dossier)
+{
+    return "La liste des personnes interrogées n'a pas pu être enregistrée dans le dossier \"" + dossier
+        + "\" : vérifiez qu'il est accessible en écriture.";
+}
+
+// Someone who answered without being on the list of people asked.
+inline std::string HorsListe(std::string_view expediteur)
+{
+    return "A répondu sans être sur la liste : " + std::string(expediteur);
+}
+
+// The PDF report.
+inline std::string TitreRapport(std::string_view reference)
+{
+    return "Résultats du questionnaire « " + std::string(reference) + " »";
+}
+inline std::string DateDuRapport(std::string_view date)
+{
+    return "Rapport établi le " + std::string(date);
+}
+inline std::string NombreDeReponses(std::size_t reponses)
+{
+    return std::to_string(reponses) + (reponses > 1 ? " réponses" : " réponse");
+}
+inline std::string TauxDeReponse(std::string_view taux)
+{
+    return "taux de réponse : " + std::string(taux) + " %";
+}
+inline std::string ReponsesEtVides(std::size_t reponses, std::size_t vides)
+{
+    return NombreDeReponses(reponses) + ", " + std::to_string(vides) + " sans réponse";
+}
+inline std::string Figures(
+    std::string_view somme, std::string_view moyenne, std::string_view minimum, std::string_view maximum)
+{
+    return "Somme : " + std::string(somme) + "   Moyenne : " + std::string(moyenne)
+        + "   Minimum : " + std::string(minimum) + "   Maximum : " + std::string(maximum);
+}
+inline constexpr const char* ReponsesLibres = "Réponses :";
+inline std::string AutresReponses(std::size_t nombre)
+{
+    return "… et " + std::to_string(nombre) + " autres, que le tableau donne toutes.";
+}
+
+}  // namespace workflow::messages
