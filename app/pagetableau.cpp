@@ -21,6 +21,7 @@ PageTableau::PageTableau(Session& session, QWidget* parent) : Page(session, QStr
     StringGridDepouillement->installEventFilter(this);
     connect(&session, &Session::tableauRemplace, this, &PageTableau::selectionnePremiereReponse);
     connect(&session, &Session::ligneCorrigee, this, &PageTableau::etendSelection);
+    connect(&session, &Session::lignesDesignees, this, &PageTableau::selectionneLignes);
 }
 
 bool PageTableau::eventFilter(QObject* objet, QEvent* evenement)
@@ -48,6 +49,26 @@ void PageTableau::etendSelection()
 {
     QItemSelectionModel* selection = StringGridDepouillement->selectionModel();
     selection->select(selection->selection(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void PageTableau::selectionneLignes(const QList<int>& lignesTableau)
+{
+    const ModeleTableau& modele = session().modele();
+    // Runs of following rows make one range each: a large selection stays fast.
+    QItemSelection lignes;
+    for (qsizetype debut = 0, fin = 0; debut < lignesTableau.size(); debut = fin) {
+        for (fin = debut + 1; fin < lignesTableau.size() && lignesTableau[fin] == lignesTableau[fin - 1] + 1;)
+            ++fin;
+        lignes.select(modele.index(ModeleTableau::LigneGrille(lignesTableau[debut]), 0),
+            modele.index(ModeleTableau::LigneGrille(lignesTableau[fin - 1]), 0));
+    }
+    QItemSelectionModel* selection = StringGridDepouillement->selectionModel();
+    selection->select(lignes, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!lignesTableau.isEmpty()) {
+        const QModelIndex premiere = modele.index(ModeleTableau::LigneGrille(lignesTableau.front()), 0);
+        selection->setCurrentIndex(premiere, QItemSelectionModel::NoUpdate);
+        StringGridDepouillement->scrollTo(premiere);
+    }
 }
 
 int PageTableau::ligneSel() const

@@ -22,4 +22,5 @@ private:
     void selectionnePremiereReponse();
     // Rows stay selected across the columns that a correction may have added.
     void etendSelection();
+    void selectionneLignes(const QList<int>& lignesTableau);
 };

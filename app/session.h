@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ signals:
     void ligneCorrigee(int ligneTableau);
     // An answer was opened for correction; `texte` is its file's text.
     void correctionOuverte(const QString& texte);
+    // Rows of the table (1 and on) to select on the table's page.
+    void lignesDesignees(const QList<int>& lignesTableau);
     // Where the folder browsers of the collection and the tally start.
     void racinesChoisies(const QString& reponses, const QString& corrigible);
 

@@ -17,6 +17,7 @@
 #include "pagedossiers.h"
 #include "pageexportation.h"
 #include "pagequestionnaire.h"
+#include "pageresultats.h"
 #include "pagetableau.h"
 #include "workflow/messages.h"
 
@@ -41,6 +42,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     ajoute<PageTableau>();
     ajoute<PageCorrection>();
     ajoute<PageExportation>();
+    ajoute<PageResultats>();
     ajoute<PageAPropos>();
 
     connect(&session_, &Session::pageDemandee, this, &TForm1::montre);

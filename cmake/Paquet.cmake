@@ -40,7 +40,9 @@ if(TALVORIN_BUILD_APP)
     # The plug-ins that show a window on X11 and Wayland: Qt only recommends them.
     qt6-qpa-plugins
     # Qt's own dialogs in French.
-    qt6-translations-l10n)
+    qt6-translations-l10n
+    # The charts of the results page.
+    "libqt6charts6 (>= ${Qt6Widgets_VERSION_MAJOR}.${Qt6Widgets_VERSION_MINOR})")
 endif()
 
 set(TALVORIN_MAINTENEUR "Talvorin <talvorin@example.org>" CACHE STRING

@@ -9,7 +9,10 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          libxlsxwriter-dev libxml2-utils python3 libreoffice-calc-nogui
          qt6-translations-l10n appstream desktop-file-utils
          clang libclang-rt-dev clang-format
-         poppler-utils fonts-dejavu-core)
+         poppler-utils fonts-dejavu-core
+         # The results page's charts; Qt Charts' CMake files need Qt
+         # OpenGL's, which qt6-charts-dev does not bring.
+         qt6-charts-dev libqt6opengl6-dev)
 manquants=()
 for paquet in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \

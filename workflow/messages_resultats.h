@@ -76,6 +76,26 @@ inline std::string ListeNonGardee(const std::string& dossier)
         + "\" : vérifiez qu'il est accessible en écriture.";
 }
 
+inline constexpr const char* TexteSansAdresse
+    = "Le texte collé ne donne aucune adresse électronique : collez des adresses, séparées par des virgules, des "
+      "points-virgules ou des lignes.";
+inline std::string ListeGardee(std::size_t interroges)
+{
+    return "Liste gardée : " + std::to_string(interroges) + " personnes interrogées.";
+}
+inline std::string AdressesCopiees(std::size_t adresses)
+{
+    return std::to_string(adresses) + " adresses copiées : collez-les dans le champ Cci de votre message.";
+}
+inline constexpr const char* MessagerieIntrouvable
+    = "Aucun programme de messagerie ne s'est ouvert : les adresses sont copiées, collez-les dans le champ Cci de "
+      "votre message de rappel.";
+inline constexpr const char* SansTableau = "Dépouillez une référence (page 4) : ses résultats s'affichent ici.";
+inline std::string RapportEnregistre(const std::string& fichier)
+{
+    return "Rapport enregistré dans \"" + fichier + "\".";
+}
+
 // Someone who answered without being on the list of people asked.
 inline std::string HorsListe(std::string_view expediteur)
 {

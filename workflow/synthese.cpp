@@ -173,6 +173,25 @@ std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
     return synthese;
 }
 
+std::vector<int> LignesDeLaValeur(const TableauDepouillement& tableau, int colonne, std::string_view valeur)
+{
+    std::string cherchee;
+    CleDeComparaison(valeur, cherchee);
+    std::vector<int> lignes;
+    std::string tampon;
+    std::string cle;
+    for (int r = 1; r < tableau.nbLignes(); ++r) {
+        const std::string_view cellule = tableau.cellule(colonne, r);
+        if (cellule.empty())
+            continue;
+        // The counted answer was read as TexteLisible reads it.
+        CleDeComparaison(TexteLisible(cellule, tampon), cle);
+        if (cle == cherchee)
+            lignes.push_back(r);
+    }
+    return lignes;
+}
+
 std::string NombreAffiche(double valeur)
 {
     char chiffres[64];

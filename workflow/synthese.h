@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workflow/tableau.h"
@@ -67,6 +68,10 @@ inline constexpr std::size_t ReponsesCourtes = 12;
 // One entry per field column; the labels come from the answer text files of
 // the table's tally folder.
 std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau);
+
+// The rows whose answer in `colonne` is told the same as the counted answer
+// `valeur` (see ValeurComptee): the rows its bar of the chart stands for.
+std::vector<int> LignesDeLaValeur(const TableauDepouillement& tableau, int colonne, std::string_view valeur);
 
 // The summary as lines of text, for a terminal: the figures aligned, then
 // under each field the answers to check and the free-text answers.

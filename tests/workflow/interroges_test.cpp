@@ -92,7 +92,7 @@ TEST(Interroges, KeptListIsNoAnswerAndComparesWithoutLetterCase)
     ASSERT_EQ(workflow::EnregistreInterroges(dossier.chemin().string(), liste), esd::ResultatEcriture::Ecrit);
 
     workflow::TableauDepouillement tableau;
-    const auto lignes = workflow::Depouille(tableau, dossier.chemin().string());
+    const auto lignes = workflow::Depouille(tableau, dossier.chemin().string()).lignes;
     EXPECT_EQ(tableau.nbLignes(), 3);
     for (const std::string& ligne : lignes)
         EXPECT_EQ(ligne.find(std::string(workflow::FichierInterroges)), std::string::npos) << ligne;

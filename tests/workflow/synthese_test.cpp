@@ -58,6 +58,24 @@ TEST(Synthese, CountsSumsAndListsShortAnswers)
     EXPECT_EQ(synthese[4].reponses, 1u);
 }
 
+// A bar of the chart leads to the very rows it counts, whatever their blanks
+// or letter case.
+TEST(Synthese, RowsOfACountedAnswerAreThoseItCounts)
+{
+    const std::vector<std::string> cellules{
+        " Oui", "OUI\t", "non", "", "\xc3\x89t\xc3\xa9", "oui", "\xc3\xa9t\xc3\xa9 "};
+    workflow::TableauDepouillement tableau;
+    tableau.fixeNbColonnes(4);
+    tableau.fixeNbLignes(static_cast<int>(cellules.size()) + 1);
+    for (std::size_t i = 0; i < cellules.size(); ++i)
+        tableau.fixeCellule(3, static_cast<int>(i) + 1, cellules[i]);
+    const auto valeurs = workflow::Synthese(tableau)[0].valeurs;
+    ASSERT_EQ(valeurs.size(), 3u);
+    const std::vector<std::vector<int>> lignes{{1, 2, 6}, {5, 7}, {3}};
+    for (std::size_t i = 0; i < valeurs.size(); ++i)
+        EXPECT_EQ(workflow::LignesDeLaValeur(tableau, 3, valeurs[i].texte), lignes[i]) << valeurs[i].texte;
+}
+
 TEST(Synthese, LongOrManyAnswersAreNotListed)
 {
     workflow::TableauDepouillement tableau;

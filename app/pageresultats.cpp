@@ -1,0 +1,314 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pageresultats.h"
+
+#include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHorizontalBarSeries>
+#include <QMessageBox>
+#include <QThread>
+#include <QUrl>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "esd/chemins.h"
+#include "esd/nettoyage.h"
+#include "pagetableau.h"
+#include "rapport/rapport_pdf.h"
+#include "session.h"
+#include "workflow/interroges.h"
+#include "workflow/messages_resultats.h"
+#include "workflow/rappel.h"
+
+namespace {
+
+QString Texte(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// The height a bar of the chart takes, with the space above and below.
+constexpr int HauteurBarre = 28;
+constexpr int MargesGraphique = 70;
+
+}  // namespace
+
+PageResultats::PageResultats(Session& session, QWidget* parent)
+    : Page(session, QStringLiteral("TabSheetResultats"), parent)
+{
+    setupUi(surface());
+    ChartViewValeurs->setRenderHint(QPainter::Antialiasing);
+    ChartViewValeurs->hide();
+    ListeReponses->setModel(&reponses_);
+    // The answers are read and copied, one or many lines at once.
+    auto* copier = new QAction(QStringLiteral("Copier"), ListeReponses);
+    copier->setShortcut(QKeySequence::Copy);
+    copier->setShortcutContext(Qt::WidgetShortcut);
+    ListeReponses->addAction(copier);
+    ListeReponses->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copier, &QAction::triggered, this, [this] {
+        QModelIndexList lignes = ListeReponses->selectionModel()->selectedRows();
+        std::sort(lignes.begin(), lignes.end());
+        QStringList textes;
+        for (const QModelIndex& ligne : lignes)
+            textes.append(ligne.data().toString());
+        QGuiApplication::clipboard()->setText(textes.join(u'\n'));
+    });
+    connect(ListeQuestions, &QListWidget::currentRowChanged, this, &PageResultats::afficheQuestion);
+    connect(ListeReponses, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        designe({lignesDesReponses_[static_cast<std::size_t>(index.row())]}, false);
+    });
+    connect(ListeReponses, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        designe({lignesDesReponses_[static_cast<std::size_t>(index.row())]}, true);
+    });
+    relie(ButtonGarderAdresses, &PageResultats::ButtonGarderAdressesClick);
+    relie(ButtonChoisirListe, &PageResultats::ButtonChoisirListeClick);
+    relie(ButtonCopierAdresses, &PageResultats::ButtonCopierAdressesClick);
+    relie(ButtonEcrireRappel, &PageResultats::ButtonEcrireRappelClick);
+    relie(ButtonExporterRapport, &PageResultats::ButtonExporterRapportClick);
+    connect(&session, &Session::tableauRemplace, this, [this] {
+        illisibles_.clear();
+        calcule();
+    });
+    connect(&session, &Session::ligneCorrigee, this, &PageResultats::calcule);
+    affiche(nullptr);
+}
+
+PageResultats::~PageResultats()
+{
+    if (calcul_)
+        calcul_->wait();
+}
+
+void PageResultats::calcule()
+{
+    if (calcul_) {
+        aRecalculer_ = true;
+        return;
+    }
+    auto copie = std::make_shared<const workflow::TableauDepouillement>(session().tableau());
+    auto resultats = std::make_shared<workflow::Resultats>();
+    auto erreur = std::make_shared<std::string>();
+    calcul_ = QThread::create([copie, resultats, erreur] {
+        try {
+            *resultats = workflow::CalculeResultats(*copie);
+        } catch (const std::exception& e) {
+            *erreur = e.what();
+        }
+    });
+    connect(calcul_, &QThread::finished, this, [this, resultats, erreur] {
+        calcul_->deleteLater();
+        calcul_ = nullptr;
+        if (std::exchange(aRecalculer_, false)) {
+            calcule();
+            return;
+        }
+        if (!erreur->empty())
+            QMessageBox::warning(window(), window()->windowTitle(), Texte(*erreur));
+        affiche(erreur->empty() ? resultats : nullptr);
+    });
+    calcul_->start();
+}
+
+void PageResultats::affiche(std::shared_ptr<const workflow::Resultats> resultats)
+{
+    resultats_ = std::move(resultats);
+    const int question = ListeQuestions->currentRow();
+    ListeQuestions->clear();
+    ButtonGarderAdresses->setEnabled(resultats_ != nullptr);
+    ButtonChoisirListe->setEnabled(resultats_ != nullptr);
+    ButtonExporterRapport->setEnabled(resultats_ != nullptr);
+    if (!resultats_) {
+        LabelResume->setText(QString::fromUtf8(workflow::messages::SansTableau));
+        afficheQuestion(-1);
+        afficheParticipation();
+        return;
+    }
+    LabelResume->setText(Texte(workflow::messages::TitreRapport(resultats_->reference) + " : "
+        + workflow::messages::NombreDeReponses(resultats_->reponses)));
+    for (const workflow::SyntheseChamp& champ : resultats_->champs)
+        ListeQuestions->addItem(Texte(champ.libelle));
+    // After a correction, the question looked at stays in sight.
+    ListeQuestions->setCurrentRow(std::clamp(question, 0, ListeQuestions->count() - 1));
+    afficheParticipation();
+}
+
+void PageResultats::afficheQuestion(int index)
+{
+    QStringList lignes;
+    lignesDesReponses_.clear();
+    if (!resultats_ || index < 0 || index >= static_cast<int>(resultats_->champs.size())) {
+        LabelQuestion->clear();
+        LabelFigures->clear();
+        ChartViewValeurs->hide();
+        reponses_.setStringList(lignes);
+        return;
+    }
+    const workflow::SyntheseChamp& champ = resultats_->champs[static_cast<std::size_t>(index)];
+    LabelQuestion->setText(Texte(champ.libelle));
+    std::string figures = workflow::messages::ReponsesEtVides(champ.reponses, champ.vides);
+    if (const auto& s = champ.statistiques) {
+        figures += "\n"
+            + workflow::messages::Figures(workflow::NombreAffiche(s->somme), workflow::NombreAffiche(s->moyenne),
+                workflow::NombreAffiche(s->minimum), workflow::NombreAffiche(s->maximum));
+    }
+    LabelFigures->setText(Texte(figures));
+    afficheGraphique(champ);
+    for (const workflow::NombreAVerifier& nombre : champ.aVerifier) {
+        lignes.append(Texte(workflow::messages::AVerifier(
+            nombre.reponse.expediteur, nombre.reponse.texte, workflow::NombreAffiche(nombre.valeur))));
+        lignesDesReponses_.push_back(nombre.reponse.ligne);
+    }
+    for (const workflow::ReponseCitee& texte : champ.textes) {
+        lignes.append(Texte(workflow::messages::ReponseDe(texte.expediteur, texte.texte)));
+        lignesDesReponses_.push_back(texte.ligne);
+    }
+    reponses_.setStringList(lignes);
+    ListeReponses->setVisible(!lignes.isEmpty());
+}
+
+void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
+{
+    ChartViewValeurs->setVisible(!champ.valeurs.empty());
+    if (champ.valeurs.empty())
+        return;
+    auto* graphique = new QChart;
+    auto* barres = new QBarSet(QString());
+    QStringList categories;
+    std::vector<std::string> textes;
+    // The bars go upwards: the most frequent answer, first, ends on top.
+    for (auto valeur = champ.valeurs.rbegin(); valeur != champ.valeurs.rend(); ++valeur) {
+        categories.append(Texte(valeur->texte));
+        textes.push_back(valeur->texte);
+        barres->append(static_cast<qreal>(valeur->nombre));
+    }
+    auto* serie = new QHorizontalBarSeries;
+    serie->append(barres);
+    serie->setLabelsVisible(true);
+    serie->setLabelsFormat(QStringLiteral("@value"));
+    serie->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    barres->setLabelColor(Qt::white);
+    barres->setColor(QColor::fromRgb(rapport::CouleurBarres));
+    graphique->addSeries(serie);
+    auto* axeReponses = new QBarCategoryAxis;
+    axeReponses->append(categories);
+    graphique->addAxis(axeReponses, Qt::AlignLeft);
+    serie->attachAxis(axeReponses);
+    auto* axeNombres = new QValueAxis;
+    axeNombres->setLabelFormat(QStringLiteral("%d"));
+    axeNombres->setRange(0, static_cast<qreal>(champ.valeurs.front().nombre));
+    axeNombres->applyNiceNumbers();
+    graphique->addAxis(axeNombres, Qt::AlignBottom);
+    serie->attachAxis(axeNombres);
+    graphique->legend()->hide();
+    connect(barres, &QBarSet::clicked, this, [this, colonne = champ.colonne, textes](int barre) {
+        designe(
+            workflow::LignesDeLaValeur(session().tableau(), colonne, textes[static_cast<std::size_t>(barre)]), true);
+    });
+    ChartViewValeurs->setFixedHeight(MargesGraphique + HauteurBarre * static_cast<int>(champ.valeurs.size()));
+    QChart* ancien = ChartViewValeurs->chart();
+    ChartViewValeurs->setChart(graphique);
+    delete ancien;
+}
+
+void PageResultats::afficheParticipation()
+{
+    ListeSansReponse->clear();
+    const workflow::Participation* participation
+        = resultats_ && resultats_->participation ? &*resultats_->participation : nullptr;
+    LabelParticipation->setText(participation
+            ? Texte(workflow::messages::ReponsesSurInterroges(participation->repondants, participation->interroges))
+            : QString());
+    ButtonCopierAdresses->setEnabled(participation && !participation->sansReponse.empty());
+    ButtonEcrireRappel->setEnabled(participation && !participation->sansReponse.empty());
+    if (participation) {
+        for (const std::string& adresse : participation->sansReponse)
+            ListeSansReponse->addItem(Texte(adresse));
+        for (const std::string& expediteur : participation->horsListe)
+            ListeSansReponse->addItem(Texte(workflow::messages::HorsListe(expediteur)));
+    }
+    for (const std::string& ligne : illisibles_)
+        ListeSansReponse->addItem(Texte(ligne));
+}
+
+void PageResultats::designe(const std::vector<int>& lignes, bool montrer)
+{
+    emit session().lignesDesignees(QList<int>(lignes.begin(), lignes.end()));
+    if (montrer)
+        session().montre(PageTableau::staticMetaObject);
+}
+
+void PageResultats::garde(const workflow::ListeInterroges& liste)
+{
+    illisibles_ = liste.illisibles;
+    afficheParticipation();
+    if (liste.adresses.empty())
+        return;
+    const std::string& dossier = session().tableau().dossier();
+    if (workflow::EnregistreInterroges(dossier, liste) != esd::ResultatEcriture::Ecrit)
+        throw std::runtime_error(workflow::messages::ListeNonGardee(dossier));
+    emit session().confirmation(Texte(workflow::messages::ListeGardee(liste.adresses.size())));
+    calcule();
+}
+
+void PageResultats::ButtonGarderAdressesClick()
+{
+    const workflow::ListeInterroges liste = workflow::InterrogesDuTexte(MemoAdresses->toPlainText().toStdString());
+    garde(liste);
+    if (liste.adresses.empty())
+        throw std::runtime_error(workflow::messages::TexteSansAdresse);
+}
+
+void PageResultats::ButtonChoisirListeClick()
+{
+    const QString fichier
+        = QFileDialog::getOpenFileName(window(), ButtonChoisirListe->text(), Texte(session().tableau().dossier()),
+            QStringLiteral(
+                "Contacts ou message du questionnaire (*.csv *.vcf *.vcard *.eml *.txt);;Tous les fichiers (*)"));
+    if (fichier.isEmpty())
+        return;
+    const workflow::ListeInterroges liste = workflow::InterrogesDuFichier(fichier.toStdString());
+    garde(liste);
+    if (liste.adresses.empty())
+        throw std::runtime_error(workflow::messages::ListeSansAdresse(fichier.toStdString()));
+}
+
+void PageResultats::ButtonCopierAdressesClick()
+{
+    const auto& adresses = resultats_->participation->sansReponse;
+    QGuiApplication::clipboard()->setText(Texte(workflow::AdressesACopier(adresses)));
+    emit session().confirmation(Texte(workflow::messages::AdressesCopiees(adresses.size())));
+}
+
+void PageResultats::ButtonEcrireRappelClick()
+{
+    const auto& adresses = resultats_->participation->sansReponse;
+    const std::string lien
+        = workflow::LienRappel(adresses, workflow::ObjetDuQuestionnaire(*resultats_->interroges, session().tableau()));
+    const bool ouvert = !workflow::LienTropLong(lien) && QDesktopServices::openUrl(QUrl::fromEncoded(lien.c_str()));
+    if (ouvert)
+        return;
+    QGuiApplication::clipboard()->setText(Texte(workflow::AdressesACopier(adresses)));
+    QMessageBox::information(window(), ButtonEcrireRappel->text(),
+        QString::fromUtf8(workflow::LienTropLong(lien) ? workflow::messages::LienTropLong
+                                                       : workflow::messages::MessagerieIntrouvable));
+}
+
+void PageResultats::ButtonExporterRapportClick()
+{
+    const QString fichier = QFileDialog::getSaveFileName(window(), ButtonExporterRapport->text(),
+        Texte(esd::JoinsChemin(session().tableau().dossier(), esd::OteCaractIllegaux(resultats_->reference) + ".pdf")),
+        QStringLiteral("PDF (*.pdf)"));
+    if (fichier.isEmpty())
+        return;
+    rapport::EcritRapportPdf(*resultats_, fichier.toStdString());
+    emit session().confirmation(Texte(workflow::messages::RapportEnregistre(fichier.toStdString())));
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QStringListModel>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "page.h"
+#include "ui_pageresultats.h"
+#include "workflow/resultats.h"
+
+class QThread;
+
+// "9. Résultats": the summary of the table, question by question, with a
+// chart of the few distinct answers; who was asked and who has not answered,
+// the reminder to them; the PDF report.
+class PageResultats : public Page, private Ui_PageResultats {
+    Q_OBJECT
+
+public:
+    PageResultats(Session& session, QWidget* parent);
+    ~PageResultats() override;
+
+private:
+    // Computes the results of a copy of the table in a thread, so that a large
+    // table leaves the window answering; a change meanwhile computes again.
+    void calcule();
+    void affiche(std::shared_ptr<const workflow::Resultats> resultats);
+    void afficheQuestion(int index);
+    void afficheGraphique(const workflow::SyntheseChamp& champ);
+    void afficheParticipation();
+    // Rows of the table to select on the table's page, which shows when
+    // `montrer` is set.
+    void designe(const std::vector<int>& lignes, bool montrer);
+    void garde(const workflow::ListeInterroges& liste);
+
+    void ButtonGarderAdressesClick();
+    void ButtonChoisirListeClick();
+    void ButtonCopierAdressesClick();
+    void ButtonEcrireRappelClick();
+    void ButtonExporterRapportClick();
+
+    std::shared_ptr<const workflow::Resultats> resultats_;
+    QThread* calcul_ = nullptr;
+    bool aRecalculer_ = false;
+    // The rows of the table that the lines of the list of answers quote.
+    QStringListModel reponses_;
+    std::vector<int> lignesDesReponses_;
+    // What the last list given could not read, until the next one.
+    std::vector<std::string> illisibles_;
+};
