@@ -47,6 +47,9 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     setupUi(surface());
     ChartViewValeurs->setRenderHint(QPainter::Antialiasing);
     ChartViewValeurs->hide();
+    // A question without a list of answers keeps its figures at the top.
+    detailQuestion->addStretch(1);
+    detailQuestion->setStretchFactor(ListeReponses, 1000);
     ListeReponses->setModel(&reponses_);
     // The answers are read and copied, one or many lines at once.
     auto* copier = new QAction(QStringLiteral("Copier"), ListeReponses);
@@ -92,6 +95,11 @@ void PageResultats::calcule()
 {
     if (calcul_) {
         aRecalculer_ = true;
+        return;
+    }
+    // No folder tallied yet: nothing to sum up, and nowhere to keep a list.
+    if (session().tableau().dossier().empty()) {
+        affiche(nullptr);
         return;
     }
     auto copie = std::make_shared<const workflow::TableauDepouillement>(session().tableau());
@@ -269,10 +277,10 @@ void PageResultats::ButtonGarderAdressesClick()
 
 void PageResultats::ButtonChoisirListeClick()
 {
-    const QString fichier
-        = QFileDialog::getOpenFileName(window(), ButtonChoisirListe->text(), Texte(session().tableau().dossier()),
-            QStringLiteral(
-                "Contacts ou message du questionnaire (*.csv *.vcf *.vcard *.eml *.txt);;Tous les fichiers (*)"));
+    const QString fichier = QFileDialog::getOpenFileName(window(), ButtonChoisirListe->text().remove(u'&'),
+        Texte(session().tableau().dossier()),
+        QStringLiteral(
+            "Contacts ou message du questionnaire (*.csv *.vcf *.vcard *.eml *.txt);;Tous les fichiers (*)"));
     if (fichier.isEmpty())
         return;
     const workflow::ListeInterroges liste = workflow::InterrogesDuFichier(fichier.toStdString());
@@ -297,14 +305,14 @@ void PageResultats::ButtonEcrireRappelClick()
     if (ouvert)
         return;
     QGuiApplication::clipboard()->setText(Texte(workflow::AdressesACopier(adresses)));
-    QMessageBox::information(window(), ButtonEcrireRappel->text(),
+    QMessageBox::information(window(), ButtonEcrireRappel->text().remove(u'&'),
         QString::fromUtf8(workflow::LienTropLong(lien) ? workflow::messages::LienTropLong
                                                        : workflow::messages::MessagerieIntrouvable));
 }
 
 void PageResultats::ButtonExporterRapportClick()
 {
-    const QString fichier = QFileDialog::getSaveFileName(window(), ButtonExporterRapport->text(),
+    const QString fichier = QFileDialog::getSaveFileName(window(), ButtonExporterRapport->text().remove(u'&'),
         Texte(esd::JoinsChemin(session().tableau().dossier(), esd::OteCaractIllegaux(resultats_->reference) + ".pdf")),
         QStringLiteral("PDF (*.pdf)"));
     if (fichier.isEmpty())

@@ -98,12 +98,13 @@ void FenetreTest::pagesHaveTheirNamesAndCaptions()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    const QStringList noms = {"TabSheetDossiers", "TabSheetQuestionnaire", "TabSheetImportation",
-        "TabSheetDepouillement", "TabSheetTableau", "TabSheetCorrection", "TabSheetExportation", "TabSheetAPropos"};
+    const QStringList noms
+        = {"TabSheetDossiers", "TabSheetQuestionnaire", "TabSheetImportation", "TabSheetDepouillement",
+            "TabSheetTableau", "TabSheetCorrection", "TabSheetExportation", "TabSheetResultats", "TabSheetAPropos"};
     const QStringList titres = {"1. Dossiers", "2. Questionnaire", "3. Collecte du courrier", "4. Dépouillement",
-        "5. Tableau", "6. Corrections", "7. Exportation du tableau", "A propos"};
-    QCOMPARE(Form1.PageControlPrincipal->count(), 8);
-    for (int page = 0; page < 8; ++page) {
+        "5. Tableau", "6. Corrections", "7. Exportation du tableau", "9. Résultats", "A propos"};
+    QCOMPARE(Form1.PageControlPrincipal->count(), noms.size());
+    for (int page = 0; page < noms.size(); ++page) {
         QCOMPARE(Form1.PageControlPrincipal->widget(page)->objectName(), noms[page]);
         QCOMPARE(Form1.PageControlPrincipal->tabText(page), titres[page]);
     }
