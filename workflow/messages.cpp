@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages.h"
 
+#include "esd/erreur_systeme.h"
+
 namespace workflow::messages {
 
 namespace {
@@ -27,7 +29,7 @@ std::string CompteCollecte(int compteur)
     return std::to_string(compteur) + " courriel(s) collecté(s).";
 }
 
-std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail)
+std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur)
 {
     const std::string debut = Guillemets(message) + " : ";
     switch (raison) {
@@ -48,8 +50,7 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
             + ") ; corrigez le message ou classez la réponse à la main.";
     case Raison::EcritureImpossible:
         return debut + "le fichier de réponse " + Guillemets(detail)
-            + " n'a pas pu être écrit ; vérifiez que le dossier Corrigible existe, qu'il reste de la place"
-              " et que vous avez le droit d'y écrire, puis collectez à nouveau.";
+            + " n'a pas pu être écrit : " + esd::ExpliqueErreur(erreur);
     }
     return debut;
 }

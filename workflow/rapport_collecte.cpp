@@ -3,10 +3,10 @@
 
 namespace workflow {
 
-void RapportCollecte::ajoute(const std::string& message, messages::Raison raison, const std::string& detail)
+void RapportCollecte::ajoute(const std::string& message, messages::Raison raison, const std::string& detail, int erreur)
 {
     if (++parRaison_[static_cast<std::size_t>(raison)] <= LignesParRaison)
-        lignes_.push_back(messages::LigneRapport(message, raison, detail));
+        lignes_.push_back(messages::LigneRapport(message, raison, detail, erreur));
 }
 
 std::vector<std::string> RapportCollecte::lignes() const

@@ -16,9 +16,12 @@ class RapportCollecte {
 public:
     static constexpr std::size_t LignesParRaison = 50;
 
-    void ajoute(const std::string& message, messages::Raison raison, const std::string& detail = {});
+    // `erreur`: the system's error number behind a failed write.
+    void ajoute(const std::string& message, messages::Raison raison, const std::string& detail = {}, int erreur = 0);
     void compteLu() { ++lus_; }
     void compteClasse() { ++classes_; }
+    // An answer counted as filed that could not take its name after all.
+    void annuleClasse() { --classes_; }
     std::size_t lus() const { return lus_; }
 
     // The report's lines, the summary last.
