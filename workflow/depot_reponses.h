@@ -25,7 +25,7 @@ namespace workflow {
 class DepotReponses {
 public:
     // Answers waiting for their name at most; past it the batch is named.
-    static constexpr std::size_t ReponsesParLot = 4096;
+    static constexpr std::size_t ReponsesParLot = 16384;
 
     explicit DepotReponses(const std::string& dossierCorrigible);
     DepotReponses(const DepotReponses&) = delete;
