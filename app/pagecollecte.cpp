@@ -2,11 +2,14 @@
 #include "pagecollecte.h"
 
 #include "aide.h"
+#include "esd/chemins.h"
 #include "lignes.h"
 #include "pagedepouillement.h"
 #include "session.h"
 #include "suiviprogression.h"
 #include "workflow/collecte.h"
+#include "workflow/dossiers_trouves.h"
+#include "workflow/messages_dossiers_trouves.h"
 
 PageCollecte::PageCollecte(Session& session, QWidget* parent)
     : Page(session, QStringLiteral("TabSheetImportation"), parent)
@@ -16,6 +19,37 @@ PageCollecte::PageCollecte(Session& session, QWidget* parent)
     relie(ButtonCollecterCourrier, &PageCollecte::ButtonCollecterCourrierClick);
     connect(&session, &Session::racinesChoisies, this,
         [this](const QString& reponses) { DirectoryEditACollecter->setRootDir(reponses); });
+    connect(ComboBoxDossiersTrouves, &QComboBox::activated, this, &PageCollecte::choisitDossierTrouve);
+}
+
+void PageCollecte::showEvent(QShowEvent* evenement)
+{
+    Page::showEvent(evenement);
+    if (!dossiersCherches_) {
+        dossiersCherches_ = true;
+        afficheDossiersTrouves();
+    }
+}
+
+void PageCollecte::afficheDossiersTrouves()
+{
+    const auto trouves = workflow::DossiersTrouves(esd::DossierPersonnel());
+    // The first item asks for a choice; each other one is a folder, its path
+    // as its data.
+    ComboBoxDossiersTrouves->addItem(QString::fromStdString(
+        trouves.empty() ? workflow::messages::AucunDossierTrouve() : workflow::messages::ChoisissezUnDossierTrouve()));
+    for (const auto& trouve : trouves) {
+        const QString chemin = QString::fromStdString(trouve.chemin);
+        ComboBoxDossiersTrouves->addItem(
+            QString::fromStdString(workflow::messages::DossierTrouve(trouve.noms, trouve.nbMessages)), chemin);
+        ComboBoxDossiersTrouves->setItemData(ComboBoxDossiersTrouves->count() - 1, chemin, Qt::ToolTipRole);
+    }
+}
+
+void PageCollecte::choisitDossierTrouve(int index)
+{
+    if (index > 0)
+        DirectoryEditACollecter->setDirectory(ComboBoxDossiersTrouves->itemData(index).toString());
 }
 
 void PageCollecte::ButtonCollecterCourrierClick()

@@ -14,4 +14,11 @@ public:
 
 private:
     void ButtonCollecterCourrierClick();
+    // The mail folders of this computer are looked for when the page first
+    // shows, not before: most runs never open it.
+    void showEvent(QShowEvent* evenement) override;
+    void afficheDossiersTrouves();
+    void choisitDossierTrouve(int index);
+
+    bool dossiersCherches_ = false;
 };

@@ -20,4 +20,7 @@ std::string JoinsChemin(const std::string& dossier, const std::string& nom);
 // (a NUL byte would silently cut it short).
 std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
 
+// The user's home folder; empty when the environment names none.
+std::string DossierPersonnel();
+
 }  // namespace esd

@@ -251,7 +251,11 @@ bool EstEnLectureSeule(const std::string& chemin)
     return systeme && ::stat(systeme->c_str(), &etat) == 0 && SansDroitDEcriture(*systeme, etat);
 }
 
-std::vector<std::string> FichiersDuDossier(const std::string& dossier)
+namespace {
+
+// The entries of a folder of one kind: `type` as readdir gives it, `mode`
+// as stat does for a link or an entry of unknown type.
+std::vector<std::string> EntreesDuDossier(const std::string& dossier, unsigned char type, mode_t mode)
 {
     std::vector<std::string> noms;
     const auto systeme = CheminSysteme(dossier);
@@ -262,19 +266,39 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
         return noms;
     const int handle = ::dirfd(flux);
     while (const dirent* entree = ::readdir(flux)) {
-        const unsigned char type = entree->d_type;
-        if (type == DT_REG) {
-            noms.emplace_back(entree->d_name);
+        const std::string_view nom = entree->d_name;
+        if (nom == "." || nom == "..")
+            continue;
+        if (entree->d_type == type) {
+            noms.emplace_back(nom);
             continue;
         }
-        if (type != DT_LNK && type != DT_UNKNOWN)
+        if (entree->d_type != DT_LNK && entree->d_type != DT_UNKNOWN)
             continue;
         struct stat etat {};
-        if (::fstatat(handle, entree->d_name, &etat, 0) == 0 && S_ISREG(etat.st_mode))
-            noms.emplace_back(entree->d_name);
+        if (::fstatat(handle, entree->d_name, &etat, 0) == 0 && (etat.st_mode & S_IFMT) == mode)
+            noms.emplace_back(nom);
     }
     ::closedir(flux);
     return noms;
+}
+
+}  // namespace
+
+std::vector<std::string> FichiersDuDossier(const std::string& dossier)
+{
+    return EntreesDuDossier(dossier, DT_REG, S_IFREG);
+}
+
+std::vector<std::string> SousDossiersDuDossier(const std::string& dossier)
+{
+    return EntreesDuDossier(dossier, DT_DIR, S_IFDIR);
+}
+
+bool EstFichierOrdinaire(const std::string& chemin)
+{
+    struct stat etat {};
+    return Etat(chemin, etat) && S_ISREG(etat.st_mode);
 }
 
 namespace {

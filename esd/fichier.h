@@ -61,6 +61,12 @@ bool EstEnLectureSeule(const std::string& chemin);
 // included), in no particular order. Empty when the folder cannot be read.
 std::vector<std::string> FichiersDuDossier(const std::string& dossier);
 
+// Names of the subfolders of a folder (symbolic links to folders included),
+// in no particular order. Empty when the folder cannot be read.
+std::vector<std::string> SousDossiersDuDossier(const std::string& dossier);
+// A regular file, or a symbolic link to one: no FIFO, device or folder.
+bool EstFichierOrdinaire(const std::string& chemin);
+
 enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 
 // A file's new content, written piece by piece into a temporary file of the

@@ -35,6 +35,12 @@ void AjouteDossier(std::vector<MessageStocke>& messages, const std::string& doss
 DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string& locale)
 {
     DossierCourrier courrier;
+    // A Thunderbird folder is one mbox file: picked alone, it is a mail
+    // folder of that one file.
+    if (esd::EstFichierOrdinaire(dossier)) {
+        courrier.messages.push_back({dossier.substr(dossier.rfind(esd::SeparateurChemin) + 1), dossier});
+        return courrier;
+    }
     if (!esd::DossierExiste(dossier)) {
         courrier.etat = EtatDossierCourrier::Absent;
         return courrier;

@@ -30,6 +30,7 @@ struct DossierCourrier {
     std::vector<MessageStocke> messages;
 };
 
+// `dossier` may also name one mbox file, as a Thunderbird folder is.
 DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string& locale = {});
 
 // The messages of an mbox file, in their order within it.
