@@ -254,8 +254,8 @@ bool EstEnLectureSeule(const std::string& chemin)
 namespace {
 
 // The entries of a folder of one kind: `type` as readdir gives it, `mode`
-// as stat does for a link or an entry of unknown type.
-std::vector<std::string> EntreesDuDossier(const std::string& dossier, unsigned char type, mode_t mode)
+// as stat does for an entry of unknown type, and for a link when `liens`.
+std::vector<std::string> EntreesDuDossier(const std::string& dossier, unsigned char type, mode_t mode, bool liens)
 {
     std::vector<std::string> noms;
     const auto systeme = CheminSysteme(dossier);
@@ -273,10 +273,11 @@ std::vector<std::string> EntreesDuDossier(const std::string& dossier, unsigned c
             noms.emplace_back(nom);
             continue;
         }
-        if (entree->d_type != DT_LNK && entree->d_type != DT_UNKNOWN)
+        if ((entree->d_type != DT_LNK || !liens) && entree->d_type != DT_UNKNOWN)
             continue;
         struct stat etat {};
-        if (::fstatat(handle, entree->d_name, &etat, 0) == 0 && (etat.st_mode & S_IFMT) == mode)
+        const int suivi = liens ? 0 : AT_SYMLINK_NOFOLLOW;
+        if (::fstatat(handle, entree->d_name, &etat, suivi) == 0 && (etat.st_mode & S_IFMT) == mode)
             noms.emplace_back(nom);
     }
     ::closedir(flux);
@@ -287,12 +288,12 @@ std::vector<std::string> EntreesDuDossier(const std::string& dossier, unsigned c
 
 std::vector<std::string> FichiersDuDossier(const std::string& dossier)
 {
-    return EntreesDuDossier(dossier, DT_REG, S_IFREG);
+    return EntreesDuDossier(dossier, DT_REG, S_IFREG, true);
 }
 
 std::vector<std::string> SousDossiersDuDossier(const std::string& dossier)
 {
-    return EntreesDuDossier(dossier, DT_DIR, S_IFDIR);
+    return EntreesDuDossier(dossier, DT_DIR, S_IFDIR, false);
 }
 
 bool EstFichierOrdinaire(const std::string& chemin)

@@ -61,8 +61,9 @@ bool EstEnLectureSeule(const std::string& chemin);
 // included), in no particular order. Empty when the folder cannot be read.
 std::vector<std::string> FichiersDuDossier(const std::string& dossier);
 
-// Names of the subfolders of a folder (symbolic links to folders included),
-// in no particular order. Empty when the folder cannot be read.
+// Names of the subfolders of a folder, in no particular order; a symbolic
+// link is left out, as it may lead back up. Empty when the folder cannot be
+// read.
 std::vector<std::string> SousDossiersDuDossier(const std::string& dossier);
 // A regular file, or a symbolic link to one: no FIFO, device or folder.
 bool EstFichierOrdinaire(const std::string& chemin);

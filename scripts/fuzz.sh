@@ -8,7 +8,7 @@
 # crashes to build-fuzz/crashes/.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
-cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export [secondes]}"
+cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|dossiers_trouves [secondes]}"
 secondes="${2:-60}"
 build="$racine/build-fuzz"
 "$racine/scripts/installe-dependances.sh"

@@ -13,8 +13,9 @@ namespace workflow {
 
 namespace {
 
-// A link may make a loop; no mail program nests its folders this deep.
-constexpr int ProfondeurMax = 24;
+// A link may make a loop, or lead out to the whole disk: the search stops
+// after this many folders, far more than any mail program keeps.
+constexpr std::size_t DossiersVisitesMax = 20000;
 
 std::vector<std::string> Avec(std::vector<std::string> noms, std::string nom)
 {
@@ -82,10 +83,11 @@ std::vector<std::string> Tries(std::vector<std::string> noms)
 // A tree of mboxes and Maildirs: Thunderbird keeps the subfolders of a folder
 // in "<name>.sbd", KMail in ".<name>.directory", mutt in plain folders.
 void Parcourt(const std::string& dossier, const std::vector<std::string>& noms, std::vector<DossierTrouve>& trouves,
-    int profondeur = 0)
+    std::size_t& restants)
 {
-    if (profondeur > ProfondeurMax)
+    if (restants == 0)
         return;
+    --restants;
     for (const std::string& nom : Tries(esd::FichiersDuDossier(dossier))) {
         const std::string chemin = esd::JoinsChemin(dossier, nom);
         if (!TerminePar(nom, ".msf") && EstMbox(chemin))
@@ -94,15 +96,15 @@ void Parcourt(const std::string& dossier, const std::vector<std::string>& noms, 
     for (const std::string& nom : Tries(esd::SousDossiersDuDossier(dossier))) {
         const std::string chemin = esd::JoinsChemin(dossier, nom);
         if (TerminePar(nom, ".sbd"))
-            Parcourt(chemin, Avec(noms, nom.substr(0, nom.size() - 4)), trouves, profondeur + 1);
+            Parcourt(chemin, Avec(noms, nom.substr(0, nom.size() - 4)), trouves, restants);
         else if (nom.starts_with('.') && TerminePar(nom, ".directory"))
-            Parcourt(chemin, Avec(noms, nom.substr(1, nom.size() - 11)), trouves, profondeur + 1);
+            Parcourt(chemin, Avec(noms, nom.substr(1, nom.size() - 11)), trouves, restants);
         else if (nom.starts_with('.') || nom == "cur" || nom == "new" || nom == "tmp")
             continue;
         else if (EstMaildir(chemin))
             trouves.push_back({Avec(noms, nom), chemin, CompteMaildir(chemin)});
         else
-            Parcourt(chemin, Avec(noms, nom), trouves, profondeur + 1);
+            Parcourt(chemin, Avec(noms, nom), trouves, restants);
     }
 }
 
@@ -190,7 +192,7 @@ std::map<std::string, std::string> ComptesThunderbird(const std::string& profil)
     return comptes;
 }
 
-void AjouteThunderbird(const std::string& racine, std::vector<DossierTrouve>& trouves)
+void AjouteThunderbird(const std::string& racine, std::vector<DossierTrouve>& trouves, std::size_t& restants)
 {
     for (const std::string& profil : ProfilsThunderbird(racine)) {
         const auto comptes = ComptesThunderbird(profil);
@@ -201,7 +203,7 @@ void AjouteThunderbird(const std::string& racine, std::vector<DossierTrouve>& tr
                 std::string nom = compte == "Local Folders" ? messages::DossiersLocaux()
                     : nomCompte != comptes.end()            ? nomCompte->second
                                                             : compte;
-                Parcourt(esd::JoinsChemin(dossier, compte), {"Thunderbird", std::move(nom)}, trouves);
+                Parcourt(esd::JoinsChemin(dossier, compte), {"Thunderbird", std::move(nom)}, trouves, restants);
             }
         }
     }
@@ -235,6 +237,7 @@ std::vector<DossierTrouve> DossiersTrouves(const std::string& personnel)
     std::vector<DossierTrouve> trouves;
     if (personnel.empty())
         return trouves;
+    std::size_t restants = DossiersVisitesMax;
     // Each program's folders as a tree: a folder, then its subfolders.
     const auto ajoute = [&trouves](const auto& parcours) {
         const auto debut = static_cast<std::ptrdiff_t>(trouves.size());
@@ -244,12 +247,13 @@ std::vector<DossierTrouve> DossiersTrouves(const std::string& personnel)
     };
     for (const char* racine : {".thunderbird", "snap/thunderbird/common/.thunderbird",
              ".var/app/org.mozilla.Thunderbird/.thunderbird", ".mozilla-thunderbird"})
-        ajoute([&] { AjouteThunderbird(Chemin(personnel, racine), trouves); });
+        ajoute([&] { AjouteThunderbird(Chemin(personnel, racine), trouves, restants); });
     ajoute([&] { AjouteEvolution(Chemin(personnel, ".local/share/evolution/mail/local"), trouves); });
     ajoute([&] {
-        Parcourt(Chemin(personnel, ".local/share/local-mail"), {"KMail", messages::DossiersLocaux()}, trouves);
+        Parcourt(
+            Chemin(personnel, ".local/share/local-mail"), {"KMail", messages::DossiersLocaux()}, trouves, restants);
     });
-    ajoute([&] { Parcourt(Chemin(personnel, "Mail"), {"mutt"}, trouves); });
+    ajoute([&] { Parcourt(Chemin(personnel, "Mail"), {"mutt"}, trouves, restants); });
     return trouves;
 }
 

@@ -112,6 +112,18 @@ TEST(DossiersTrouvesTest, findsNothingInAHomeWithoutMailOrWithoutHome)
     EXPECT_TRUE(workflow::DossiersTrouves({}).empty());
 }
 
+// A link back up the tree, or out to the whole disk, is not followed.
+TEST(DossiersTrouvesTest, linksToFoldersAreNotFollowed)
+{
+    test::DossierTemporaire personnel;
+    Ecrit(personnel, "Mail/reponses", Mbox(1));
+    fs::create_directory_symlink(personnel.chemin() / "Mail", personnel.chemin() / "Mail/boucle");
+    fs::create_directory_symlink("/", personnel.chemin() / "Mail/racine");
+    const auto trouves = workflow::DossiersTrouves(personnel.chemin().string());
+    ASSERT_EQ(trouves.size(), 1U);
+    EXPECT_EQ(trouves[0].chemin, personnel / "Mail/reponses");
+}
+
 // A Thunderbird folder picked from the list is one mbox file, which the
 // collection reads as a mail folder of that one file.
 TEST(DossiersTrouvesTest, aPickedMboxFileIsAMailFolderOfThatFile)
