@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagecollecte.h"
 
+#include <QThread>
+
 #include "aide.h"
 #include "esd/chemins.h"
 #include "lignes.h"
@@ -8,7 +10,6 @@
 #include "session.h"
 #include "suiviprogression.h"
 #include "workflow/collecte.h"
-#include "workflow/dossiers_trouves.h"
 #include "workflow/messages_dossiers_trouves.h"
 
 PageCollecte::PageCollecte(Session& session, QWidget* parent)
@@ -22,23 +23,37 @@ PageCollecte::PageCollecte(Session& session, QWidget* parent)
     connect(ComboBoxDossiersTrouves, &QComboBox::activated, this, &PageCollecte::choisitDossierTrouve);
 }
 
+PageCollecte::~PageCollecte()
+{
+    if (recherche_)
+        recherche_->wait();
+}
+
 void PageCollecte::showEvent(QShowEvent* evenement)
 {
     Page::showEvent(evenement);
-    if (!dossiersCherches_) {
-        dossiersCherches_ = true;
-        afficheDossiersTrouves();
-    }
+    if (!recherche_)
+        chercheDossiers();
+}
+
+void PageCollecte::chercheDossiers()
+{
+    ComboBoxDossiersTrouves->addItem(QString::fromStdString(workflow::messages::RechercheDesDossiers()));
+    recherche_ = QThread::create(
+        [this, personnel = esd::DossierPersonnel()] { trouves_ = workflow::DossiersTrouves(personnel); });
+    recherche_->setParent(this);
+    connect(recherche_, &QThread::finished, this, &PageCollecte::afficheDossiersTrouves);
+    recherche_->start();
 }
 
 void PageCollecte::afficheDossiersTrouves()
 {
-    const auto trouves = workflow::DossiersTrouves(esd::DossierPersonnel());
     // The first item asks for a choice; each other one is a folder, its path
     // as its data.
+    ComboBoxDossiersTrouves->clear();
     ComboBoxDossiersTrouves->addItem(QString::fromStdString(
-        trouves.empty() ? workflow::messages::AucunDossierTrouve() : workflow::messages::ChoisissezUnDossierTrouve()));
-    for (const auto& trouve : trouves) {
+        trouves_.empty() ? workflow::messages::AucunDossierTrouve() : workflow::messages::ChoisissezUnDossierTrouve()));
+    for (const auto& trouve : trouves_) {
         const QString chemin = QString::fromStdString(trouve.chemin);
         ComboBoxDossiersTrouves->addItem(
             QString::fromStdString(workflow::messages::DossierTrouve(trouve.noms, trouve.nbMessages)), chemin);

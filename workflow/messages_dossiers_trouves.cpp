@@ -3,6 +3,11 @@
 
 namespace workflow::messages {
 
+std::string RechercheDesDossiers()
+{
+    return "Recherche des dossiers de courrier de cet ordinateur…";
+}
+
 std::string ChoisissezUnDossierTrouve()
 {
     return "Choisir un dossier de courrier trouvé sur cet ordinateur…";

@@ -8,6 +8,8 @@
 
 namespace workflow::messages {
 
+// The list's only item while the search runs.
+std::string RechercheDesDossiers();
 // The first item of the list, before the user picks a folder.
 std::string ChoisissezUnDossierTrouve();
 std::string AucunDossierTrouve();

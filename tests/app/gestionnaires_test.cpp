@@ -164,7 +164,7 @@ void GestionnairesTest::mailFolderFoundOnThisComputerFillsTheFolderToCollect()
     QVERIFY(QTest::qWaitForWindowExposed(&Form1));
 
     auto* trouves = test::Controle<QComboBox>(Form1, "ComboBoxDossiersTrouves");
-    QCOMPARE(trouves->count(), 2);
+    QTRY_COMPARE(trouves->count(), 2);
     QCOMPARE(trouves->itemText(1), QStringLiteral("mutt › reponses (1 message(s))"));
     QTest::keyClick(trouves, Qt::Key_Down);
     QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->directory(),
