@@ -9,9 +9,6 @@
 
 namespace workflow {
 
-namespace {
-
-// Thunderbird keeps an index beside each of its folders: no message there.
 bool EstIndex(const std::string& nom)
 {
     return nom.size() > 4 && esd::EgalSansCasse(std::string_view(nom).substr(nom.size() - 4), ".msf");
@@ -21,6 +18,8 @@ bool EstMaildir(const std::string& dossier)
 {
     return esd::DossierExiste(esd::JoinsChemin(dossier, "cur")) && esd::DossierExiste(esd::JoinsChemin(dossier, "new"));
 }
+
+namespace {
 
 void AjouteDossier(std::vector<MessageStocke>& messages, const std::string& dossier, const std::string& prefixe,
     const std::string& locale)

@@ -30,6 +30,10 @@ struct DossierCourrier {
     std::vector<MessageStocke> messages;
 };
 
+// Thunderbird keeps an index beside each of its folders: no message there.
+bool EstIndex(const std::string& nom);
+bool EstMaildir(const std::string& dossier);
+
 // `dossier` may also name one mbox file, as a Thunderbird folder is.
 DossierCourrier MessagesDuDossier(const std::string& dossier, const std::string& locale = {});
 

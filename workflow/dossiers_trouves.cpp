@@ -7,6 +7,7 @@
 
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "workflow/boite_courrier.h"
 #include "workflow/messages_dossiers_trouves.h"
 
 namespace workflow {
@@ -38,11 +39,6 @@ std::string Chemin(const std::string& dossier, std::string_view relatif)
         debut = fin + 1;
     }
     return chemin;
-}
-
-bool EstMaildir(const std::string& dossier)
-{
-    return esd::DossierExiste(esd::JoinsChemin(dossier, "cur")) && esd::DossierExiste(esd::JoinsChemin(dossier, "new"));
 }
 
 std::size_t CompteMaildir(const std::string& dossier)
@@ -90,7 +86,7 @@ void Parcourt(const std::string& dossier, const std::vector<std::string>& noms, 
     --restants;
     for (const std::string& nom : Tries(esd::FichiersDuDossier(dossier))) {
         const std::string chemin = esd::JoinsChemin(dossier, nom);
-        if (!TerminePar(nom, ".msf") && EstMbox(chemin))
+        if (!EstIndex(nom) && EstMbox(chemin))
             trouves.push_back({Avec(noms, nom), chemin, CompteMbox(chemin)});
     }
     for (const std::string& nom : Tries(esd::SousDossiersDuDossier(dossier))) {
