@@ -23,4 +23,7 @@ std::string DossierDuChemin(const std::string& chemin);
 // (a NUL byte would silently cut it short).
 std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
 
+// The user's home folder; empty when the environment names none.
+std::string DossierPersonnel();
+
 }  // namespace esd

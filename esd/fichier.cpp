@@ -352,6 +352,43 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
     return noms;
 }
 
+}  // namespace
+
+std::vector<std::string> FichiersDuDossier(const std::string& dossier)
+{
+    return EntreesDuDossier(dossier, DT_REG, S_IFREG, true);
+}
+
+std::vector<std::string> SousDossiersDuDossier(const std::string& dossier)
+{
+    std::vector<std::string> noms;
+    const auto systeme = CheminSysteme(dossier);
+    if (!systeme)
+        return noms;
+    DIR* flux = ::opendir(systeme->c_str());
+    if (!flux)
+        return noms;
+    const int handle = ::dirfd(flux);
+    while (const dirent* entree = ::readdir(flux)) {
+        const std::string_view nom = entree->d_name;
+        if (nom == "." || nom == "..")
+            continue;
+        struct stat etat {};
+        if (entree->d_type == DT_DIR
+            || (entree->d_type == DT_UNKNOWN && ::fstatat(handle, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(etat.st_mode)))
+            noms.emplace_back(nom);
+    }
+    ::closedir(flux);
+    return noms;
+}
+
+bool EstFichierOrdinaire(const std::string& chemin)
+{
+    struct stat etat {};
+    return Etat(chemin, etat) && S_ISREG(etat.st_mode);
+}
+
 namespace {
 
 // Only a regular file that may be written, or nothing yet, may be replaced.

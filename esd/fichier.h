@@ -75,6 +75,12 @@ struct EntreeDossier {
 // Every entry of a folder but "." and "..", in no particular order. Empty
 // when the folder cannot be read.
 std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier);
+// Names of the subfolders of a folder, in no particular order; a symbolic
+// link is left out, as it may lead back up. Empty when the folder cannot be
+// read.
+std::vector<std::string> SousDossiersDuDossier(const std::string& dossier);
+// A regular file, or a symbolic link to one: no FIFO, device or folder.
+bool EstFichierOrdinaire(const std::string& chemin);
 
 enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 
