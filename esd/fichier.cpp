@@ -352,13 +352,6 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
     return noms;
 }
 
-}  // namespace
-
-std::vector<std::string> FichiersDuDossier(const std::string& dossier)
-{
-    return EntreesDuDossier(dossier, DT_REG, S_IFREG, true);
-}
-
 std::vector<std::string> SousDossiersDuDossier(const std::string& dossier)
 {
     std::vector<std::string> noms;

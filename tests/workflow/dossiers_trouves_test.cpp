@@ -130,7 +130,7 @@ TEST(DossiersTrouvesTest, aPickedMboxFileIsAMailFolderOfThatFile)
 {
     test::DossierTemporaire personnel;
     Ecrit(personnel, "Toulouse 02", Mbox(2));
-    const workflow::DossierCourrier courrier((personnel / "Toulouse 02").string());
+    const workflow::DossierCourrier courrier(personnel / "Toulouse 02");
     EXPECT_EQ(courrier.etat().genre, workflow::EtatSource::Genre::Lue);
     ASSERT_EQ(courrier.messages().size(), 2U);
     for (const auto& message : courrier.messages())
