@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagetableau.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -8,6 +9,12 @@
 #include "pagecorrection.h"
 #include "pageexportation.h"
 #include "session.h"
+
+namespace {
+
+constexpr int LargeurColonneMax = 360;
+
+}  // namespace
 
 PageTableau::PageTableau(Session& session, QWidget* parent) : Page(session, QStringLiteral("TabSheetTableau"), parent)
 {
@@ -19,6 +26,7 @@ PageTableau::PageTableau(Session& session, QWidget* parent) : Page(session, QStr
     connect(StringGridDepouillement, &QAbstractItemView::doubleClicked, this,
         [this] { lance(&PageTableau::ButtonVersCorrigibleClick); });
     StringGridDepouillement->installEventFilter(this);
+    connect(&session, &Session::tableauRemplace, this, &PageTableau::ajusteColonnes);
     connect(&session, &Session::tableauRemplace, this, &PageTableau::selectionnePremiereReponse);
     connect(&session, &Session::ligneCorrigee, this, &PageTableau::etendSelection);
     connect(&session, &Session::lignesDesignees, this, &PageTableau::selectionneLignes);
@@ -43,6 +51,14 @@ void PageTableau::selectionnePremiereReponse()
         StringGridDepouillement->selectionModel()->setCurrentIndex(
             modele.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+}
+
+void PageTableau::ajusteColonnes()
+{
+    StringGridDepouillement->resizeColumnsToContents();
+    QHeaderView* entete = StringGridDepouillement->horizontalHeader();
+    for (int colonne = 0; colonne < entete->count(); ++colonne)
+        entete->resizeSection(colonne, std::min(entete->sectionSize(colonne), LargeurColonneMax));
 }
 
 void PageTableau::etendSelection()

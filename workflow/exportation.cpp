@@ -91,10 +91,11 @@ template <typename Remplissage> void Enregistre(const std::string& NomFichier, C
     ExigeNom(NomFichier);
     esd::FichierRemplacant fichier(NomFichier);
     if (!fichier.ouvert())
-        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible);
+        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible, fichier.erreur());
     TexteExporte sortie(codage, fichier);
     remplit(sortie);
-    VerifieEcriture(NomFichier, sortie.termine());
+    const esd::ResultatEcriture resultat = sortie.termine();
+    VerifieEcriture(NomFichier, resultat, fichier.erreur());
 }
 
 void EnregistreDocument(const TableauDepouillement& tableau, const std::string& NomFichier, Codage codage)

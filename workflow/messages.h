@@ -34,7 +34,8 @@ enum class Raison {
 // Which limit a message passes, as the report line says it.
 std::string Demesure(parsing::Exces exces);
 // One line of the collection report: the message, then why.
-std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail);
+// `erreur`: the system's error number behind a failed write, explained.
+std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur = 0);
 // The lines of one reason past those shown.
 std::string AutresLignes(std::size_t nombre, Raison raison);
 std::string BilanCollecte(const ComptesCollecte& comptes);

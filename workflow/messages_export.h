@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "esd/erreur_systeme.h"
+
 namespace workflow::messages {
 
 inline constexpr std::string_view FormatCsvPointVirgule
@@ -26,6 +28,15 @@ inline std::string EnregistrementImpossible(const std::string& fichier)
 inline std::string EnregistrementIncomplet(const std::string& fichier)
 {
     return "Le fichier \"" + fichier + "\" n'a pu être écrit qu'en partie.";
+}
+
+// A failure's sentence followed by its cause, when the system gave one.
+inline std::string AvecCause(std::string echec, int erreur)
+{
+    if (erreur == 0)
+        return echec;
+    echec.pop_back();
+    return echec + " : " + esd::ExpliqueErreur(erreur);
 }
 
 inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)

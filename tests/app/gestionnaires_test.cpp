@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QWidget>
 
+#include <filesystem>
+
 #include "tdirectoryedit.h"
 #include "tfilenameedit.h"
 #include "outils.h"
@@ -57,7 +59,9 @@ private slots:
     void cleanup() { test::FermeBoitesErreur(); }
     void tallyFillsGridSelectsFirstAnswerAndShowsTable();
     void tallyOfEmptyFolderLeavesHeaderOnly();
+    void gridColumnsFitTheirTextsUpToALimit();
     void collectionAppendsItsLinesAndShowsPageFour();
+    void mailFolderFoundOnThisComputerFillsTheFolderToCollect();
     void exportButtonOnlyShowsPageSeven();
     void saveTableWritesChosenFormat();
     void saveTableErrorIsReportedAndPageStays();
@@ -112,6 +116,59 @@ void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
     QCOMPARE(modele->columnCount(), 3);
     QCOMPARE(modele->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Référence"));
     QVERIFY(!test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->hasSelection());
+}
+
+void GestionnairesTest::gridColumnsFitTheirTextsUpToALimit()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire dossier;
+    const std::string adresse = "alice.martin-delacroix@association-exemple.org";
+    test::EcritOctets(dossier / (adresse + ".txt"),
+        Reponse(adresse, "Réf -|Toulouse 02|- remarque -|" + std::string(60, 'x') + " " + std::string(60, 'y') + "|-"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(dossier.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+
+    const QTableView* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
+    const QAbstractItemModel* modele = grille->model();
+    QCOMPARE(modele->rowCount(), 1);
+    bool limitee = false;
+    for (int colonne = 0; colonne < modele->columnCount(); ++colonne) {
+        const QString texte = Cellule(Form1, 0, colonne);
+        const int largeurTexte = grille->fontMetrics().horizontalAdvance(texte);
+        const int largeur = grille->columnWidth(colonne);
+        if (largeurTexte < 300) {
+            QVERIFY2(largeur > largeurTexte, qPrintable(texte));
+        } else {
+            QVERIFY2(largeur < largeurTexte && largeur >= 300, qPrintable(texte));
+            limitee = true;
+        }
+    }
+    QVERIFY(limitee);
+}
+
+void GestionnairesTest::mailFolderFoundOnThisComputerFillsTheFolderToCollect()
+{
+    test::DossierTemporaire personnel;
+    std::filesystem::create_directories(personnel.chemin() / "Mail");
+    test::EcritOctets(
+        personnel / "Mail/reponses", "From zoe@exemple.org Mon Jan  1 00:00:00 2024\n\n-|Toulouse 02|-\n");
+    const QByteArray ancien = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(personnel.chemin().string()));
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetImportation"));
+    Form1.show();
+    qputenv("HOME", ancien);
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+
+    auto* trouves = test::Controle<QComboBox>(Form1, "ComboBoxDossiersTrouves");
+    QTRY_COMPARE(trouves->count(), 2);
+    QCOMPARE(trouves->itemText(1), QStringLiteral("mutt › reponses (1 message(s))"));
+    QTest::keyClick(trouves, Qt::Key_Down);
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->directory(),
+        test::Texte(personnel / "Mail/reponses"));
 }
 
 void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
