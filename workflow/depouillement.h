@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,9 @@ namespace workflow {
 // file that gave no row, and whether the tally was stopped.
 std::vector<std::string> Depouille(
     TableauDepouillement& tableau, const std::string& dossier, const Progression& progression = {});
+
+// Why `dossier` cannot be tallied (no folder named, or no folder of that
+// name), in the messages area's words; nothing when it can.
+std::optional<std::string> DepouillementImpossible(const std::string& dossier);
 
 }  // namespace workflow

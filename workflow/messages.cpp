@@ -150,6 +150,17 @@ std::string DossierADepouillerAbsent(const std::string& dossier)
           "référence du dossier Corrigible.";
 }
 
+std::string DossierADepouillerVide()
+{
+    return "Aucun dossier à dépouiller n'est choisi : choisissez sur la page 4 un dossier de référence du dossier "
+           "Corrigible (icône à droite du champ).";
+}
+
+std::string TableauGarde()
+{
+    return "Rien n'a été dépouillé : le tableau reste tel qu'il était.";
+}
+
 std::string ReponsesDansLeTableau(int reponses)
 {
     return std::to_string(reponses) + " réponse(s) dans le tableau";

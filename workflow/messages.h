@@ -43,6 +43,9 @@ std::string BilanDepouillement(const std::string& dossier, int reponses);
 std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur);
 std::string DepouillementInterrompu(std::size_t faits, std::size_t total);
 std::string DossierADepouillerAbsent(const std::string& dossier);
+std::string DossierADepouillerVide();
+// Said when a tally could not run.
+std::string TableauGarde();
 
 // What the window keeps in sight, and its confirmations.
 std::string ReponsesDansLeTableau(int reponses);
