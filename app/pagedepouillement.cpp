@@ -38,6 +38,7 @@ void PageDepouillement::ButtonDepouillerClick()
     // A tally that cannot run leaves the table in hand.
     if (const auto raison = workflow::DepouillementImpossible(dossier)) {
         rapporte({QString::fromStdString(*raison)});
+        emit session().echec();
         return;
     }
     if (!session().quitteCorrection())

@@ -39,6 +39,7 @@ void PageDossiers::ButtonEnregistrerCheminsDossiersClick()
     } else {
         MemoDossiers->appendPlainText(
             QString::fromStdString("ERREUR à l'enregistrement du fichier \"" + chemin + "\"."));
+        emit session().echec();
     }
     emit session().racinesChoisies(DirectoryEditReponses->directory(), DirectoryEditCorrigible->directory());
 }

@@ -49,6 +49,9 @@ signals:
     void pageDemandee(const QMetaObject* page);
     // A job went well: the status bar says so.
     void confirmation(const QString& message);
+    // A job failed and said why where it reports: the status bar no longer
+    // shows an earlier success.
+    void echec();
     // Lines for the messages area of the tally page.
     void rapport(const QStringList& lignes);
     // A tally replaced the whole table.

@@ -49,6 +49,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     connect(&session_, &Session::pageDemandee, this, &TForm1::montre);
     connect(&session_, &Session::confirmation, statusBar(),
         [this](const QString& message) { statusBar()->showMessage(message); });
+    connect(&session_, &Session::echec, statusBar(), &QStatusBar::clearMessage);
     connect(&session_, &Session::tableauRemplace, this, &TForm1::afficheCompteReponses);
     // The table's answer count stays in sight on every page.
     compteReponses_->setObjectName(QStringLiteral("LabelCompteReponses"));

@@ -78,6 +78,7 @@ private slots:
     void windowsCsvSaysHowManyCellsLostCharacters();
     void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays_data();
     void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays();
+    void statusBarDropsAnEarlierSuccessAfterAFailure();
 };
 
 void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
@@ -604,6 +605,29 @@ void GestionnairesTest::unsavedCorrectionIsSavedOrGivenUpAsTheUserSays()
         QVERIFY(Form1.close());
         QCOMPARE(question, QString());
     }
+}
+
+void GestionnairesTest::statusBarDropsAnEarlierSuccessAfterAFailure()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire sortie;
+    const auto exporte = [&](const std::string& fichier) {
+        test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(fichier));
+        test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
+    };
+    exporte(sortie / "tableau.csv");
+    QVERIFY(Form1.statusBar()->currentMessage().startsWith(QStringLiteral("Tableau enregistré")));
+    exporte(sortie / "absent/tableau.csv");
+    QVERIFY(test::BoiteErreur());
+    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
+    test::FermeBoitesErreur();
+
+    // A failure said in the messages area of page 4 alike.
+    exporte(sortie / "tableau.csv");
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(test::Texte(sortie / "absent"));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
 }
 
 int test::LanceTestsGestionnaires(int argc, char** argv)
