@@ -25,7 +25,7 @@ void PageCollecte::ButtonCollecterCourrierClick()
     std::vector<std::string> lignes;
     SuiviProgression(window(), QStringLiteral("Collecte du courrier…"))
         .execute([&](const workflow::Progression& progression) {
-            lignes = workflow::Collecte(courrier, corrigible, progression);
+            lignes = workflow::Collecte(courrier, corrigible, progression).lignes;
         });
     emit session().rapport(Lignes(lignes));
     session().montre(PageDepouillement::staticMetaObject);

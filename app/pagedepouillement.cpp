@@ -48,7 +48,7 @@ void PageDepouillement::ButtonDepouillerClick()
     workflow::TableauDepouillement tableau;
     std::vector<std::string> lignes;
     SuiviProgression(window(), QStringLiteral("Dépouillement…")).execute([&](const workflow::Progression& progression) {
-        lignes = workflow::Depouille(tableau, dossier, progression);
+        lignes = workflow::Depouille(tableau, dossier, progression).lignes;
     });
     session().modele().reconstruit([&] { session().tableau() = std::move(tableau); });
     rapporte(Lignes(lignes));

@@ -14,12 +14,16 @@ yardstick and as the median of several runs:
 and the peak memory of the tally and of the collection.
 --smoke runs a tiny version that only checks that everything runs.
 --parties runs only some of: collection,tally,export,start-up (the tally
-needs the collection).
+needs the collection), or memory, which is not run unless asked: the peak
+memory of collecting --messages-memoire messages (100,000) as files and as
+one mbox, and the mbox collected again under a ceiling of address space
+(ulimit -v) that must not stop it.
 """
 
 import argparse
 import json
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -35,6 +39,9 @@ def construit(build):
     subprocess.run([os.path.join(RACINE, "scripts", "construit.sh"), build,
                     "-DCMAKE_BUILD_TYPE=Release", "-DTALVORIN_BUILD_BENCH=ON",
                     "-DTALVORIN_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+
+
+PLAFOND_MEMOIRE = 1536 * 1024 * 1024
 
 
 def lance(commande, **options):
@@ -108,6 +115,32 @@ class Suite:
                            % (lus / 1e6, max(memoires) / lus))
         print(self.lignes[-1])
 
+    def memoire(self, courrier):
+        mbox = os.path.join(self.travail, "mbox", "Inbox")
+        os.makedirs(os.path.dirname(mbox))
+        with open(mbox, "wb") as sortie:
+            for nom in sorted(os.listdir(courrier)):
+                with open(os.path.join(courrier, nom), "rb") as message:
+                    octets = message.read().replace(b"\r\n", b"\n")
+                lignes = [b">" + ligne if ligne.lstrip(b">").startswith(b"From ") else ligne
+                          for ligne in octets.split(b"\n")]
+                sortie.write(b"From - Tue Mar 10 18:42:07 2009\n" + b"\n".join(lignes).rstrip(b"\n") + b"\n\n")
+        for nom, dossier in (("fichiers", courrier), ("une mbox", os.path.dirname(mbox))):
+            corrigible = os.path.join(self.travail, "corrigible-memoire")
+            os.mkdir(corrigible)
+            duree, pic = lance([self.cli, "collecter", dossier, corrigible])
+            shutil.rmtree(corrigible)
+            self.lignes.append("collecte en %-10s %9.1f ms   pic %.0f Mo pour %.0f Mo de courrier" % (
+                nom, duree * 1e3, pic / 1e6, taille_des_fichiers(dossier) / 1e6))
+            print(self.lignes[-1], flush=True)
+        corrigible = os.path.join(self.travail, "corrigible-plafond")
+        os.mkdir(corrigible)
+        plafond = lambda: resource.setrlimit(resource.RLIMIT_AS, (PLAFOND_MEMOIRE, PLAFOND_MEMOIRE))
+        lance([self.cli, "collecter", os.path.dirname(mbox), corrigible], preexec_fn=plafond)
+        classees = len(os.listdir(os.path.join(corrigible, "Toulouse 02")))
+        self.lignes.append("mbox sous ulimit -v %d Mo : %d réponses classées" % (PLAFOND_MEMOIRE >> 20, classees))
+        print(self.lignes[-1], flush=True)
+
     def exportation(self, lignes):
         environnement = dict(os.environ, TALVORIN_BENCH_LIGNES=str(lignes))
         resultat = subprocess.run(
@@ -140,6 +173,7 @@ class Suite:
 def main():
     arguments = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     arguments.add_argument("--messages", type=int, default=20000)
+    arguments.add_argument("--messages-memoire", type=int, default=100000)
     arguments.add_argument("--lignes", type=int, default=100000)
     arguments.add_argument("--runs", type=int, default=5)
     arguments.add_argument("--smoke", action="store_true")
@@ -147,7 +181,7 @@ def main():
     arguments.add_argument("--parties", default="collection,tally,export,start-up")
     options = arguments.parse_args()
     if options.smoke:
-        options.messages, options.lignes, options.runs = 40, 200, 1
+        options.messages, options.lignes, options.runs, options.messages_memoire = 40, 200, 1, 40
     parties = set(options.parties.split(","))
     if "tally" in parties:
         parties.add("collection")
@@ -163,6 +197,11 @@ def main():
             reference = suite.collection(courrier)
             if "tally" in parties:
                 suite.depouillement(reference)
+        if "memory" in parties:
+            courrier = os.path.join(travail, "courrier-memoire")
+            subprocess.run([sys.executable, os.path.join(RACINE, "bench", "corpus", "genere_courrier.py"),
+                            courrier, str(options.messages_memoire)], check=True)
+            suite.memoire(courrier)
         if "export" in parties:
             suite.exportation(options.lignes)
         if "start-up" in parties:

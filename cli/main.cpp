@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "affichage.h"
 #include "esd/fichier.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
@@ -21,8 +22,14 @@
 
 namespace {
 
+// The exit statuses scripts rely on, as the man page gives them.
+constexpr int SortieReussie = 0;
+// Nothing could be done: a folder missing or unusable, a file not written.
 constexpr int SortieErreur = 1;
 constexpr int SortieUsage = 2;
+// Done, but some messages could not be read whole or their answers not
+// written: the next collection tries them again.
+constexpr int SortieIncomplete = 3;
 
 // The formats are those of the window's list, under the same numbers.
 std::string Usage()
@@ -76,9 +83,16 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
 {
     if (!DossierPresent(courrier) || !DossierPresent(corrigible))
         return SortieErreur;
-    for (const std::string& ligne : workflow::Collecte(courrier, corrigible))
-        std::cout << ligne << '\n';
-    return 0;
+    const workflow::ResultatCollecte resultat = workflow::Collecte(courrier, corrigible);
+    for (const std::string& ligne : resultat.lignes)
+        std::cout << Echappe(ligne) << '\n';
+    if (resultat.comptes.impossible) {
+        std::cerr << Echappe(resultat.lignes.back()) << '\n';
+        return SortieErreur;
+    }
+    for (const std::string& ligne : resultat.echecs)
+        std::cerr << Echappe(ligne) << '\n';
+    return resultat.comptes.echecs() > 0 ? SortieIncomplete : SortieReussie;
 }
 
 int Depouiller(const std::string& dossier, const std::string& argument, const std::string& fichier)
@@ -89,16 +103,16 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
     if (!DossierPresent(dossier))
         return SortieErreur;
     workflow::TableauDepouillement tableau;
-    for (const std::string& ligne : workflow::Depouille(tableau, dossier))
-        std::cout << ligne << '\n';
+    for (const std::string& ligne : workflow::Depouille(tableau, dossier).lignes)
+        std::cout << Echappe(ligne) << '\n';
     try {
         if (const std::size_t alterees = format->ecris(tableau, fichier); alterees > 0)
             std::cerr << workflow::messages::CaracteresPerdus(alterees) << '\n';
     } catch (const std::exception& erreur) {
-        std::cerr << erreur.what() << '\n';
+        std::cerr << Echappe(erreur.what()) << '\n';
         return SortieErreur;
     }
-    return 0;
+    return SortieReussie;
 }
 
 int Synthese(const std::string& dossier)
@@ -108,8 +122,8 @@ int Synthese(const std::string& dossier)
     workflow::TableauDepouillement tableau;
     workflow::Depouille(tableau, dossier);
     for (const std::string& ligne : workflow::SyntheseEnTexte(workflow::Synthese(tableau)))
-        std::cout << ligne << '\n';
-    return 0;
+        std::cout << Echappe(ligne) << '\n';
+    return SortieReussie;
 }
 
 }  // namespace

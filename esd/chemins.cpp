@@ -16,6 +16,12 @@ std::string JoinsChemin(const std::string& dossier, const std::string& nom)
     return chemin;
 }
 
+std::string DossierDuChemin(const std::string& chemin)
+{
+    const auto separateur = chemin.find_last_of(SeparateurChemin);
+    return separateur == std::string::npos ? std::string(".") : chemin.substr(0, separateur + 1);
+}
+
 std::optional<std::string> CheminSysteme(const std::string& cheminUtf8)
 {
     if (cheminUtf8.empty() || cheminUtf8.find('\0') != std::string::npos)

@@ -1,13 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/nettoyage.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
 namespace esd {
+
+namespace {
+
+// Bytes a terminal or a shell would act on. NUL is left to the callers,
+// which refuse a name holding one.
+bool EstCaractereDeControle(char c)
+{
+    return (c >= 1 && c < 32) || c == 127;
+}
+
+// FNV-1a, 64 bits: fixed forever, since files already filed bear it.
+std::uint64_t Empreinte(std::string_view octets)
+{
+    std::uint64_t empreinte = 0xcbf29ce484222325ULL;
+    for (const char c : octets) {
+        empreinte ^= static_cast<unsigned char>(c);
+        empreinte *= 0x100000001b3ULL;
+    }
+    return empreinte;
+}
+
+bool EstSuiteUtf8(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+std::string NomBorne(std::string_view nom, std::string_view extension)
+{
+    if (nom.size() + extension.size() <= OctetsParNom)
+        return std::string(nom) + std::string(extension);
+    char empreinte[18];
+    std::snprintf(empreinte, sizeof empreinte, "~%016llx", static_cast<unsigned long long>(Empreinte(nom)));
+    const std::size_t garde = OctetsParNom - extension.size() - (sizeof empreinte - 1);
+    std::size_t coupe = std::min(garde, nom.size());
+    while (coupe > 0 && EstSuiteUtf8(nom[coupe]))
+        --coupe;
+    return std::string(nom.substr(0, coupe)) + empreinte + std::string(extension);
+}
 
 std::string OteCaractIllegaux(const std::string& s)
 {
     std::string resultat;
     resultat.reserve(s.size());
     for (const char c : s) {
+        if (EstCaractereDeControle(c)) {
+            // A blank, so that callers trim it at either end like the others.
+            resultat.push_back(' ');
+            continue;
+        }
         switch (c) {
         case '<':
             resultat.push_back('(');
@@ -27,6 +76,11 @@ std::string OteCaractIllegaux(const std::string& s)
             resultat.push_back(c);
         }
     }
+    // A name beginning with "-" would be read as an option by the commands
+    // the user types on the reference folders and answer files.
+    const std::size_t debut = OteBlancsDebut(resultat).data() - resultat.data();
+    if (debut < resultat.size() && resultat[debut] == '-')
+        resultat[debut] = '_';
     return resultat;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Message conversion on arbitrary messages: the answer text file it writes
-// reads back as exactly its lines, and its fields keep their shape; the same
-// bytes split as a mail store never give a message outside them.
+// reads back as exactly its lines, its fields keep their shape, and its size
+// stays within a fixed multiple of the message's; the same bytes split as a
+// mail store never give a message outside them, and split the same when given
+// in two pieces.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +17,19 @@
 #include "fichier_fuzz.h"
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
+#include "parsing/limites.h"
 #include "parsing/mbox.h"
 #include "verifie_reponse.h"
+
+namespace {
+
+// What one byte of a message may become in its answer text: a line break
+// nested in quotes at the deepest level marked, its marks and CR LF. The
+// header block adds a few bytes of its own (": ", the empty line after it).
+constexpr std::size_t OctetsParOctetMax = 2 * parsing::ProfondeurCitationMax + 2;
+constexpr std::size_t MargeEnTete = 64;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -30,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto ecrit = esd::LisFichier(reponse);
     if (!ecrit)
+        std::abort();
+    if (ecrit->size() > OctetsParOctetMax * size + MargeEnTete || ecrit->size() > parsing::TailleTexteAdmise(size))
         std::abort();
 
     std::string relu;
@@ -47,10 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes as a mail store: every message lies inside it.
     const std::string_view octets(reinterpret_cast<const char*>(data), size);
-    for (const auto& plage : parsing::MessagesDeMbox(octets)) {
+    parsing::DecoupeurMbox entier;
+    entier.ajoute(octets);
+    const auto plages = entier.termine();
+    for (const auto& plage : plages) {
         if (plage.debut > size || plage.longueur > size - plage.debut)
             std::abort();
         parsing::DesechappeFrom(octets.substr(plage.debut, plage.longueur));
     }
+    parsing::DecoupeurMbox enDeux;
+    const std::size_t coupure = size == 0 ? 0 : data[0] % size;
+    enDeux.ajoute(octets.substr(0, coupure));
+    enDeux.ajoute(octets.substr(coupure));
+    if (enDeux.termine() != plages)
+        std::abort();
     return 0;
 }

@@ -135,8 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (CellulesDuDocument(workflow::DocumentXML(tableau)) != attendues)
         std::abort();
 
-    // Format 3 keeps every cell, and must stay well-formed.
-    if (CellulesDuDocument(Exporte(tableau, workflow::Format::XmlWindows)).size() != attendues.size())
+    // Format 3 keeps every cell, and must stay well-formed: no byte that
+    // Windows-1252 leaves undefined, which every XML reader refuses.
+    const std::string windows = Exporte(tableau, workflow::Format::XmlWindows);
+    if (CellulesDuDocument(windows).size() != attendues.size()
+        || windows.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string::npos)
         std::abort();
     // The workbook is written whatever the cells hold: a zip archive.
     if (Exporte(tableau, workflow::Format::Xlsx).rfind("PK\x03\x04", 0) != 0)

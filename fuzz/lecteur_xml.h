@@ -60,8 +60,11 @@ private:
     }
     std::optional<std::string> valeur()
     {
+        // Besides the escapes, the characters Windows-1252 has no byte for,
+        // read back as the byte of the same value.
         static const std::map<std::string, char> Entites{{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'},
-            {"apos", '\''}, {"#x9", '\t'}, {"#xA", '\n'}, {"#xD", '\r'}};
+            {"apos", '\''}, {"#x9", '\t'}, {"#xA", '\n'}, {"#xD", '\r'}, {"#x81", '\x81'}, {"#x8D", '\x8D'},
+            {"#x8F", '\x8F'}, {"#x90", '\x90'}, {"#x9D", '\x9D'}};
         std::string resultat;
         while (pos_ < texte_.size() && texte_[pos_] != '"') {
             const char c = texte_[pos_++];

@@ -31,7 +31,8 @@ bool EmlToTxt(const std::string& EmlFile, const std::string& TxtFile)
     if (!message)
         return false;
     const TexteReponse reponse = TexteDeReponse(*message);
-    return reponse.estMessage && ClasseReponse(TxtFile, reponse.texte) != Classement::Echec;
+    return reponse.estMessage && reponse.exces == Exces::Aucun
+        && ClasseReponse(TxtFile, reponse.texte) != Classement::Echec;
 }
 
 }  // namespace parsing

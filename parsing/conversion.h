@@ -7,7 +7,8 @@
 namespace parsing {
 
 // Writes the answer text file of a stored message. True when the file
-// already existed or was written in full from a message read in full.
+// already existed or was written in full from a message read in full; a
+// message beyond the limits of limites.h writes nothing.
 bool EmlToTxt(const std::string& EmlFile, const std::string& TxtFile);
 
 enum class Classement { Ecrit, Existait, Echec };

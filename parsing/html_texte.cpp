@@ -10,6 +10,7 @@
 #include <libxml/parser.h>
 
 #include "esd/windows1252.h"
+#include "parsing/limites.h"
 
 namespace parsing {
 
@@ -32,22 +33,15 @@ std::string Utf8SansNul(std::string_view html)
     return propre;
 }
 
-// A browser shows a no-break space as a space, and composers write runs of
-// typed spaces as "&nbsp; &nbsp;": in the text each is the space it shows.
-void AjouteSansEspaceInsecable(std::string& ligne, std::string_view texte)
-{
-    constexpr std::string_view EspaceInsecable = "\xC2\xA0";
-    for (auto espace = texte.find(EspaceInsecable); espace != std::string_view::npos;
-         espace = texte.find(EspaceInsecable)) {
-        ligne.append(texte.substr(0, espace)).push_back(' ');
-        texte.remove_prefix(espace + EspaceInsecable.size());
-    }
-    ligne.append(texte);
-}
-
-// Lines of text with their quote marks, blanks collapsed as a browser does.
+// Lines of text with their quote marks, blanks collapsed as a browser does,
+// up to one byte past `limite`: a document that would give more is cut
+// there, however it multiplies its text.
 class Redaction {
 public:
+    explicit Redaction(std::size_t limite) : limite_(limite) {}
+
+    bool plein() const { return texte_.size() + ligne_.size() > limite_; }
+
     void ajouteTexte(std::string_view texte)
     {
         constexpr std::string_view Blancs = " \t\n\r\f";
@@ -56,9 +50,9 @@ public:
             const auto mot = texte.substr(0, blanc);
             if (!mot.empty()) {
                 if (blancEnAttente_ && !ligne_.empty())
-                    ligne_ += ' ';
+                    ajoute(ligne_, " ");
                 blancEnAttente_ = false;
-                AjouteSansEspaceInsecable(ligne_, mot);
+                ajouteAffiche(mot);
             }
             if (blanc == std::string_view::npos)
                 return;
@@ -73,7 +67,7 @@ public:
         blancEnAttente_ = false;
         while (!texte.empty()) {
             const auto fin = texte.find_first_of("\r\n");
-            AjouteSansEspaceInsecable(ligne_, texte.substr(0, fin));
+            ajouteAffiche(texte.substr(0, fin));
             if (fin == std::string_view::npos)
                 return;
             passeALaLigne();
@@ -95,12 +89,17 @@ public:
 
     void passeALaLigne()
     {
-        for (int niveau = 0; niveau < profondeur_; ++niveau)
-            texte_ += "> ";
-        if (ligne_.empty() && profondeur_ > 0)
-            texte_.pop_back();
+        static const std::string Marques = [] {
+            std::string marques;
+            for (int niveau = 0; niveau < ProfondeurCitationMax; ++niveau)
+                marques += "> ";
+            return marques;
+        }();
+        const auto niveaux = static_cast<std::size_t>(std::min(profondeur_, ProfondeurCitationMax));
+        // An empty quoted line keeps no blank after its last mark.
+        ajoute(texte_, std::string_view(Marques).substr(0, 2 * niveaux - (ligne_.empty() && niveaux > 0)));
         texte_ += ligne_;
-        texte_ += '\n';
+        ajoute(texte_, "\n");
         ligne_.clear();
         blancEnAttente_ = false;
     }
@@ -108,10 +107,12 @@ public:
     void entreCitation() { ++profondeur_; }
     void sortCitation() { --profondeur_; }
 
-    // Without the empty lines at either end.
+    // Without the empty lines at either end; a cut text as it stands.
     std::string termine()
     {
         finDeBloc();
+        if (plein())
+            return std::move(texte_);
         const auto debut = texte_.find_first_not_of('\n');
         if (debut == std::string::npos)
             return {};
@@ -121,6 +122,28 @@ public:
     }
 
 private:
+    // A browser shows a no-break space as a space, and composers write runs
+    // of typed spaces as "&nbsp; &nbsp;": in the text each is the space it
+    // shows.
+    void ajouteAffiche(std::string_view texte)
+    {
+        constexpr std::string_view EspaceInsecable = "\xC2\xA0";
+        for (auto espace = texte.find(EspaceInsecable); espace != std::string_view::npos;
+             espace = texte.find(EspaceInsecable)) {
+            ajoute(ligne_, texte.substr(0, espace));
+            ajoute(ligne_, " ");
+            texte.remove_prefix(espace + EspaceInsecable.size());
+        }
+        ajoute(ligne_, texte);
+    }
+
+    void ajoute(std::string& cible, std::string_view morceau)
+    {
+        const std::size_t ecrits = texte_.size() + ligne_.size();
+        cible.append(morceau.substr(0, ecrits > limite_ ? 0 : limite_ + 1 - ecrits));
+    }
+
+    std::size_t limite_;
     std::string texte_;
     std::string ligne_;
     bool blancEnAttente_ = false;
@@ -213,10 +236,12 @@ std::string_view SansSautInitial(std::string_view texte)
 // hostile document costs no stack.
 class Lecture {
 public:
+    explicit Lecture(std::size_t limite) : redaction_(limite) {}
+
     std::string lis(const xmlNode& racine)
     {
         const xmlNode* noeud = racine.children;
-        while (noeud != nullptr) {
+        while (noeud != nullptr && !redaction_.plein()) {
             if (entre(*noeud) && noeud->children != nullptr) {
                 noeud = noeud->children;
                 continue;
@@ -340,7 +365,7 @@ std::string HtmlVersTexte(std::string_view html)
     const std::unique_ptr<xmlDoc, LibereDocument> document(
         htmlReadMemory(propre.data(), static_cast<int>(propre.size()), nullptr, "UTF-8", Options));
     const xmlNode* racine = document == nullptr ? nullptr : xmlDocGetRootElement(document.get());
-    return racine == nullptr ? std::string() : Lecture().lis(*racine);
+    return racine == nullptr ? std::string() : Lecture(TailleTexteAdmise(html.size())).lis(*racine);
 }
 
 }  // namespace parsing

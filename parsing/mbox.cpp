@@ -2,7 +2,9 @@
 #include "parsing/mbox.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace parsing {
 
@@ -35,19 +37,6 @@ bool EstLigneFrom(std::string_view ligne)
     return false;
 }
 
-// The message's end before the separator at `separateur`: the blank line
-// that the store puts between two messages is not part of the message.
-std::uint64_t FinAvant(std::string_view contenu, std::size_t debut, std::size_t separateur)
-{
-    std::size_t fin = separateur;
-    if (fin > debut && contenu[fin - 1] == '\n') {
-        --fin;
-        if (fin > debut && contenu[fin - 1] == '\r')
-            --fin;
-    }
-    return fin;
-}
-
 }  // namespace
 
 bool EstMbox(std::string_view debut)
@@ -55,29 +44,63 @@ bool EstMbox(std::string_view debut)
     return EstLigneFrom(PremiereLigne(debut));
 }
 
-std::vector<PlageMessage> MessagesDeMbox(std::string_view contenu)
+void DecoupeurMbox::ajoute(std::string_view morceau)
 {
-    std::vector<PlageMessage> messages;
-    std::size_t debutMessage = std::string_view::npos;
-    std::size_t ligne = 0;
-    // A separator stands at the start or after a blank line: a body line
-    // that a careless store left unescaped rarely follows one.
-    bool apresBlanc = true;
-    while (ligne < contenu.size()) {
-        const std::size_t finLigne = std::min(contenu.find('\n', ligne), contenu.size());
-        const std::string_view texte = contenu.substr(ligne, finLigne - ligne);
-        const bool separateur = apresBlanc && texte.substr(0, 1) == "F" && EstLigneFrom(texte);
-        apresBlanc = texte.empty() || texte == "\r";
-        if (separateur) {
-            if (debutMessage != std::string_view::npos)
-                messages.push_back({debutMessage, FinAvant(contenu, debutMessage, ligne) - debutMessage});
-            debutMessage = std::min(finLigne + 1, contenu.size());
+    while (!morceau.empty()) {
+        const std::size_t finLigne = morceau.find('\n');
+        if (finLigne == std::string_view::npos) {
+            ligneEntamee_.append(morceau);
+            return;
         }
-        ligne = finLigne + 1;
+        if (ligneEntamee_.empty()) {
+            traiteLigne(morceau.substr(0, finLigne));
+        } else {
+            ligneEntamee_.append(morceau.substr(0, finLigne));
+            traiteLigne(ligneEntamee_);
+            ligneEntamee_.clear();
+        }
+        ++position_;  // the line feed
+        morceau.remove_prefix(finLigne + 1);
     }
-    if (debutMessage != std::string_view::npos)
-        messages.push_back({debutMessage, contenu.size() - debutMessage});
-    return messages;
+}
+
+// A line of the store without its line feed, at position_.
+void DecoupeurMbox::traiteLigne(std::string_view texte)
+{
+    const bool separateur = apresBlanc_ && texte.substr(0, 1) == "F" && EstLigneFrom(texte);
+    if (separateur) {
+        if (dansUnMessage_) {
+            // The blank line that the store puts between two messages is not
+            // part of the message.
+            std::uint64_t fin = position_;
+            if (fin > debutMessage_) {
+                --fin;
+                if (fin > debutMessage_ && precedenteFinitParCR_)
+                    --fin;
+            }
+            messages_.push_back({debutMessage_, fin - debutMessage_, separateur_, position_});
+        }
+        dansUnMessage_ = true;
+        separateur_ = position_;
+        debutMessage_ = position_ + texte.size() + 1;
+    }
+    apresBlanc_ = texte.empty() || texte == "\r";
+    precedenteFinitParCR_ = !texte.empty() && texte.back() == '\r';
+    position_ += texte.size();
+}
+
+std::vector<PlageMessage> DecoupeurMbox::termine()
+{
+    if (!ligneEntamee_.empty()) {
+        traiteLigne(ligneEntamee_);
+        ligneEntamee_.clear();
+    }
+    if (dansUnMessage_) {
+        debutMessage_ = std::min(debutMessage_, position_);
+        messages_.push_back({debutMessage_, position_ - debutMessage_, separateur_, position_});
+        dansUnMessage_ = false;
+    }
+    return std::move(messages_);
 }
 
 std::string DesechappeFrom(std::string_view message)

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "esd/casse.h"
+#include "parsing/limites.h"
 #include "parsing/liste_diffusion.h"
 #include "parsing/mots_codes.h"
 
@@ -84,6 +85,42 @@ std::string EnTeteTermine(std::string_view octets)
         ligne = fin + 1;
     }
     return {};
+}
+
+// The MIME library decodes some fields as it reads a message, in time that
+// grows faster than their length: each field it reads, folded lines
+// included, must stay within TailleEnTeteMax before the library sees it.
+// Those are the fields of the message's header block, of each part's (after
+// a boundary line, "--…") and of an attached message's (after the header
+// block of a part declared "message/…").
+bool ChampsDeTailleRaisonnable(std::string_view octets)
+{
+    bool enTete = true;
+    bool messageJoint = false;
+    std::size_t champ = 0;
+    for (std::size_t ligne = 0; ligne < octets.size();) {
+        const std::size_t fin = std::min(octets.find('\n', ligne), octets.size());
+        std::string_view texte = octets.substr(ligne, fin - ligne);
+        if (texte.ends_with('\r'))
+            texte.remove_suffix(1);
+        if (enTete && texte.empty()) {
+            enTete = std::exchange(messageJoint, false);
+            champ = fin + 1;
+        } else if (enTete) {
+            if (texte.front() != ' ' && texte.front() != '\t')
+                champ = ligne;
+            if (fin - champ > TailleEnTeteMax)
+                return false;
+            messageJoint = messageJoint
+                || (esd::CommenceSansCasse(texte, "Content-Type:")
+                    && esd::TrouveSansCasse(texte, "message/") != std::string_view::npos);
+        } else if (texte.starts_with("--")) {
+            enTete = true;
+            champ = fin + 1;
+        }
+        ligne = fin + 1;
+    }
+    return true;
 }
 
 std::vector<EnTeteMessage> EnTetes(GMimeObject* objet)
@@ -278,6 +315,11 @@ MessageMime LisMessageMime(std::string_view octets)
     const std::string corrige = EnTeteTermine(octets);
     if (!corrige.empty())
         octets = corrige;
+    if (!ChampsDeTailleRaisonnable(octets)) {
+        lu.estMessage = true;
+        lu.enTeteDemesure = true;
+        return lu;
+    }
     Possede<GMimeStream> flux(g_mime_stream_mem_new_with_buffer(octets.data(), octets.size()));
     Possede<GMimeParser> analyseur(g_mime_parser_new_with_stream(flux.get()));
     g_mime_parser_set_format(analyseur.get(), GMIME_FORMAT_MESSAGE);

@@ -34,6 +34,8 @@ struct TexteMessage {
 struct MessageMime {
     // False for bytes that do not begin with a header block.
     bool estMessage = false;
+    // A header field longer than TailleEnTeteMax: nothing else is then set.
+    bool enTeteDemesure = false;
     std::vector<EnTeteMessage> entetes;
     // The person who wrote: the first mailbox of the From header, or, when a
     // mailing list wrote its own address there, the person it names

@@ -55,20 +55,56 @@ std::string DecodeB(std::string_view texte)
     return std::string(reinterpret_cast<const char*>(octets.get()), longueur);
 }
 
+// Where the next "?=" and the next blank stand at or after a position.
+// Encoded words are looked for from left to right: each search goes on from
+// the one before, so that a value holding many "=?" before the same "?=" is
+// read in time linear in its length.
+class Reperes {
+public:
+    explicit Reperes(std::string_view valeur) : valeur_(valeur) {}
+
+    std::size_t finDeMot(std::size_t debut)
+    {
+        return suivant(fin_, debut, [&] { return valeur_.find("?=", debut); });
+    }
+    std::size_t blanc(std::size_t debut)
+    {
+        return suivant(blanc_, debut, [&] { return valeur_.find_first_of(" \t\r\n", debut); });
+    }
+
+private:
+    struct Recherche {
+        std::size_t depuis = std::string_view::npos;
+        std::size_t trouve = std::string_view::npos;
+    };
+
+    // What was found from `depuis` holds for any later start up to it.
+    template <typename Cherche> static std::size_t suivant(Recherche& recherche, std::size_t debut, Cherche cherche)
+    {
+        if (recherche.depuis > debut || recherche.trouve < debut) {
+            recherche.depuis = debut;
+            recherche.trouve = cherche();
+        }
+        return recherche.trouve;
+    }
+
+    std::string_view valeur_;
+    Recherche fin_;
+    Recherche blanc_;
+};
+
 // The encoded word that starts at `debut`, if one does.
-std::optional<MotCode> MotA(std::string_view valeur, std::size_t debut)
+std::optional<MotCode> MotA(std::string_view valeur, std::size_t debut, Reperes& reperes)
 {
     if (valeur.substr(debut, 2) != "=?")
         return std::nullopt;
     const std::size_t finJeu = valeur.find('?', debut + 2);
     if (finJeu == std::string_view::npos || finJeu + 2 >= valeur.size() || valeur[finJeu + 2] != '?')
         return std::nullopt;
-    const std::size_t finTexte = valeur.find("?=", finJeu + 3);
-    if (finTexte == std::string_view::npos)
+    const std::size_t finTexte = reperes.finDeMot(finJeu + 3);
+    if (finTexte == std::string_view::npos || reperes.blanc(finJeu + 3) < finTexte)
         return std::nullopt;
     const std::string_view texte = valeur.substr(finJeu + 3, finTexte - finJeu - 3);
-    if (texte.find_first_of(" \t\r\n") != std::string_view::npos)
-        return std::nullopt;
     const char codage = valeur[finJeu + 1];
     std::string octets;
     if (codage == 'Q' || codage == 'q')
@@ -91,10 +127,11 @@ std::string EncodeB(std::string_view jeu, const std::string& octets)
 
 std::string FusionneMotsCodes(std::string_view valeur)
 {
+    Reperes reperes(valeur);
     std::string resultat;
     std::size_t i = 0;
     while (i < valeur.size()) {
-        auto mot = MotA(valeur, i);
+        auto mot = MotA(valeur, i, reperes);
         if (!mot) {
             resultat.push_back(valeur[i++]);
             continue;
@@ -107,7 +144,7 @@ std::string FusionneMotsCodes(std::string_view valeur)
             std::size_t suivant = fin;
             while (suivant < valeur.size() && esd::EstBlanc(valeur[suivant]))
                 ++suivant;
-            const auto autre = MotA(valeur, suivant);
+            const auto autre = MotA(valeur, suivant, reperes);
             if (!autre || !esd::EgalSansCasse(autre->jeu, mot->jeu))
                 break;
             octets += autre->octets;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parsing/texte_reponse.h"
 
+#include <optional>
+
 #include "esd/casse.h"
 #include "esd/nettoyage.h"
 #include "parsing/decodage.h"
@@ -8,6 +10,7 @@
 #include "parsing/flowed.h"
 #include "parsing/html_texte.h"
 #include "parsing/jeu_caracteres.h"
+#include "parsing/limites.h"
 #include "parsing/message_mime.h"
 
 namespace parsing {
@@ -29,11 +32,16 @@ std::string BlancsReplies(std::string_view texte)
     return replie;
 }
 
-std::string TexteDuRepondant(const TexteMessage& partie)
+// Nothing for HTML whose text passes the size admitted: it was cut.
+std::optional<std::string> TexteDuRepondant(const TexteMessage& partie)
 {
     std::string texte = TexteEnUtf8(partie.octets, partie.jeuCaracteres);
-    if (partie.sorte == SorteTexte::Html)
-        return HtmlVersTexte(texte);
+    if (partie.sorte == SorteTexte::Html) {
+        std::string lu = HtmlVersTexte(texte);
+        if (lu.size() > TailleTexteAdmise(texte.size()))
+            return std::nullopt;
+        return lu;
+    }
     if (partie.flowed)
         return DeplieFlowed(texte, partie.delSp);
     return texte;
@@ -80,6 +88,10 @@ TexteReponse TexteDeReponse(std::string_view octets)
     if (!message.estMessage)
         return reponse;
     reponse.estMessage = true;
+    if (message.enTeteDemesure) {
+        reponse.exces = Exces::EnTete;
+        return reponse;
+    }
     reponse.messageId = message.messageId;
     // A reply filed under the list's name before its author was found there
     // is already filed.
@@ -96,8 +108,14 @@ TexteReponse TexteDeReponse(std::string_view octets)
         texte.append(FinDeLigne);
     }
     texte.append(FinDeLigne);
-    if (message.texte)
-        AjouteLignes(texte, TexteDuRepondant(*message.texte));
+    const auto repondant = message.texte ? TexteDuRepondant(*message.texte) : std::string();
+    if (repondant)
+        AjouteLignes(texte, *repondant);
+    if (!repondant || texte.size() > TailleTexteAdmise(octets.size())) {
+        reponse.exces = Exces::Texte;
+        texte = std::string();
+        reponse.expediteurAncien.clear();
+    }
     return reponse;
 }
 

@@ -8,9 +8,14 @@
 
 namespace parsing {
 
+// What makes a message larger than any real reply (see limites.h).
+enum class Exces { Aucun, EnTete, Texte };
+
 struct TexteReponse {
     // False for bytes that are no mail message; nothing else is then set.
     bool estMessage = false;
+    // A message beyond the limits gives neither text nor sender.
+    Exces exces = Exces::Aucun;
     std::string texte;
     // The name the answer text file had under the earlier reading of the
     // sender line, so that answers filed then are recognised; empty without

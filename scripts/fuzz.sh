@@ -5,7 +5,8 @@
 # TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox)
 # or export. Each starts from its
 # seed corpus in fuzz/corpus/TARGET; new inputs go to build-fuzz/corpus/TARGET,
-# crashes to build-fuzz/crashes/.
+# crashes to build-fuzz/crashes/. An input that takes more than 10 seconds
+# counts as a fault: every reader must stay linear in its input.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export [secondes]}"
@@ -21,5 +22,5 @@ fi
 CC=clang CXX=clang++ "$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVORIN_BUILD_FUZZ=ON -DTALVORIN_BUILD_APP=OFF -DTALVORIN_BUILD_TESTS=OFF
 mkdir -p "$build/corpus/$cible" "$build/crashes"
-exec "$build/fuzz/${cible}_fuzz" -max_total_time="$secondes" -rss_limit_mb=4096 -max_len=262144 \
+exec "$build/fuzz/${cible}_fuzz" -max_total_time="$secondes" -rss_limit_mb=4096 -timeout=10 -max_len=262144 \
   -artifact_prefix="$build/crashes/$cible-" "$build/corpus/$cible" "$racine/fuzz/corpus/$cible"

@@ -6,7 +6,7 @@ set -euo pipefail
 
 paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev libxml2-dev
-         libxlsxwriter-dev python3 libreoffice-calc-nogui
+         libxlsxwriter-dev libxml2-utils python3 libreoffice-calc-nogui
          qt6-translations-l10n appstream desktop-file-utils
          clang libclang-rt-dev clang-format)
 manquants=()

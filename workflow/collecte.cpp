@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/collecte.h"
 
-#include <optional>
-#include <set>
 #include <utility>
 
 #include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
 #include "esd/parallele.h"
-#include "parsing/conversion.h"
 #include "parsing/extraction.h"
-#include "parsing/mbox.h"
 #include "parsing/texte_reponse.h"
-#include "workflow/boite_courrier.h"
+#include "workflow/depot_reponses.h"
+#include "workflow/dossier_courrier.h"
 #include "workflow/messages.h"
 #include "workflow/rapport_collecte.h"
 
@@ -32,27 +29,26 @@ bool NommeUneEntree(const std::string& nom)
 }
 
 struct MessageLu {
-    // Mbox: a mail store holding many messages, each read apart afterwards.
-    enum class Etat { Illisible, PasUnCourriel, Lu, Mbox } etat = Etat::Illisible;
+    enum class Etat { Illisible, PasUnCourriel, Demesure, Lu } etat = Etat::Illisible;
     parsing::TexteReponse reponse;
     parsing::TQuestionnaire questionnaire;
 };
 
 // Everything that can be done apart from the other messages: reading,
-// decoding, extracting. It runs on every core.
-MessageLu LisMessage(const MessageStocke& stocke)
+// decoding, extracting. It runs on every core when the source allows it.
+MessageLu LisMessage(const SourceCourrier& source, std::size_t i)
 {
     MessageLu lu;
-    const auto octets = LisMessageStocke(stocke);
+    const auto octets = source.lis(i);
     if (!octets)
         return lu;
-    if (stocke.rang == 0 && parsing::EstMbox(*octets)) {
-        lu.etat = MessageLu::Etat::Mbox;
-        return lu;
-    }
     lu.reponse = parsing::TexteDeReponse(*octets);
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;
+        return lu;
+    }
+    if (lu.reponse.exces != parsing::Exces::Aucun) {
+        lu.etat = MessageLu::Etat::Demesure;
         return lu;
     }
     lu.etat = MessageLu::Etat::Lu;
@@ -60,22 +56,22 @@ MessageLu LisMessage(const MessageStocke& stocke)
     return lu;
 }
 
-MessageLu LisMessageSur(const MessageStocke& stocke)
+MessageLu LisMessageSur(const SourceCourrier& source, std::size_t i)
 {
     try {
-        return LisMessage(stocke);
+        return LisMessage(source, i);
     } catch (...) {
         return MessageLu{};  // out of memory: told as unreadable, the rest goes on
     }
 }
 
-// Files the messages one after the other in listing order, so that the
+// Files the messages one after the other in the source's order, so that the
 // first reply of a sender is the one kept.
 class Collecteur {
 public:
-    explicit Collecteur(const std::string& dossierCorrigible) : corrigible_(dossierCorrigible) {}
+    explicit Collecteur(const std::string& dossierCorrigible) : depot_(dossierCorrigible) {}
 
-    void classe(const MessageStocke& stocke, const MessageLu& lu)
+    void classe(const MessageSource& stocke, const MessageLu& lu)
     {
         rapport_.compteLu();
         const std::string nom
@@ -84,6 +80,8 @@ public:
             return rapport_.ajoute(nom, Raison::Illisible);
         if (lu.etat == MessageLu::Etat::PasUnCourriel)
             return rapport_.ajoute(nom, Raison::PasUnCourriel);
+        if (lu.etat == MessageLu::Etat::Demesure)
+            return rapport_.ajoute(nom, Raison::Demesure, messages::Demesure(lu.reponse.exces));
         const parsing::TQuestionnaire& questionnaire = lu.questionnaire;
         if (questionnaire.NbreChamps < 0)
             return rapport_.ajoute(nom, Raison::SansExpediteur);
@@ -95,137 +93,115 @@ public:
             return rapport_.ajoute(nom, Raison::NomRefuse, reference);
         if (!NommeUneEntree(expediteur + ".txt"))
             return rapport_.ajoute(nom, Raison::NomRefuse, expediteur);
-        const std::string dest = esd::JoinsChemin(corrigible_, reference);
-        prepareDossier(dest);
-        const std::string cible = esd::JoinsChemin(dest, expediteur + ".txt");
-        if (const auto ancien = ClasseSousLAncienNom(dest, cible, expediteur, lu.reponse.expediteurAncien)) {
-            ++compteur_;
-            return rapport_.ajoute(nom, Raison::DejaClassee, *ancien);
-        }
-        switch (parsing::ClasseReponse(cible, lu.reponse.texte)) {
-        case parsing::Classement::Ecrit:
-            ++compteur_;
+        const auto depot = depot_.depose(nom, reference, expediteur, lu.reponse.expediteurAncien, lu.reponse.texte);
+        if (!depot.dossierCree.empty())
+            lignes_.push_back(messages::DossierCree(depot.dossierCree));
+        switch (depot.etat) {
+        case DepotReponses::Depot::Etat::EnAttente:
             return rapport_.compteClasse();
-        case parsing::Classement::Existait:
-            ++compteur_;
-            return rapport_.ajoute(nom, Raison::DejaClassee, expediteur);
-        case parsing::Classement::Echec:
-            return rapport_.ajoute(nom, Raison::EcritureImpossible, cible);
+        case DepotReponses::Depot::Etat::Existait:
+            return rapport_.ajoute(nom, Raison::DejaClassee, depot.detail);
+        case DepotReponses::Depot::Etat::Echec:
+            return rapport_.ajoute(nom, Raison::EcritureImpossible, depot.detail, depot.erreur);
         }
     }
 
-    std::size_t lus() const { return rapport_.lus(); }
+    void ajouteNonLue(const EntreeNonLue& entree) { rapport_.ajouteNonLue(entree); }
 
-    std::vector<std::string> lignes(std::vector<std::string> finales = {}) &&
+    ResultatCollecte resultat(std::size_t restants) &&
     {
-        lignes_.push_back(messages::CompteCollecte(compteur_));
-        if (rapport_.lus() > 0)
+        // Answers counted as filed that could not take their name after all.
+        for (const auto& refus : depot_.termine()) {
+            rapport_.annuleClasse();
+            if (refus.existait)
+                rapport_.ajoute(refus.message, Raison::DejaClassee, refus.detail);
+            else
+                rapport_.ajoute(refus.message, Raison::EcritureImpossible, refus.detail, refus.erreur);
+        }
+        ResultatCollecte resultat{rapport_.comptes(), std::move(lignes_), rapport_.echecs()};
+        resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.collectes()));
+        if (resultat.comptes.lus > 0)
             for (auto& ligne : rapport_.lignes())
-                lignes_.push_back(std::move(ligne));
-        for (auto& ligne : finales)
-            lignes_.push_back(std::move(ligne));
-        return std::move(lignes_);
+                resultat.lignes.push_back(std::move(ligne));
+        if (restants > 0) {
+            resultat.comptes.interrompue = true;
+            resultat.lignes.push_back(
+                messages::CollecteInterrompue(resultat.comptes.lus, resultat.comptes.lus + restants));
+        }
+        return resultat;
     }
 
 private:
-    // The reference folder is made at its first answer; the folders known to
-    // exist are remembered, so that each answer costs no look at its folder.
-    void prepareDossier(const std::string& dest)
-    {
-        if (dossiersPrets_.contains(dest))
-            return;
-        if (!esd::DossierExiste(dest) && esd::CreeDossier(dest))
-            lignes_.push_back(messages::DossierCree(dest));
-        if (esd::DossierExiste(dest))
-            dossiersPrets_.insert(dest);
-    }
-
-    // Answers filed by earlier versions of the program carry the sender as
-    // the sender line read literally ("'Zoé_Fontaine' (z@x)"): such a file
-    // means the message is already filed, never that it needs a second row.
-    static std::optional<std::string> ClasseSousLAncienNom(
-        const std::string& dest, const std::string& cible, const std::string& expediteur, const std::string& ancien)
-    {
-        if (ancien.empty() || ancien == expediteur || !NommeUneEntree(ancien + ".txt") || esd::FichierExiste(cible))
-            return std::nullopt;
-        if (!esd::FichierExiste(esd::JoinsChemin(dest, ancien + ".txt")))
-            return std::nullopt;
-        return ancien;
-    }
-
-    const std::string& corrigible_;
-    std::set<std::string> dossiersPrets_;
+    DepotReponses depot_;
     std::vector<std::string> lignes_;
     RapportCollecte rapport_;
-    int compteur_ = 0;
 };
 
-std::vector<std::string> SansCollecte(std::string raison)
+ResultatCollecte SansCollecte(std::string raison, bool impossible = true)
 {
-    return {messages::CompteCollecte(0), std::move(raison)};
+    ResultatCollecte resultat;
+    resultat.comptes.impossible = impossible;
+    resultat.lignes = {messages::CompteCollecte(0), std::move(raison)};
+    return resultat;
+}
+
+// Why answers cannot be filed in the working folder at all, if they cannot.
+std::optional<std::string> CorrigibleInutilisable(const std::string& dossierCorrigible)
+{
+    // Without a working folder the answers would land in the current folder.
+    if (dossierCorrigible.empty())
+        return messages::DossierCorrigibleVide();
+    if (!esd::DossierExiste(dossierCorrigible))
+        return messages::DossierCorrigibleAbsent(dossierCorrigible);
+    if (esd::EstEnLectureSeule(dossierCorrigible))
+        return messages::DossierCorrigibleEnLectureSeule(dossierCorrigible);
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<std::string> Collecte(
-    const std::string& dossierCourrier, const std::string& dossierCorrigible, const Progression& progression)
+ResultatCollecte Collecte(
+    const SourceCourrier& source, const std::string& dossierCorrigible, const Progression& progression)
 {
-    // Without a working folder the answers would land in the current folder.
-    if (dossierCorrigible.empty())
-        return SansCollecte(messages::DossierCorrigibleVide());
-    if (dossierCourrier.empty())
-        return SansCollecte(messages::DossierCourrierVide());
-    const DossierCourrier courrier = MessagesDuDossier(dossierCourrier);
-    switch (courrier.etat) {
-    case EtatDossierCourrier::Absent:
-        return SansCollecte(messages::DossierCourrierAbsent(dossierCourrier));
-    case EtatDossierCourrier::Illisible:
-        return SansCollecte(messages::DossierCourrierIllisible(dossierCourrier));
-    case EtatDossierCourrier::SansFichier:
-        return SansCollecte(messages::DossierCourrierSansFichier(dossierCourrier));
-    case EtatDossierCourrier::Lu:
+    if (const auto raison = CorrigibleInutilisable(dossierCorrigible))
+        return SansCollecte(*raison);
+    switch (source.etat().genre) {
+    case EtatSource::Genre::Inaccessible:
+        return SansCollecte(source.etat().explication);
+    case EtatSource::Genre::SansMessage:
+        return SansCollecte(source.etat().explication, false);
+    case EtatSource::Genre::Lue:
         break;
     }
     Collecteur collecteur(dossierCorrigible);
-    const auto& fichiers = courrier.messages;
-    std::size_t fichiersLus = 0;
-    bool arrete = false;
-    // Told after each message; an mbox counts as one file until it is opened.
-    const auto continuer = [&] {
-        arrete = progression && !progression(collecteur.lus(), collecteur.lus() + fichiers.size() - fichiersLus);
-        return !arrete;
+    for (const auto& entree : source.nonLues())
+        collecteur.ajouteNonLue(entree);
+    const auto& stockes = source.messages();
+    std::size_t faits = 0;
+    const auto lis = [&](std::size_t i) { return LisMessageSur(source, i); };
+    const auto classe = [&](std::size_t i, MessageLu&& lu) {
+        collecteur.classe(stockes[i], lu);
+        faits = i + 1;
+        return !progression || progression(faits, stockes.size());
     };
-    const auto classe = [&](const std::vector<MessageStocke>& stockes, std::size_t i, MessageLu&& lu) {
-        if (lu.etat != MessageLu::Etat::Mbox) {
-            collecteur.classe(stockes[i], lu);
-            return continuer();
-        }
-        // Each message of a mail store holding many is read like a file of its own.
-        const std::vector<MessageStocke> contenus = MessagesDeMbox(stockes[i]);
-        // Read a moment ago, it can no longer be: it is said so.
-        if (contenus.empty()) {
-            collecteur.classe(stockes[i], MessageLu{});
-            return continuer();
-        }
-        esd::TraiteEnOrdre<MessageLu>(
-            contenus.size(), [&](std::size_t j) { return LisMessageSur(contenus[j]); },
-            [&](std::size_t j, MessageLu&& message) {
-                collecteur.classe(contenus[j], message);
-                return continuer();
-            });
-        return !arrete;
-    };
-    esd::TraiteEnOrdre<MessageLu>(
-        fichiers.size(), [&](std::size_t i) { return LisMessageSur(fichiers[i]); },
-        [&](std::size_t i, MessageLu&& lu) {
-            fichiersLus = i + 1;
-            return classe(fichiers, i, std::move(lu));
-        });
-    std::vector<std::string> finales;
-    if (arrete)
-        finales.push_back(
-            messages::CollecteInterrompue(collecteur.lus(), collecteur.lus() + fichiers.size() - fichiersLus));
-    return std::move(collecteur).lignes(std::move(finales));
+    if (source.lecturesParalleles()) {
+        esd::TraiteEnOrdre<MessageLu>(stockes.size(), lis, classe);
+    } else {
+        for (std::size_t i = 0; i < stockes.size(); ++i)
+            if (!classe(i, lis(i)))
+                break;
+    }
+    return std::move(collecteur).resultat(stockes.size() - faits);
+}
+
+ResultatCollecte Collecte(
+    const std::string& dossierCourrier, const std::string& dossierCorrigible, const Progression& progression)
+{
+    if (const auto raison = CorrigibleInutilisable(dossierCorrigible))
+        return SansCollecte(*raison);
+    if (dossierCourrier.empty())
+        return SansCollecte(messages::DossierCourrierVide());
+    return Collecte(DossierCourrier(dossierCourrier), dossierCorrigible, progression);
 }
 
 }  // namespace workflow

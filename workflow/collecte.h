@@ -2,17 +2,21 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "workflow/comptes_collecte.h"
 #include "workflow/progression.h"
+#include "workflow/source_courrier.h"
 
 namespace workflow {
 
-// Files every answer of the mail folder as an answer text file in its
-// reference folder of the working folder. Returns the lines for the messages
-// area, in order: one per created folder, the count line, then the report:
-// a line for each message that gave no new answer text file, and a summary.
-std::vector<std::string> Collecte(
+// Files every answer of the source as an answer text file in its reference
+// folder of the working folder, in the source's order: the first reply of a
+// sender is the one kept.
+ResultatCollecte Collecte(
+    const SourceCourrier& source, const std::string& dossierCorrigible, const Progression& progression = {});
+
+// The same for the mail folder the user chose (see DossierCourrier).
+ResultatCollecte Collecte(
     const std::string& dossierCourrier, const std::string& dossierCorrigible, const Progression& progression = {});
 
 }  // namespace workflow

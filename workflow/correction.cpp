@@ -19,9 +19,10 @@ namespace {
 
 constexpr std::string_view Extension = ".txt";
 
+// The name the collection gives the sender's answer file.
 std::string NomDeLaReponse(std::string_view expediteur)
 {
-    return esd::OteCaractIllegaux(std::string(expediteur)) + std::string(Extension);
+    return esd::NomBorne(esd::OteCaractIllegaux(std::string(expediteur)), Extension);
 }
 
 std::string PourLEditeur(const std::string& octets)

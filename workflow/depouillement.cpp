@@ -39,7 +39,7 @@ std::optional<std::string> DepouillementImpossible(const std::string& dossier)
     return std::nullopt;
 }
 
-std::vector<std::string> Depouille(
+ResultatDepouillement Depouille(
     TableauDepouillement& tableau, const std::string& dossier, const Progression& progression)
 {
     tableau.fixeNbLignes(1);
@@ -69,14 +69,22 @@ std::vector<std::string> Depouille(
         });
     EcritEnTetes(tableau);
 
-    std::vector<std::string> lignes;
-    if (!dossier.empty() && !esd::DossierExiste(dossier))
+    ResultatDepouillement resultat;
+    ComptesDepouillement& comptes = resultat.comptes;
+    comptes.dossierAbsent = !dossier.empty() && !esd::DossierExiste(dossier);
+    comptes.fichiers = noms.size();
+    comptes.lus = faits;
+    comptes.interrompu = faits < noms.size();
+    comptes.reponses = static_cast<std::size_t>(compteurReponses);
+    comptes.sansLigne = sansLigne.size();
+    std::vector<std::string>& lignes = resultat.lignes;
+    if (comptes.dossierAbsent)
         lignes.push_back(messages::DossierADepouillerAbsent(dossier));
     lignes.push_back(messages::BilanDepouillement(dossier, compteurReponses));
     lignes.insert(lignes.end(), sansLigne.begin(), sansLigne.end());
-    if (faits < noms.size())
+    if (comptes.interrompu)
         lignes.push_back(messages::DepouillementInterrompu(faits, noms.size()));
-    return lignes;
+    return resultat;
 }
 
 }  // namespace workflow

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "workflow/exportation.h"
 
@@ -35,22 +36,41 @@ constexpr std::string_view Echappement(char c)
     }
 }
 
+// Windows-1252 leaves five bytes undefined; written raw, the C1 controls of
+// those values make every XML reader refuse the document, while a character
+// reference keeps them.
+constexpr std::string_view ReferenceC1(char second)
+{
+    constexpr std::pair<char, std::string_view> References[]
+        = {{'\x81', "&#x81;"}, {'\x8D', "&#x8D;"}, {'\x8F', "&#x8F;"}, {'\x90', "&#x90;"}, {'\x9D', "&#x9D;"}};
+    for (const auto& [octet, reference] : References)
+        if (octet == second)
+            return reference;
+    return {};
+}
+
 // Cell texts are scanned byte by byte: one look-up per byte keeps that fast.
-// Besides what is escaped, the bytes that may begin a character XML forbids.
+// Besides what is escaped, the bytes that may begin a character XML forbids
+// or one that Windows-1252 lacks a byte for.
 constexpr auto AExaminer = [] {
     std::array<bool, 256> table{};
     for (std::size_t c = 0; c < table.size(); ++c)
-        table[c] = !Echappement(static_cast<char>(c)).empty() || c < 0x20 || c == 0xEF;
+        table[c] = !Echappement(static_cast<char>(c)).empty() || c < 0x20 || c == 0xEF || c == 0xC2;
     return table;
 }();
 
-// How many bytes at `p` a replacement stands for, and which: an escape, or
-// U+FFFD for a character that no reader would accept even escaped.
-std::size_t AuRemplacement(const char* p, const char* fin, std::string_view& par)
+// How many bytes at `p` a replacement stands for, and which: an escape, a
+// character reference, or U+FFFD for a character that no reader would accept
+// even escaped.
+std::size_t AuRemplacement(const char* p, const char* fin, Codage codage, std::string_view& par)
 {
     par = Echappement(*p);
     if (!par.empty())
         return 1;
+    if (*p == '\xC2') {
+        par = codage == Codage::Windows && fin - p >= 2 ? ReferenceC1(p[1]) : std::string_view();
+        return par.empty() ? 0 : 2;
+    }
     par = Remplacant;
     return InterditEnXml(p, fin);
 }
@@ -66,7 +86,7 @@ void AjouteEchappe(TexteExporte& sortie, std::string_view cellule)
         if (!AExaminer[static_cast<unsigned char>(*p)])
             continue;
         std::string_view par;
-        const std::size_t remplaces = AuRemplacement(p, fin, par);
+        const std::size_t remplaces = AuRemplacement(p, fin, sortie.codage(), par);
         if (remplaces == 0)
             continue;
         sortie.ajouteTexte(std::string_view(debut, static_cast<std::size_t>(p - debut)));

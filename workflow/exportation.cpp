@@ -93,10 +93,11 @@ std::size_t Enregistre(const std::string& NomFichier, Codage codage, Remplissage
     ExigeNom(NomFichier);
     esd::FichierRemplacant fichier(NomFichier);
     if (!fichier.ouvert())
-        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible);
+        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible, fichier.erreur());
     TexteExporte sortie(codage, fichier);
     remplit(sortie);
-    VerifieEcriture(NomFichier, sortie.termine());
+    const esd::ResultatEcriture resultat = sortie.termine();
+    VerifieEcriture(NomFichier, resultat, fichier.erreur());
     return sortie.cellulesAlterees();
 }
 

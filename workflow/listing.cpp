@@ -113,6 +113,8 @@ private:
     std::vector<std::size_t> debuts_;
 };
 
+}  // namespace
+
 void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
 {
     const auto collateur = Collateur(locale);
@@ -135,8 +137,6 @@ void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
         tries.push_back(std::move(noms[i]));
     noms = std::move(tries);
 }
-
-}  // namespace
 
 std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)
 {

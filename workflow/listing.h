@@ -12,6 +12,10 @@ namespace workflow {
 // matches itself; the whole name must match.
 bool CorrespondAuMasque(const std::string& nom, const std::string& masque);
 
+// Sorts names as the listing does: in the collation of `locale` (an ICU
+// locale name such as "fr_FR"), the user's when empty, letter case aside.
+void TrieNoms(std::vector<std::string>& noms, const std::string& locale = {});
+
 // Sorted in the collation of `locale` (an ICU locale name such as "fr_FR");
 // empty: the user's locale.
 std::vector<std::string> ListeDossier(

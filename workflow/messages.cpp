@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages.h"
 
+#include "esd/erreur_systeme.h"
+#include "parsing/limites.h"
+#include "workflow/comptes_collecte.h"
+
 namespace workflow::messages {
 
 namespace {
@@ -22,12 +26,19 @@ std::string DossierCree(const std::string& dossier)
     return "Dossier créé: \"" + dossier + "\".";
 }
 
-std::string CompteCollecte(int compteur)
+std::string CompteCollecte(std::size_t compteur)
 {
     return std::to_string(compteur) + " courriel(s) collecté(s).";
 }
 
-std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail)
+std::string Demesure(parsing::Exces exces)
+{
+    if (exces == parsing::Exces::EnTete)
+        return "une ligne d'en-tête de plus de " + Nombre(parsing::TailleEnTeteMax / 1024) + " Ko";
+    return "un texte de réponse de plus de " + Nombre(parsing::TailleTexteMax / (1024 * 1024)) + " Mo";
+}
+
+std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur)
 {
     const std::string debut = Guillemets(message) + " : ";
     switch (raison) {
@@ -42,14 +53,18 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
         return debut + "ce n'est pas un courriel, fichier laissé de côté.";
     case Raison::Illisible:
         return debut
-            + "fichier illisible ; vérifiez qu'il n'est pas ouvert ailleurs et que vous avez le droit de le lire.";
+            + "message illisible en entier (ouvert ailleurs, sans droit de lecture, ou changé par la messagerie"
+              " pendant la lecture) ; il n'est pas classé : collectez à nouveau.";
+    case Raison::Demesure:
+        return debut + "message démesuré (" + detail
+            + "), laissé de côté : aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et,"
+              " s'il en contient une, classez-la à la main.";
     case Raison::NomRefuse:
         return debut + "référence ou expéditeur refusé comme nom de fichier (" + Guillemets(detail)
             + ") ; corrigez le message ou classez la réponse à la main.";
     case Raison::EcritureImpossible:
         return debut + "le fichier de réponse " + Guillemets(detail)
-            + " n'a pas pu être écrit ; vérifiez que le dossier Corrigible existe, qu'il reste de la place"
-              " et que vous avez le droit d'y écrire, puis collectez à nouveau.";
+            + " n'a pas pu être écrit : " + esd::ExpliqueErreur(erreur);
     }
     return debut;
 }
@@ -68,6 +83,8 @@ std::string AutresLignes(std::size_t nombre, Raison raison)
         return autres + "qui ne sont pas des courriels.";
     case Raison::Illisible:
         return autres + "illisible(s).";
+    case Raison::Demesure:
+        return autres + "démesuré(s).";
     case Raison::NomRefuse:
         return autres + "au nom refusé.";
     case Raison::EcritureImpossible:
@@ -76,10 +93,38 @@ std::string AutresLignes(std::size_t nombre, Raison raison)
     return autres;
 }
 
-std::string BilanCollecte(std::size_t lus, std::size_t classes, std::size_t dejaClasses, std::size_t sansReponse)
+std::string BilanCollecte(const ComptesCollecte& comptes)
 {
-    return "Bilan : " + Nombre(lus) + " message(s) lu(s), " + Nombre(classes) + " réponse(s) classée(s) maintenant, "
-        + Nombre(dejaClasses) + " déjà classée(s), " + Nombre(sansReponse) + " sans réponse classée.";
+    return "Bilan : " + Nombre(comptes.lus) + " message(s) lu(s), " + Nombre(comptes.classeesMaintenant)
+        + " réponse(s) classée(s) maintenant, " + Nombre(comptes.dejaClassees()) + " déjà classée(s), "
+        + Nombre(comptes.sansReponse()) + " sans réponse classée.";
+}
+
+std::string LigneNonLue(const std::string& entree, RaisonNonLue raison)
+{
+    const std::string debut = Guillemets(entree) + " : ";
+    switch (raison) {
+    case RaisonNonLue::SousDossier:
+        return debut + "sous-dossier, non parcouru ; choisissez-le lui-même pour collecter ses messages.";
+    case RaisonNonLue::BoucleDeLiens:
+        return debut + "lien symbolique qui mène à lui-même (boucle de liens), laissé de côté.";
+    case RaisonNonLue::LienSansCible:
+        return debut + "lien symbolique vers un fichier qui n'existe plus, laissé de côté.";
+    case RaisonNonLue::Fifo:
+        return debut + "tube nommé (FIFO), ce n'est pas un fichier de message, laissé de côté.";
+    case RaisonNonLue::Socket:
+        return debut + "socket, ce n'est pas un fichier de message, laissé de côté.";
+    case RaisonNonLue::Peripherique:
+        return debut + "fichier de périphérique, ce n'est pas un fichier de message, laissé de côté.";
+    case RaisonNonLue::Inaccessible:
+        return debut + "entrée inaccessible ; vérifiez que vous avez le droit de l'ouvrir, puis collectez à nouveau.";
+    }
+    return debut;
+}
+
+std::string AutresNonLues(std::size_t nombre)
+{
+    return "… et " + Nombre(nombre) + " autre(s) entrée(s) du dossier non lue(s).";
 }
 
 std::string CollecteInterrompue(std::size_t faits, std::size_t total)
@@ -96,6 +141,18 @@ std::string DossierCourrierVide()
 std::string DossierCorrigibleVide()
 {
     return "Aucun dossier « Corrigible » n'est choisi : choisissez-le sur la page 1, puis collectez à nouveau.";
+}
+
+std::string DossierCorrigibleAbsent(const std::string& dossier)
+{
+    return "Le dossier « Corrigible » " + Guillemets(dossier)
+        + " n'existe pas : créez-le ou choisissez-en un autre sur la page 1, puis collectez à nouveau.";
+}
+
+std::string DossierCorrigibleEnLectureSeule(const std::string& dossier)
+{
+    return "Le dossier « Corrigible » " + Guillemets(dossier)
+        + " ne peut pas être modifié : vérifiez que vous avez le droit d'y écrire, puis collectez à nouveau.";
 }
 
 std::string DossierCourrierAbsent(const std::string& dossier)

@@ -7,10 +7,17 @@
 #include <cstddef>
 #include <string>
 
+#include "workflow/source_courrier.h"
+
+namespace workflow {
+struct ComptesCollecte;
+}
+#include "parsing/texte_reponse.h"
+
 namespace workflow::messages {
 
 std::string DossierCree(const std::string& dossier);
-std::string CompteCollecte(int compteur);
+std::string CompteCollecte(std::size_t compteur);
 
 // Why a message gave no new answer text file.
 enum class Raison {
@@ -19,19 +26,28 @@ enum class Raison {
     SansExpediteur,
     PasUnCourriel,
     Illisible,
+    Demesure,
     NomRefuse,
     EcritureImpossible,
 };
 
+// Which limit a message passes, as the report line says it.
+std::string Demesure(parsing::Exces exces);
 // One line of the collection report: the message, then why.
-std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail);
+// `erreur`: the system's error number behind a failed write, explained.
+std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur = 0);
 // The lines of one reason past those shown.
 std::string AutresLignes(std::size_t nombre, Raison raison);
-std::string BilanCollecte(std::size_t lus, std::size_t classes, std::size_t dejaClasses, std::size_t sansReponse);
+std::string BilanCollecte(const ComptesCollecte& comptes);
+// An entry of the mail folder that is not read, and why.
+std::string LigneNonLue(const std::string& entree, RaisonNonLue raison);
+std::string AutresNonLues(std::size_t nombre);
 std::string CollecteInterrompue(std::size_t faits, std::size_t total);
 
 std::string DossierCourrierVide();
 std::string DossierCorrigibleVide();
+std::string DossierCorrigibleAbsent(const std::string& dossier);
+std::string DossierCorrigibleEnLectureSeule(const std::string& dossier);
 std::string DossierCourrierAbsent(const std::string& dossier);
 std::string DossierCourrierIllisible(const std::string& dossier);
 std::string DossierCourrierSansFichier(const std::string& dossier);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "esd/erreur_systeme.h"
+
 namespace workflow::messages {
 
 inline constexpr std::string_view FormatCsvPointVirgule
@@ -47,6 +49,15 @@ inline std::string CaracteresPerdus(std::size_t cellules)
     return "Attention : " + std::to_string(cellules)
         + " cellule(s) contenaient des caractères que le codage Windows n'a pas (alphabets non latins, émojis…) : "
           "ils sont devenus « ? » dans ce fichier. Les formats XLSX et CSV UTF-8 gardent tous les caractères.";
+}
+
+// A failure's sentence followed by its cause, when the system gave one.
+inline std::string AvecCause(std::string echec, int erreur)
+{
+    if (erreur == 0)
+        return echec;
+    echec.pop_back();
+    return echec + " : " + esd::ExpliqueErreur(erreur);
 }
 
 inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)

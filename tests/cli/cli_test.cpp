@@ -134,6 +134,64 @@ TEST(Cli, ReportsWhatCannotBeDone)
     EXPECT_EQ(sortie.erreurs.find('\n'), sortie.erreurs.size() - 1);
 }
 
+// Scripts and schedulers tell a partial collection from a failed one by the
+// exit status alone.
+TEST(Cli, CollectionExitStatusSaysWhatWasDone)
+{
+    test::DossierTemporaire corrigible;
+    std::filesystem::create_directory(corrigible / "Toulouse 02");
+    std::filesystem::permissions(
+        corrigible.chemin(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    Sortie sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 1);
+    EXPECT_TRUE(sortie.erreurs.starts_with("Le dossier « Corrigible » ")) << sortie.erreurs;
+    EXPECT_NE(sortie.erreurs.find("ne peut pas être modifié"), std::string::npos) << sortie.erreurs;
+    std::filesystem::permissions(
+        corrigible.chemin(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    // A folder where an answer should go: that answer cannot be written.
+    std::filesystem::create_directory(corrigible / "Toulouse 02/bob@exemple.fr.txt");
+    sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 3);
+    EXPECT_TRUE(sortie.erreurs.starts_with("« 2.eml » : le fichier de réponse")) << sortie.erreurs;
+    EXPECT_EQ(sortie.erreurs.find('\n'), sortie.erreurs.size() - 1);
+    EXPECT_NE(sortie.sortie.find(sortie.erreurs), std::string::npos);
+
+    std::filesystem::remove_all(corrigible / "Toulouse 02/bob@exemple.fr.txt");
+    sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 0);
+    EXPECT_EQ(sortie.erreurs, "");
+}
+
+TEST(Cli, SummaryExitStatus)
+{
+    EXPECT_EQ(Lance({"synthese", test::Fixture("cli/reponses")}).statut, 0);
+    test::DossierTemporaire dossier;
+    EXPECT_EQ(Lance({"synthese", dossier / "absent"}).statut, 1);
+}
+
+// A stranger's escape sequences would retitle the terminal and erase the
+// report's lines, and a name beginning with "-" would pass for an option.
+TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
+{
+    test::DossierTemporaire dossier;
+    std::filesystem::create_directory(dossier / "courrier");
+    std::filesystem::create_directory(dossier / "corrigible");
+    test::EcritOctets(dossier / "courrier/1.eml",
+        "From: -x@exemple.fr\r\nSubject: Re\r\n\r\n"
+        "-|Sortie\x1b]0;pirate\x07\x1b[1A\x1b[2K 02|- -|oui\x1b[2K|-\r\n");
+    const Sortie collecte = Lance({"collecter", dossier / "courrier", dossier / "corrigible"});
+    EXPECT_EQ(collecte.statut, 0);
+    const std::string reference = dossier / "corrigible/Sortie ]0;pirate  [1A [2K 02";
+    EXPECT_TRUE(std::filesystem::exists(reference + "/_x@exemple.fr.txt")) << collecte.sortie;
+
+    const Sortie synthese = Lance({"synthese", reference});
+    EXPECT_EQ(synthese.statut, 0);
+    for (const std::string& affiche : {collecte.sortie, synthese.sortie})
+        EXPECT_EQ(affiche.find_first_of("\x1b\x07"), std::string::npos) << affiche;
+    EXPECT_NE(synthese.sortie.find("oui\\x1B[2K"), std::string::npos) << synthese.sortie;
+}
+
 TEST(Cli, WrongArgumentsShowTheUsage)
 {
     const std::string apres = std::to_string(workflow::FormatsExport().size());

@@ -7,6 +7,8 @@
 
 #include "parsing/conversion.h"
 #include "parsing/extraction.h"
+#include "parsing/limites.h"
+#include "parsing/mots_codes.h"
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
@@ -202,6 +204,78 @@ TEST(Conversion, SixtyMegabyteLines)
     test::EcritOctets(dossier / "n.eml", "From: a -" + corps);
     EXPECT_FALSE(EmlToTxt(dossier / "n.eml", dossier / "n.txt"));
     EXPECT_FALSE(std::filesystem::exists(dossier / "n.txt"));
+}
+
+std::string Repete(const std::string& motif, std::size_t fois)
+{
+    std::string texte;
+    for (std::size_t i = 0; i < fois; ++i)
+        texte += motif;
+    return texte;
+}
+
+std::string MessageHtml(const std::string& html)
+{
+    return "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + html;
+}
+
+// Quotes nested around a preformatted run of line breaks: each line break
+// would come out with all the quote marks, the text many times the message.
+TEST(Conversion, HtmlThatMultipliesItsTextGivesNoAnswerFile)
+{
+    const std::string message
+        = MessageHtml("-|R|-" + Repete("<blockquote>", 20) + "<pre>" + std::string(300'000, '\n') + "</pre>");
+    const auto conversion = Convertis(message);
+    EXPECT_FALSE(conversion.resultat);
+    EXPECT_EQ(conversion.texte, "(none)");
+    const auto reponse = parsing::TexteDeReponse(message);
+    EXPECT_TRUE(reponse.estMessage);
+    EXPECT_EQ(reponse.exces, parsing::Exces::Texte);
+    EXPECT_EQ(reponse.texte, "");
+}
+
+TEST(Conversion, DeepQuotesGetNoMoreMarksThanTheLimit)
+{
+    const auto niveaux = static_cast<std::size_t>(parsing::ProfondeurCitationMax);
+    const std::string texte
+        = parsing::TexteDeReponse(MessageHtml("-|R|-" + Repete("<blockquote>", niveaux + 4) + "x")).texte;
+    EXPECT_TRUE(texte.ends_with("-|R|-\r\n" + Repete("> ", niveaux) + "x")) << texte;
+}
+
+// The mail library decodes some fields as it reads them, in time growing
+// faster than their length; a field far longer than any real one is not read.
+TEST(Conversion, HeaderFieldBeyondTheLimitIsNotDecoded)
+{
+    const std::string mots = Repete("=?a?Q?b", 40'000);
+    const std::string partie = "From: a@x\r\n" + Mime + "Content-Type: multipart/mixed; boundary=L\r\n\r\n--L\r\n";
+    // The sender, a part's parameter, the sender of a message attached whole.
+    for (const std::string& message : {"From: " + mots + "\r\n\r\n-|R|-\r\n",
+             partie + "Content-Type: text/plain; name=\"" + mots + "\"\r\n\r\n-|R|-\r\n--L--\r\n",
+             partie + "Content-Type: message/rfc822\r\n\r\nFrom: " + mots + "\r\n\r\n-|R|-\r\n--L--\r\n"}) {
+        const auto conversion = Convertis(message);
+        EXPECT_FALSE(conversion.resultat);
+        EXPECT_EQ(conversion.texte, "(none)");
+        EXPECT_EQ(parsing::TexteDeReponse(message).exces, parsing::Exces::EnTete);
+    }
+
+    // A reply to all of six hundred members is read as usual.
+    std::string destinataires = "To: m0@example.org";
+    for (int i = 1; i < 600; ++i)
+        destinataires += ",\r\n m" + std::to_string(i) + "@example.org";
+    const auto reponse = parsing::TexteDeReponse("From: a@x\r\n" + destinataires + "\r\n\r\n-|R|-\r\n");
+    EXPECT_EQ(reponse.exces, parsing::Exces::Aucun);
+    EXPECT_EQ(parsing::ExtraisLesChampsTexte(reponse.texte).Champ[1], "R");
+}
+
+// Each "=?" opens a word whose end is looked for; the search must not start
+// again from every one of them.
+TEST(MotsCodes, ManyOpeningsBeforeOneEndAreReadInOnePass)
+{
+    const std::string valeur = Repete("=?a?Q?b", 300'000);
+    EXPECT_EQ(parsing::FusionneMotsCodes(valeur), valeur);
+    EXPECT_EQ(parsing::FusionneMotsCodes(valeur + " x?="), valeur + " x?=");
+    EXPECT_EQ(parsing::FusionneMotsCodes("=?a?Q?" + valeur + "?="), "=?a?Q?" + valeur + "?=");
+    EXPECT_EQ(parsing::FusionneMotsCodes("=?utf-8?Q?Zo=C3?= =?utf-8?Q?=A9?= =?a?Q?b"), "=?utf-8?B?Wm/DqQ==?= =?a?Q?b");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +16,8 @@
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
 #include "workflow/collecte.h"
+#include "workflow/dossier_courrier.h"
+#include "workflow/messages.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -65,7 +69,7 @@ protected:
         test::EcritOctets(courrier + "/" + nom, octets);
     }
 
-    Lignes CollecterTout() { return workflow::Collecte(courrier, corrigible); }
+    Lignes CollecterTout() { return workflow::Collecte(courrier, corrigible).lignes; }
     Lignes Collecter() { return Classement(CollecterTout()); }
 
     // Every entry below the fresh folder, relative to it.
@@ -94,7 +98,8 @@ protected:
 
 TEST_F(Collecte, ThreeAnswersFillOneReferenceFolder)
 {
-    const auto lignes = Classement(workflow::Collecte(test::Fixture("workflow/collecte/toulouse-02"), corrigible));
+    const auto lignes
+        = Classement(workflow::Collecte(test::Fixture("workflow/collecte/toulouse-02"), corrigible).lignes);
     EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible + "/Toulouse 02"), LigneCompte(3)}));
     EXPECT_EQ(Crees(),
         (std::set<std::string>{
@@ -118,7 +123,7 @@ TEST_F(Collecte, SecondCollectionRewritesNothing)
     const std::string contenuBob = test::LitOctets(bob);
     const auto dateBob = fs::last_write_time(bob);
 
-    const auto lignes = workflow::Collecte(dossier, corrigible);
+    const auto lignes = workflow::Collecte(dossier, corrigible).lignes;
     EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(3)}));
     EXPECT_EQ(lignes.back(),
         "Bilan : 3 message(s) lu(s), 0 réponse(s) classée(s) maintenant, 3 déjà classée(s),"
@@ -208,15 +213,15 @@ TEST_F(Collecte, MissingOrEmptyMailFolderSaysWhatToDo)
             "Le dossier de courrier « " + courrier
                 + " » ne contient aucun fichier de message (ses sous-dossiers ne sont pas parcourus) :"
                   " choisissez le dossier qui contient les messages eux-mêmes."}));
-    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible),
+    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible).lignes,
         (Lignes{LigneCompte(0),
             "Le dossier de courrier « " + racine / "absent"
                 + " » n'existe pas : choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
-    EXPECT_EQ(workflow::Collecte("", corrigible),
+    EXPECT_EQ(workflow::Collecte("", corrigible).lignes,
         (Lignes{LigneCompte(0),
             "Aucun dossier de courrier n'est choisi :"
             " choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
-    EXPECT_EQ(workflow::Collecte(courrier, ""),
+    EXPECT_EQ(workflow::Collecte(courrier, "").lignes,
         (Lignes{LigneCompte(0),
             "Aucun dossier « Corrigible » n'est choisi :"
             " choisissez-le sur la page 1, puis collectez à nouveau."}));
@@ -226,7 +231,7 @@ TEST_F(Collecte, MissingOrEmptyMailFolderSaysWhatToDo)
 TEST_F(Collecte, MissingWorkingFolderCreatesNothing)
 {
     EcritMessage("m.eml", Reponse("a@example.org", "Toulouse 02"));
-    EXPECT_EQ(Classement(workflow::Collecte(courrier, racine / "absent")), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Classement(workflow::Collecte(courrier, racine / "absent").lignes), (Lignes{LigneCompte(0)}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
@@ -236,7 +241,7 @@ TEST_F(Collecte, EmptyWorkingFolderTextWritesNothingInTheCurrentFolder)
     EcritMessage("n.eml", Reponse("b@example.org", ""));
     const fs::path ancien = fs::current_path();
     fs::current_path(corrigible);
-    const auto lignes = Classement(workflow::Collecte(courrier, ""));
+    const auto lignes = Classement(workflow::Collecte(courrier, "").lignes);
     fs::current_path(ancien);
     EXPECT_EQ(lignes, (Lignes{LigneCompte(0)}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
@@ -267,7 +272,7 @@ TEST_F(Collecte, ProgressionIsToldAndCanStop)
     const auto lignes = workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t total) {
         appels.emplace_back(faits, total);
         return faits < 2;
-    });
+    }).lignes;
     EXPECT_EQ(lignes.back(), "Collecte interrompue après 2 message(s) sur 3.");
     EXPECT_EQ(appels, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
     EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
@@ -308,7 +313,7 @@ TEST(CollecteExemple, TheSampleMailFolder)
 {
     test::DossierTemporaire corrigible;
     const auto lignes = Classement(
-        workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"), corrigible.chemin().string()));
+        workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"), corrigible.chemin().string()).lignes);
     EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4)}));
     std::set<std::string> fichiers;
     for (const auto& entree : fs::directory_iterator(corrigible / "Toulouse 02"))
@@ -361,6 +366,35 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
             "Corrigible/R", "Corrigible/R/alice@example.org.txt", "Corrigible/R/d@example.org.txt"}));
 }
 
+// A message crafted to multiply its text, or to cost minutes in decoding
+// its header, is told apart and files nothing; the others are filed.
+TEST_F(Collecte, MessagesBeyondTheLimitsAreReportedAndFileNothing)
+{
+    std::string citations;
+    for (int i = 0; i < 20; ++i)
+        citations += "<blockquote>";
+    EcritMessage("01 citations.eml",
+        "From: a@example.org\r\nMIME-Version: 1.0\r\nContent-Type: text/html\r\n\r\n-|R|-" + citations + "<pre>"
+            + std::string(300'000, '\n'));
+    std::string expediteur;
+    for (int i = 0; i < 40'000; ++i)
+        expediteur += "=?a?Q?b";
+    EcritMessage("02 expediteur.eml", "From: " + expediteur + "\r\n\r\n-|R|-\r\n");
+    EcritMessage("03 bon.eml", Reponse("c@example.org", "R"));
+    const auto lignes = CollecterTout();
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
+    EXPECT_EQ(Rapport(lignes),
+        (Lignes{"« 01 citations.eml » : message démesuré (un texte de réponse de plus de 8 Mo), laissé de côté :"
+                " aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et, s'il en contient une,"
+                " classez-la à la main.",
+            "« 02 expediteur.eml » : message démesuré (une ligne d'en-tête de plus de 32 Ko), laissé de côté :"
+            " aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et, s'il en contient une,"
+            " classez-la à la main.",
+            "Bilan : 3 message(s) lu(s), 1 réponse(s) classée(s) maintenant, 0 déjà classée(s), 2 sans réponse "
+            "classée."}));
+    EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/c@example.org.txt"}));
+}
+
 TEST_F(Collecte, ReasonsPastFiftyLinesAreCounted)
 {
     for (int i = 0; i < 53; ++i)
@@ -407,6 +441,174 @@ TEST_F(Collecte, AnswersFiledByEarlierVersionsCountAsFiled)
     EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(1)}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/'Zoé_Fontaine' (z@example.org).txt"}));
     EXPECT_EQ(test::LitOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt"), "corrigé à la main");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Mbox(const std::vector<std::string>& messages)
+{
+    std::string mbox;
+    for (const auto& message : messages)
+        mbox += "From - Tue Mar 10 18:42:07 2009\n" + message + "\n";
+    return mbox;
+}
+
+TEST_F(Collecte, CountsAccountForEveryMessage)
+{
+    EcritMessage("1.eml", Reponse("a@example.org", "R"));
+    EcritMessage("2.eml", Reponse("a@example.org", "R", "-| 3 |-"));
+    EcritMessage("3.eml", "From: b@example.org\r\n\r\nRien.");
+    EcritMessage("4.eml", std::string("PK\x03\x04\0\0", 6));
+    test::EcritOctets(corrigible + "/S", "un fichier à la place du dossier");
+    EcritMessage("5.eml", Reponse("c@example.org", "S"));
+    const auto comptes = workflow::Collecte(courrier, corrigible).comptes;
+    EXPECT_FALSE(comptes.impossible);
+    EXPECT_EQ(comptes.lus, 5u);
+    EXPECT_EQ(comptes.classeesMaintenant, 1u);
+    EXPECT_EQ(comptes.dejaClassees(), 1u);
+    EXPECT_EQ(comptes.sansReponse(), 3u);
+    EXPECT_EQ(comptes.deRaison(workflow::messages::Raison::SansChamp), 1u);
+    EXPECT_EQ(comptes.deRaison(workflow::messages::Raison::PasUnCourriel), 1u);
+    EXPECT_EQ(comptes.echecs(), 1u);
+}
+
+TEST_F(Collecte, NothingCanBeDoneWithoutAUsableWorkingFolder)
+{
+    EcritMessage("m.eml", Reponse("a@example.org", "R"));
+    ::chmod(corrigible.c_str(), 0555);
+    const auto resultat = workflow::Collecte(courrier, corrigible);
+    ::chmod(corrigible.c_str(), 0755);
+    EXPECT_TRUE(resultat.comptes.impossible);
+    EXPECT_EQ(resultat.comptes.lus, 0u);
+    EXPECT_EQ(resultat.lignes.back(),
+        "Le dossier « Corrigible » « " + corrigible
+            + " » ne peut pas être modifié : vérifiez que vous avez le droit d'y écrire, puis collectez à nouveau.");
+    EXPECT_TRUE(workflow::Collecte(courrier, racine / "absent").comptes.impossible);
+    EXPECT_EQ(Crees(), std::set<std::string>{});
+}
+
+// A mail program compacting its folder shrinks or rewrites the mbox between
+// the moment it is split and the moment its messages are read: the messages
+// still whole are filed, the others are unreadable and give no answer file,
+// so that the next collection files them whole.
+TEST_F(Collecte, MboxChangedAfterItWasSplit)
+{
+    const std::string a = Reponse("a@example.org", "R", "-| Peut-on prévoir un repas ? |-");
+    const std::string b = Reponse("b@example.org", "R");
+    const std::string c = Reponse("c@example.org", "R");
+    const std::string mbox = Mbox({a, b, c});
+    const std::string chemin = courrier + "/Inbox";
+    const std::vector<std::pair<std::string, std::function<void()>>> cas{
+        {"cut inside the second message", [&] { fs::resize_file(chemin, mbox.find("From: b@example.org") + 30); }},
+        {"first message removed",
+            [&] {
+                test::EcritOctets(chemin, Mbox({b, c}));
+            }},
+        {"emptied", [&] { fs::resize_file(chemin, 0); }},
+    };
+    for (const auto& [nom, change] : cas) {
+        SCOPED_TRACE(nom);
+        fs::remove_all(corrigible);
+        fs::create_directory(corrigible);
+        test::EcritOctets(chemin, mbox);
+        const workflow::DossierCourrier source(courrier);
+        ASSERT_EQ(source.messages().size(), 3u);
+        change();
+        const auto avant = workflow::Collecte(source, corrigible).comptes;
+        EXPECT_EQ(avant.lus, 3u);
+        EXPECT_EQ(avant.classeesMaintenant + avant.echecs(), 3u);
+        EXPECT_GE(avant.echecs(), 2u);
+        test::EcritOctets(chemin, mbox);
+        const auto apres = workflow::Collecte(courrier, corrigible).comptes;
+        EXPECT_EQ(apres.echecs(), 0u);
+        EXPECT_EQ(apres.collectes(), 3u);
+        EXPECT_EQ(
+            parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt").Champ[2], "Peut-on prévoir un repas ?");
+    }
+}
+
+TEST_F(Collecte, MboxIsKnownByItsFirstLineOnly)
+{
+    // "From " further down a file of its own is no separator to look for.
+    EcritMessage("m.eml", Reponse("a@example.org", "R") + "\nFrom - Tue Mar 10 18:42:07 2009\n" + Reponse("b@x", "R"));
+    EcritMessage("Inbox", Mbox({Reponse("c@example.org", "R"), Reponse("d@example.org", "R")}));
+    const workflow::DossierCourrier source(courrier);
+    std::vector<std::pair<std::string, std::size_t>> messages;
+    for (const auto& message : source.messages())
+        messages.emplace_back(message.nom, message.rang);
+    EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::size_t>>{{"Inbox", 1}, {"Inbox", 2}, {"m.eml", 0}}));
+    EXPECT_EQ(source.messages()[1].cle, "Inbox#2");
+}
+
+TEST_F(Collecte, EntriesNotReadAreNamed)
+{
+    EcritMessage("m.eml", Reponse("a@example.org", "R"));
+    fs::create_directory(courrier + "/Archives");
+    fs::create_symlink(courrier + "/absent", courrier + "/lien mort");
+    fs::create_symlink(courrier + "/boucle", courrier + "/boucle");
+    ASSERT_EQ(::mkfifo((courrier + "/tube").c_str(), 0600), 0);
+    const auto lignes = CollecterTout();
+    EXPECT_EQ(Rapport(lignes),
+        (Lignes{"« Archives » : sous-dossier, non parcouru ; choisissez-le lui-même pour collecter ses messages.",
+            "« boucle » : lien symbolique qui mène à lui-même (boucle de liens), laissé de côté.",
+            "« lien mort » : lien symbolique vers un fichier qui n'existe plus, laissé de côté.",
+            "« tube » : tube nommé (FIFO), ce n'est pas un fichier de message, laissé de côté.",
+            "Bilan : 1 message(s) lu(s), 1 réponse(s) classée(s) maintenant, 0 déjà classée(s), 0 sans réponse "
+            "classée."}));
+}
+
+TEST_F(Collecte, MaildirNamesItsOtherFoldersOnce)
+{
+    for (const char* sous : {"cur", "new", "tmp", ".Envoyés"})
+        fs::create_directory(courrier + "/" + sous);
+    EcritMessage("cur/1.h", Reponse("a@example.org", "R"));
+    EcritMessage("tmp/2.h", Reponse("b@example.org", "R"));
+    const auto rapport = Rapport(CollecterTout());
+    ASSERT_EQ(rapport.size(), 3u);
+    EXPECT_TRUE(rapport[0].starts_with("« .Envoyés » : sous-dossier, non parcouru")) << rapport[0];
+    EXPECT_TRUE(rapport[1].starts_with("« tmp » : sous-dossier, non parcouru")) << rapport[1];
+}
+
+// A store of messages in memory, in an order of its own, read one at a time.
+class SourceEnMemoire final : public workflow::SourceCourrier {
+public:
+    explicit SourceEnMemoire(std::vector<std::pair<std::string, std::string>> messages)
+    {
+        for (auto& [nom, octets] : messages) {
+            messages_.push_back({nom, nom, 0});
+            octets_.push_back(std::move(octets));
+        }
+    }
+    const workflow::EtatSource& etat() const override { return etat_; }
+    const std::vector<workflow::MessageSource>& messages() const override { return messages_; }
+    std::optional<std::string> lis(std::size_t i) const override
+    {
+        if (octets_[i].empty())
+            return std::nullopt;
+        return octets_[i];
+    }
+    bool lecturesParalleles() const override { return false; }
+    const std::vector<workflow::EntreeNonLue>& nonLues() const override { return nonLues_; }
+
+private:
+    workflow::EtatSource etat_;
+    std::vector<workflow::MessageSource> messages_;
+    std::vector<std::string> octets_;
+    std::vector<workflow::EntreeNonLue> nonLues_;
+};
+
+TEST_F(Collecte, TheSourceOrderDecidesWhichReplyIsFiled)
+{
+    const SourceEnMemoire source({{"uid 7", Reponse("a@example.org", "R", "-| premier |-")},
+        {"uid 3", Reponse("a@example.org", "R", "-| second |-")}, {"uid 9", ""}});
+    const auto resultat = workflow::Collecte(source, corrigible);
+    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt").Champ[2], "premier");
+    EXPECT_EQ(resultat.comptes.dejaClassees(), 1u);
+    EXPECT_EQ(resultat.echecs,
+        (Lignes{"« uid 9 » : message illisible en entier (ouvert ailleurs, sans droit de lecture, ou changé par la "
+                "messagerie pendant la lecture) ; il n'est pas classé : collectez à nouveau."}));
 }
 
 }  // namespace

@@ -57,7 +57,11 @@ TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
     std::filesystem::copy(Cas("ignores"), dossier.chemin(), std::filesystem::copy_options::recursive);
     ASSERT_EQ(::mkfifo((dossier / "tube.txt").c_str(), 0600), 0);
     TableauDepouillement tableau;
-    const auto lignes = workflow::Depouille(tableau, dossier.chemin().string());
+    const auto resultat = workflow::Depouille(tableau, dossier.chemin().string());
+    const auto& lignes = resultat.lignes;
+    EXPECT_EQ(resultat.comptes.reponses, 1u);
+    EXPECT_EQ(resultat.comptes.sansLigne, 2u);
+    EXPECT_FALSE(resultat.comptes.interrompu || resultat.comptes.dossierAbsent);
     ASSERT_EQ(tableau.nbLignes(), 2);
     EXPECT_EQ(Ligne(tableau, 1), (Cellules{"Xavier (x@exemple.fr)", "2", "Ref 2", "retenu"}));
     // The messages area says what the table holds and names the answer text
@@ -139,10 +143,14 @@ TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
 {
     TableauDepouillement tableau;
     std::vector<std::pair<std::size_t, std::size_t>> etapes;
-    const auto lignes = workflow::Depouille(tableau, Cas("croissance"), [&](std::size_t faits, std::size_t total) {
+    const auto resultat = workflow::Depouille(tableau, Cas("croissance"), [&](std::size_t faits, std::size_t total) {
         etapes.emplace_back(faits, total);
         return faits < 2;
     });
+    const auto& lignes = resultat.lignes;
+    EXPECT_TRUE(resultat.comptes.interrompu);
+    EXPECT_EQ(resultat.comptes.lus, 2u);
+    EXPECT_EQ(resultat.comptes.fichiers, 3u);
     EXPECT_EQ(
         lignes.back(), "Dépouillement interrompu après 2 fichier(s) sur 3 : le tableau ne montre que ces fichiers.");
     EXPECT_EQ(etapes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));

@@ -83,7 +83,7 @@ TEST_F(DossierHostile, CollectionAndTallySurviveIt)
     fs::create_directory(racine / "ailleurs");
     fs::create_directory_symlink(racine / "ailleurs", courrier + "/lien vers dossier");
 
-    const auto lignes = workflow::Collecte(courrier, corrigible);
+    const auto lignes = workflow::Collecte(courrier, corrigible).lignes;
     ASSERT_FALSE(lignes.empty());
 
     // Nothing beside the working folder, nothing deeper than a reference folder.
@@ -165,7 +165,7 @@ TEST_F(DossierHostile, MalformedMimeAndAHugeMailStore)
     boite += "From x Tue Mar 10 18:42:07 2009\nFrom: dernier@exemple.fr\n\n-|Toulouse 02|- -|fin|-\n";
     ecris("10 Inbox", boite);
 
-    const auto lignes = workflow::Collecte(courrier, corrigible);
+    const auto lignes = workflow::Collecte(courrier, corrigible).lignes;
     ASSERT_FALSE(lignes.empty());
     EXPECT_EQ(lignes.back(),
         "Bilan : 100010 message(s) lu(s), 9 réponse(s) classée(s) maintenant, 0 déjà classée(s),"

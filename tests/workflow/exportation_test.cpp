@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <string>
@@ -10,6 +12,8 @@
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
 #include "support/limite_taille.h"
+#include "support/petit_disque.h"
+#include "workflow/classeur.h"
 #include "workflow/erreurs.h"
 #include "workflow/exportation.h"
 #include "workflow/formats_export.h"
@@ -306,6 +310,22 @@ TEST(Export, WindowsDocumentNamesItsEncodingAndKeepsEveryCell)
         std::distance(std::filesystem::directory_iterator(dossier.chemin()), std::filesystem::directory_iterator()), 2);
 }
 
+// Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D mean nothing in Windows-1252: written
+// raw, any one of them makes every XML reader refuse the whole file.
+TEST(Export, WindowsDocumentStaysWellFormedWithCharactersItsCodePageLacks)
+{
+    test::DossierTemporaire dossier;
+    const std::string cible = dossier / "tableau.xml";
+    // UTF-8 answers, and one of an older answer file in Windows-1252.
+    const auto tableau = Tableau({{"a\xc2\x81z", "\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d", "caf\xe9\x81"}});
+    workflow::ExporteTableau(tableau, workflow::IndexFormat(Format::XmlWindows), cible);
+    const std::string document = test::LitOctets(cible);
+    for (const std::string attendu :
+        {"text=\"a&#x81;z\"", "text=\"&#x8D;&#x8F;&#x90;&#x9D;\"", "text=\"caf\xe9&#x81;\""})
+        EXPECT_NE(document.find(attendu), std::string::npos) << attendu;
+    EXPECT_EQ(std::system(("xmllint --noout '" + cible + "'").c_str()), 0);
+}
+
 TEST(Export, WindowsDocumentLeavesNoTemporaryFile)
 {
     test::DossierTemporaire dossier;
@@ -341,13 +361,20 @@ TEST_P(EchecTest, AFileThatCannotBeWrittenIsReported)
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "fichier", "intact");
     std::filesystem::create_directory(dossier / "dossier.xml");
-    for (const std::string& cible :
-        {dossier / "absent/tableau.csv", dossier / "dossier.xml", dossier / "fichier/tableau.csv"}) {
+    // Each failure says its true cause.
+    const std::pair<std::string, std::string> cas[] = {
+        {dossier / "absent/tableau.csv",
+            "le dossier n'existe pas (ou plus) ; choisissez un dossier existant, puis recommencez."},
+        {dossier / "dossier.xml", "un dossier porte le nom du fichier ; renommez ce dossier, puis recommencez."},
+        {dossier / "fichier/tableau.csv",
+            "un fichier porte le nom du dossier ; renommez ce fichier, puis recommencez."},
+    };
+    for (const auto& [cible, cause] : cas) {
         try {
             GetParam().ecris(ExempleTravaille(), cible);
             ADD_FAILURE() << cible << " reported as written";
         } catch (const workflow::ErreurFichier& erreur) {
-            EXPECT_EQ(erreur.what(), "Impossible d'enregistrer le fichier \"" + cible + "\".");
+            EXPECT_EQ(erreur.what(), "Impossible d'enregistrer le fichier \"" + cible + "\" : " + cause);
         }
     }
     try {
@@ -369,7 +396,10 @@ TEST_P(EchecTest, AFileWrittenInPartIsReported)
         GetParam().ecris(ExempleTravaille(), cible);
         ADD_FAILURE() << "a short write reported as written";
     } catch (const workflow::ErreurFichier& erreur) {
-        EXPECT_EQ(erreur.what(), "Le fichier \"" + cible + "\" n'a pu être écrit qu'en partie.");
+        EXPECT_EQ(erreur.what(),
+            "Le fichier \"" + cible
+                + "\" n'a pu être écrit qu'en partie : le fichier dépasse la taille que ce disque admet ; choisissez"
+                  " un dossier sur un autre disque.");
     }
 }
 
@@ -393,6 +423,39 @@ TEST_P(EchecTest, AFifoBearingTheNameIsRefusedWithoutWaiting)
     ASSERT_EQ(::mkfifo((dossier / "tube").c_str(), 0600), 0);
     EXPECT_THROW(GetParam().ecris(ExempleTravaille(), dossier / "tube"), workflow::ErreurFichier);
     EXPECT_TRUE(std::filesystem::is_fifo(dossier / "tube"));
+}
+
+// The spreadsheet library keeps its sheets in temporary files while it
+// writes: on a full disk the workbook in place stays whole, the user is told
+// why in French, and the library's own lines never reach the terminal.
+TEST(ExportXlsx, AFullDiskKeepsThePreviousWorkbookAndSaysWhy)
+{
+    test::PetitDisque disque(512 * 1024);
+    if (!disque.monte())
+        GTEST_SKIP() << "mounting a small disk needs the administrator";
+    const std::string cible = disque / "tableau.xlsx";
+    workflow::EnregistreTableauXLSX(ExempleTravaille(), cible);
+    const std::string ancien = test::LitOctets(cible);
+    test::EcritOctets(disque / "remplissage", std::string(440 * 1024, 'x'));
+    std::vector<Cellules> lignes{{"Expéditeur", "Remarque", "Référence"}};
+    for (int i = 0; i < 4000; ++i)
+        lignes.push_back({"Membre " + std::to_string(i), "Remarque numéro " + std::to_string(i * 7919), "Toulouse 02"});
+
+    testing::internal::CaptureStderr();
+    try {
+        workflow::EnregistreTableauXLSX(Tableau(lignes), cible);
+        ADD_FAILURE() << "a workbook reported as written on a full disk";
+    } catch (const workflow::ErreurFichier& erreur) {
+        EXPECT_NE(std::string(erreur.what()).find("le disque est plein ; libérez de la place"), std::string::npos)
+            << erreur.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(test::LitOctets(cible), ancien);
+    std::vector<std::string> noms;
+    for (const auto& entree : std::filesystem::directory_iterator(disque / ""))
+        noms.push_back(entree.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (std::vector<std::string>{"remplissage", "tableau.xlsx"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EchecTest,

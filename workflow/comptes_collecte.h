@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "workflow/messages.h"
+
+namespace workflow {
+
+// What a collection did, counted: the report's sentences are made from it,
+// and a batch job or a test reads it instead of the sentences.
+struct ComptesCollecte {
+    static constexpr std::size_t NombreRaisons = 8;
+
+    // Nothing could be done: the store or the working folder could not be
+    // used, or was not chosen.
+    bool impossible = false;
+    bool interrompue = false;
+    std::size_t lus = 0;
+    std::size_t classeesMaintenant = 0;
+    // Messages that gave no new answer, by the reason the report gives.
+    std::array<std::size_t, NombreRaisons> parRaison{};
+    // Entries of the store that are not messages and were not read.
+    std::size_t nonLues = 0;
+
+    std::size_t deRaison(messages::Raison raison) const { return parRaison[static_cast<std::size_t>(raison)]; }
+    std::size_t dejaClassees() const { return deRaison(messages::Raison::DejaClassee); }
+    std::size_t sansReponse() const { return lus - classeesMaintenant - dejaClassees(); }
+    // The messages whose answer is in the working folder, new or not.
+    std::size_t collectes() const { return classeesMaintenant + dejaClassees(); }
+    // Messages that could not be read whole, or whose answer could not be
+    // written: the next collection tries them again.
+    std::size_t echecs() const
+    {
+        return deRaison(messages::Raison::Illisible) + deRaison(messages::Raison::EcritureImpossible);
+    }
+};
+
+struct ResultatCollecte {
+    ComptesCollecte comptes;
+    // The lines for the messages area, in order: one per created folder, the
+    // count line, then the report: a line for each entry of the store not
+    // read and each message that gave no new answer text file, and a summary.
+    std::vector<std::string> lignes;
+    // Those of the report's lines that name a failure counted by echecs().
+    std::vector<std::string> echecs;
+};
+
+}  // namespace workflow

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The mail folder the user chose: one file per message, mbox files holding
+// many (each known by its first line), or a Maildir (its cur/ and new/
+// folders). Sub-folders are not searched.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "parsing/mbox.h"
+#include "workflow/source_courrier.h"
+
+namespace workflow {
+
+class DossierCourrier final : public SourceCourrier {
+public:
+    // Lists the folder and splits its mbox files, reading them piece by
+    // piece; the messages come in the listing's order of names, those of an
+    // mbox in their order within it. `locale` as for ListeDossier.
+    explicit DossierCourrier(const std::string& dossier, const std::string& locale = {});
+
+    const EtatSource& etat() const override { return etat_; }
+    const std::vector<MessageSource>& messages() const override { return messages_; }
+    std::optional<std::string> lis(std::size_t i) const override;
+    bool lecturesParalleles() const override { return true; }
+    const std::vector<EntreeNonLue>& nonLues() const override { return nonLues_; }
+
+private:
+    struct Emplacement {
+        // Illisible: a store that could not be split, or a message of it cut short.
+        enum class Genre { Fichier, DansMbox, Illisible } genre;
+        std::size_t fichier;
+        parsing::PlageMessage plage;
+    };
+
+    void ajouteDossier(const std::string& dossier, const std::string& prefixe, bool estMaildir);
+    void ajouteFichier(const std::string& nom, const std::string& chemin, bool estMbox);
+
+    std::string locale_;
+    EtatSource etat_;
+    std::vector<MessageSource> messages_;
+    std::vector<Emplacement> emplacements_;
+    std::vector<std::string> chemins_;
+    std::vector<EntreeNonLue> nonLues_;
+};
+
+}  // namespace workflow
