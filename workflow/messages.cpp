@@ -228,6 +228,12 @@ std::string CheminsEnregistres(const std::string& fichier)
     return "Chemins des dossiers enregistrés dans " + Guillemets(fichier) + ".";
 }
 
+std::string CheminsNonEnregistres(const std::string& fichier, int erreur)
+{
+    const std::string echec = "ERREUR à l'enregistrement du fichier \"" + fichier + "\"";
+    return erreur == 0 ? echec + "." : echec + " : " + esd::ExpliqueErreur(erreur);
+}
+
 std::string TableauEnregistre(const std::string& fichier)
 {
     return "Tableau enregistré dans " + Guillemets(fichier) + ".";

@@ -66,6 +66,9 @@ std::string TableauGarde();
 // What the window keeps in sight, and its confirmations.
 std::string ReponsesDansLeTableau(int reponses);
 std::string CheminsEnregistres(const std::string& fichier);
+// The folder paths could not be saved in `fichier`; `erreur` is the system's
+// error number, 0 when it gave none.
+std::string CheminsNonEnregistres(const std::string& fichier, int erreur);
 std::string TableauEnregistre(const std::string& fichier);
 
 }  // namespace workflow::messages
