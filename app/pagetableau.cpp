@@ -103,6 +103,8 @@ int PageTableau::ligneSel() const
 
 void PageTableau::ButtonVersCorrigibleClick()
 {
+    if (!session().quitteCorrection())
+        return;
     const std::string texte = session().correction().ouvre(session().tableau(), ligneSel());
     emit session().correctionOuverte(QString::fromStdString(texte));
     session().montre(PageCorrection::staticMetaObject);

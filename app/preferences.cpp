@@ -40,7 +40,8 @@ void PageDossiers::ButtonEnregistrerCheminsDossiersClick()
         emit session().confirmation(QString::fromStdString(workflow::messages::CheminsEnregistres(chemin)));
     } else {
         MemoDossiers->appendPlainText(
-            QString::fromStdString("ERREUR à l'enregistrement du fichier \"" + chemin + "\"."));
+            QString::fromStdString(workflow::messages::CheminsNonEnregistres(chemin, ecrivain.erreur())));
+        emit session().echec();
     }
     emit session().racinesChoisies(DirectoryEditReponses->directory(), DirectoryEditCorrigible->directory());
 }

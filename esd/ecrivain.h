@@ -15,10 +15,14 @@ class EcrivainLignes {
 public:
     void ecris(std::string_view ligne);
     ResultatEcriture fermeEcrit(const std::string& nomFichier);
+    // The system's error number behind the last write-out's failure, 0 when
+    // it went well or the system gave none.
+    int erreur() const { return erreur_; }
 
 private:
     std::string tampon_;
     bool vide_ = true;
+    int erreur_ = 0;
 };
 
 }  // namespace esd

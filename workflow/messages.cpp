@@ -207,6 +207,17 @@ std::string DossierADepouillerAbsent(const std::string& dossier)
           "référence du dossier Corrigible.";
 }
 
+std::string DossierADepouillerVide()
+{
+    return "Aucun dossier à dépouiller n'est choisi : choisissez sur la page 4 un dossier de référence du dossier "
+           "Corrigible (icône à droite du champ).";
+}
+
+std::string TableauGarde()
+{
+    return "Rien n'a été dépouillé : le tableau reste tel qu'il était.";
+}
+
 std::string ReponsesDansLeTableau(int reponses)
 {
     return std::to_string(reponses) + " réponse(s) dans le tableau";
@@ -215,6 +226,12 @@ std::string ReponsesDansLeTableau(int reponses)
 std::string CheminsEnregistres(const std::string& fichier)
 {
     return "Chemins des dossiers enregistrés dans " + Guillemets(fichier) + ".";
+}
+
+std::string CheminsNonEnregistres(const std::string& fichier, int erreur)
+{
+    const std::string echec = "ERREUR à l'enregistrement du fichier \"" + fichier + "\"";
+    return erreur == 0 ? echec + "." : echec + " : " + esd::ExpliqueErreur(erreur);
 }
 
 std::string TableauEnregistre(const std::string& fichier)

@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -60,7 +59,7 @@ private slots:
     void tabKeyFollowsPageOrder();
     void enterInMemoIsLineBreak();
     void gridSelectsWholeRowsAndIsNotEditable();
-    void formatListHoldsTheFiveFormats();
+    void formatListHoldsEveryFormat();
     void formatListShowsItsItemsWhole();
     void mainButtonsHaveTheirOwnAltKeyPerPage();
     void everyControlIsNamedAndEveryLabelHasItsField();
@@ -304,13 +303,14 @@ void FenetreTest::gridSelectsWholeRowsAndIsNotEditable()
     QCOMPARE(grille->model()->headerData(0, Qt::Horizontal).toString(), QString());
 }
 
-void FenetreTest::formatListHoldsTheFiveFormats()
+void FenetreTest::formatListHoldsEveryFormat()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
-    QVERIFY(formats->isEditable());
-    QCOMPARE(formats->count(), 5);
+    // A choice, not a field to type into.
+    QVERIFY(!formats->isEditable());
+    QCOMPARE(formats->count(), 6);
     QCOMPARE(formats->currentIndex(), 0);
     QCOMPARE(formats->itemText(0),
         QStringLiteral(
@@ -320,6 +320,9 @@ void FenetreTest::formatListHoldsTheFiveFormats()
     QCOMPARE(formats->itemText(2), QStringLiteral("Format=\"XML\", codage=\"UTF-8\""));
     QCOMPARE(formats->itemText(3), QStringLiteral("Format=\"XML\", codage=\"Windows\""));
     QCOMPARE(formats->itemText(4), QStringLiteral("Format=\"XLSX\" (Excel, LibreOffice Calc)"));
+    QCOMPARE(formats->itemText(5),
+        QStringLiteral("Format=\"CSV UTF-8\", séparateur=\"point-virgule\", codage=\"UTF-8\" (tous les caractères, "
+                       "pour Excel et LibreOffice Calc)"));
     QCOMPARE(formats->currentText(), formats->itemText(0));
     QCOMPARE(
         test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->filter(), QStringLiteral("*.csv;;*.xml;;*.xlsx"));
@@ -334,22 +337,19 @@ void FenetreTest::formatListShowsItsItemsWhole()
     QApplication::setActiveWindow(&Form1);
     QVERIFY(QTest::qWaitForWindowActive(&Form1));
     QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
-    QLineEdit* texte = formats->lineEdit();
 
-    // The box shows its text from the start, the tooltip the whole text,
-    // whether the item is the first, another one, or reached with Tab.
-    QCOMPARE(texte->cursorPosition(), 0);
+    // The tooltip holds the whole text, whether the item is the first,
+    // another one, or reached with Tab.
+    QCOMPARE(formats->toolTip(), formats->itemText(0));
     formats->setCurrentIndex(1);
-    QCOMPARE(texte->cursorPosition(), 0);
     QCOMPARE(formats->toolTip(), formats->itemText(1));
     formats->setCurrentIndex(0);
+    QCOMPARE(formats->toolTip(), formats->itemText(0));
     test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("boutonParcourir"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), formats);
-    QCOMPARE(texte->selectedText(), formats->itemText(0));
-    QCOMPARE(texte->cursorPosition(), 0);
 
     // The open list is wide enough for each item's whole text.
     formats->showPopup();

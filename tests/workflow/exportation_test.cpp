@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/dossier_temporaire.h"
@@ -210,6 +211,57 @@ TEST(Csv, NoRowIsLost)
     EXPECT_EQ(Exporte(tableau, Format::CsvPointVirgule), "a;;\r\nMembre ?;caf\xe9;\x01\r\nc;;");
     EXPECT_EQ(Exporte(tableau, Format::CsvVirgule), "a,,\r\nMembre ?,caf\xe9,\x01\r\nc,,");
 }
+
+TEST(Csv, Utf8KeepsEveryCharacterBehindAByteOrderMark)
+{
+    const auto tableau = Tableau({{"Expéditeur", "Комментарий ; \xf0\x9f\x98\x80", "caf\xe9"}, {"=1+1", "a", "b"}});
+    EXPECT_EQ(Exporte(tableau, Format::CsvUtf8),
+        "\xEF\xBB\xBF"
+        "Expéditeur;Комментарий , \xf0\x9f\x98\x80;café\r\n'=1+1;a;b");
+}
+
+// Whoever exports must hear how many cells a code page spoiled: a cell counts
+// once however many of its characters were lost, and a "?" of its own is no loss.
+TEST(Export, CellsThatLostCharactersAreCounted)
+{
+    const auto tableau = Tableau({{"Expéditeur", "Nombre de champs", "Référence"},
+        {"Мария", "deux \xf0\x9f\x98\x80 \xe2\x88\x9e", "caf\xe9 ?"}, {"\xe2\x82\xac \xc5\x93", "1", "\"\xce\xb1\""}});
+    const std::pair<Format, std::size_t> attendus[] = {{Format::CsvPointVirgule, 3}, {Format::CsvVirgule, 3},
+        {Format::XmlWindows, 3}, {Format::XmlUtf8, 0}, {Format::Xlsx, 0}, {Format::CsvUtf8, 0}};
+    ASSERT_EQ(std::size(attendus), workflow::FormatsExport().size());
+    for (const auto& [format, alterees] : attendus) {
+        test::DossierTemporaire dossier;
+        EXPECT_EQ(workflow::ExporteTableau(tableau, workflow::IndexFormat(format), dossier / "tableau"), alterees)
+            << workflow::IndexFormat(format);
+    }
+}
+
+struct CasExtension {
+    const char* nom;
+    std::string fichier;
+    Format format;
+    std::string attendu;
+};
+
+class ExtensionTest : public testing::TestWithParam<CasExtension> {};
+
+TEST_P(ExtensionTest, NameTakesTheFormatsExtension)
+{
+    const auto& cas = GetParam();
+    EXPECT_EQ(workflow::NomAvecExtension(cas.fichier, *workflow::FormatDIndex(workflow::IndexFormat(cas.format))),
+        cas.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExtensionTest,
+    testing::Values(
+        CasExtension{"OtherFormatsExtensionGivesWay", "/d/tableau-fr.csv", Format::Xlsx, "/d/tableau-fr.xlsx"},
+        CasExtension{"CapitalExtensionGivesWay", "/d/t.XML", Format::CsvVirgule, "/d/t.csv"},
+        CasExtension{"OwnExtensionStays", "/d/T.CSV", Format::CsvUtf8, "/d/T.CSV"},
+        CasExtension{"NameWithoutExtensionGetsOne", "/d/v1.2/résultats", Format::XmlUtf8, "/d/v1.2/résultats.xml"},
+        CasExtension{"ForeignExtensionIsKept", "notes.txt", Format::CsvPointVirgule, "notes.txt.csv"},
+        CasExtension{"HiddenName", "/d/.csv", Format::Xlsx, "/d/.csv.xlsx"},
+        CasExtension{"Folder", "/d/", Format::Xlsx, "/d/"}, CasExtension{"Empty", "", Format::Xlsx, ""}),
+    test::NomDuCas<CasExtension>);
 
 TEST(DocumentXML, FormulasStayAsTheyAre)
 {
