@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/collecte_serveur.h"
 #include "esd/fichier.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
@@ -28,9 +29,10 @@ std::string Usage()
     std::string usage = "Usage :\n"
                         "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
                         "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
-                        "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
-                        "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
-                        "      FORMAT :\n";
+        + std::string(cli::UsageCollecteServeur)
+        + "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
+          "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
+          "      FORMAT :\n";
     for (const workflow::FormatExport& format : workflow::FormatsExport()) {
         usage += "        " + std::to_string(workflow::IndexFormat(format.format)) + "  ";
         usage.append(format.libelle).append("\n");
@@ -122,6 +124,8 @@ int main(int argc, char** argv)
         std::cout << "talvorin-cli " TALVORIN_VERSION "\n";
         return 0;
     }
+    if (const auto sortie = cli::CollecteServeur(arguments))
+        return *sortie;
     if (arguments.size() == 3 && arguments[0] == "collecter")
         return Collecter(arguments[1], arguments[2]);
     if (arguments.size() == 4 && arguments[0] == "depouiller")
