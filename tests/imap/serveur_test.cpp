@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/dossier_temporaire.h"
@@ -332,6 +334,45 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
         CasErreur{"SilentServer", [](const Serveur&) { return SurLePort("127.0.0.1", 0); }, "autorite.crt",
             esd::EtatConnexion::Silence, ""}),
     test::NomDuCas<CasErreur>);
+
+// The exit status of talvorin-cli and what it printed, standard error included.
+std::pair<int, std::string> LanceCli(const std::string& arguments)
+{
+    std::string sortie;
+    FILE* flux = ::popen((std::string(TALVORIN_CLI) + " " + arguments + " 2>&1").c_str(), "r");
+    char bloc[4096];
+    while (const std::size_t lus = std::fread(bloc, 1, sizeof bloc, flux))
+        sortie.append(bloc, lus);
+    const int statut = ::pclose(flux);
+    return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, sortie};
+}
+
+// The password comes from the environment here: no keyring is reachable.
+TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
+{
+    ::setenv("XDG_DATA_HOME", (temporaire_ / "donnees").c_str(), 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    const std::string adresse = "imaps://jeanne@localhost:" + std::to_string(serveur_.imaps) + "/R%C3%A9ponses ";
+    const std::string suite = " --ca " + options_.autorite + " " + adresse + corrigible_;
+
+    ::setenv("TALVORIN_MOT_DE_PASSE", "mauvais", 1);
+    const auto [refus, phrase] = LanceCli("collecter" + suite);
+    EXPECT_EQ(refus, 1);
+    EXPECT_NE(phrase.find("refuse l'utilisateur ou le mot de passe"), std::string::npos) << phrase;
+    EXPECT_EQ(phrase.find("mauvais"), std::string::npos) << phrase;
+
+    ::setenv("TALVORIN_MOT_DE_PASSE", "secret-de-test", 1);
+    const auto [statut, lignes] = LanceCli("collecter" + suite);
+    EXPECT_EQ(statut, 0) << lignes;
+    EXPECT_NE(lignes.find("T\xc3\xa9l\xc3\xa9"
+                          "chargement : 3 / 3 messages\n"),
+        std::string::npos)
+        << lignes;
+    EXPECT_NE(lignes.find("2 courriel(s) collect\xc3\xa9(s).\n"), std::string::npos) << lignes;
+
+    EXPECT_EQ(LanceCli("collecter --ca" + std::string(" ") + adresse).first, 2);
+    EXPECT_EQ(LanceCli("collecter imaps://localhost/INBOX " + corrigible_).first, 1);
+}
 
 TEST_F(ServeurImap, MissingFolderIsSaid)
 {
