@@ -36,6 +36,7 @@ def main():
     script = str(RACINE / "tests" / "imap" / "serveur-dovecot.sh")
     with tempfile.TemporaryDirectory() as temporaire:
         temporaire = pathlib.Path(temporaire)
+        temporaire.chmod(0o755)  # the server's own user goes through it
         courrier = temporaire / "courrier"
         subprocess.run([sys.executable, str(RACINE / "bench" / "corpus" / "genere_courrier.py"), str(courrier),
                         str(nombre)], check=True, stdout=subprocess.DEVNULL)

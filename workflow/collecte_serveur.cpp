@@ -2,6 +2,8 @@
 #include "workflow/collecte_serveur.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_set>
 
 #include "esd/synchronisation.h"
 #include "workflow/collecte.h"
@@ -15,6 +17,7 @@ namespace {
 
 // Enough to keep the connection busy, few enough for the progress to move.
 constexpr std::size_t MessagesParLot = 250;
+constexpr std::size_t LotsEnVol = 2;
 
 esd::ParametresConnexion Parametres(
     const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
@@ -46,8 +49,8 @@ std::string ErreurDeSession(const SessionImap& session, const CompteImap& compte
 
 class Telechargement {
 public:
-    Telechargement(SessionImap& session, CopieLocale& copie, std::vector<std::string>& lignes)
-        : session_(session), copie_(copie), lignes_(lignes)
+    Telechargement(SessionImap& session, CopieLocale& copie, const std::string& hote, std::vector<std::string>& lignes)
+        : session_(session), copie_(copie), hote_(hote), lignes_(lignes)
     {
     }
 
@@ -71,19 +74,25 @@ public:
             if (!session_.examine(nomServeur, 1, dossier))
                 return false;
         }
-        const std::vector<std::uint32_t> nouveaux = aTelecharger(dossier, etat.dernier());
-        dejaLa_ = etat.uids.size();
-        for (std::size_t debut = 0; debut < nouveaux.size(); debut += MessagesParLot) {
-            const std::vector<std::uint32_t> lot(nouveaux.begin() + static_cast<std::ptrdiff_t>(debut),
-                nouveaux.begin() + static_cast<std::ptrdiff_t>(std::min(nouveaux.size(), debut + MessagesParLot)));
-            const bool complet = telechargeLot(lot, etat);
+        nouveaux_ = aTelecharger(dossier, etat.dernier());
+        const auto lots = Lots(nouveaux_);
+        // The next batch is asked for before this one is read: the server
+        // never waits for the program to write a batch.
+        std::deque<std::string> demandes;
+        for (std::size_t i = 0; i < std::min(LotsEnVol, lots.size()); ++i)
+            demandes.push_back(session_.demande(lots[i]));
+        for (std::size_t i = 0; i < lots.size(); ++i) {
+            const bool complet = telechargeLot(demandes.front(), lots[i], etat);
+            demandes.pop_front();
             if (!complet)
                 return false;
-            if (progression && !progression(etat.uids.size() - dejaLa_, nouveaux.size())) {
-                lignes_.push_back(messages::TelechargementInterrompu(etat.uids.size() - dejaLa_, nouveaux.size()));
+            if (progression && !progression(suivant_, nouveaux_.size())) {
+                lignes_.push_back(messages::TelechargementInterrompu(suivant_, nouveaux_.size()));
                 annule_ = true;
                 return true;
             }
+            if (i + LotsEnVol < lots.size())
+                demandes.push_back(session_.demande(lots[i + LotsEnVol]));
         }
         return true;
     }
@@ -109,28 +118,40 @@ private:
         return uids;
     }
 
-    bool telechargeLot(const std::vector<std::uint32_t>& lot, EtatCopie& etat)
+    static std::vector<std::vector<std::uint32_t>> Lots(const std::vector<std::uint32_t>& uids)
     {
-        std::vector<std::uint32_t> gardes;
-        const bool recu = session_.telecharge(lot, [&](std::uint32_t uid, const std::string& octets) {
-            if (copie_.garde(uid, octets))
-                gardes.push_back(uid);
-            else
+        std::vector<std::vector<std::uint32_t>> lots;
+        for (std::size_t debut = 0; debut < uids.size(); debut += MessagesParLot)
+            lots.emplace_back(uids.begin() + static_cast<std::ptrdiff_t>(debut),
+                uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), debut + MessagesParLot)));
+        return lots;
+    }
+
+    // The server may answer batches in flight together: a message is kept
+    // whichever answer brings it.
+    bool telechargeLot(const std::string& demande, const std::vector<std::uint32_t>& lot, EtatCopie& etat)
+    {
+        const bool recu = session_.recoit(demande, [&](std::uint32_t uid, const std::string& octets) {
+            if (copie_.garde(uid, octets)) {
+                gardes_.insert(uid);
+            } else {
+                nonGardes_.insert(uid);
                 lignes_.push_back(messages::MessageNonGarde(uid, copie_.dossier()));
+            }
         });
-        // A message the server did not send, or that could not be written,
-        // is asked for again next time: the state keeps no UID past it.
-        std::sort(gardes.begin(), gardes.end());
-        std::size_t suite = 0;
-        while (suite < gardes.size() && suite < lot.size() && gardes[suite] == lot[suite])
-            ++suite;
-        if (suite < lot.size())
-            partiel_ = true;
-        etat.uids.insert(etat.uids.end(), lot.begin(), lot.begin() + static_cast<std::ptrdiff_t>(suite));
-        // The state names only messages already on the disk.
+        // The state names messages already on the disk, and none past one
+        // missing: that one is asked for again next time.
+        while (suivant_ < nouveaux_.size() && gardes_.contains(nouveaux_[suivant_]))
+            etat.uids.push_back(nouveaux_[suivant_++]);
         if (!esd::SynchroniseDisque(copie_.dossier()) || !copie_.enregistre(etat))
             return nonGardee();
-        return recu && suite == lot.size();
+        const auto absents = std::count_if(lot.begin(), lot.end(),
+            [&](std::uint32_t uid) { return !gardes_.contains(uid) && !nonGardes_.contains(uid); });
+        if (recu && absents > 0)
+            lignes_.push_back(messages::MessagesNonEnvoyes(hote_, static_cast<std::size_t>(absents)));
+        if (absents > 0 || !nonGardes_.empty())
+            partiel_ = true;
+        return recu && absents == 0 && nonGardes_.empty();
     }
 
     bool nonGardee()
@@ -142,8 +163,13 @@ private:
 
     SessionImap& session_;
     CopieLocale& copie_;
+    const std::string& hote_;
     std::vector<std::string>& lignes_;
-    std::size_t dejaLa_ = 0;
+    std::vector<std::uint32_t> nouveaux_;
+    // Where the messages recorded in the state end among the new ones.
+    std::size_t suivant_ = 0;
+    std::unordered_set<std::uint32_t> gardes_;
+    std::unordered_set<std::uint32_t> nonGardes_;
     bool partiel_ = false;
     bool annule_ = false;
 };
@@ -174,7 +200,7 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
         return Impossible(messages::DossierServeurAbsent(compte.dossier));
 
     ResultatCollecteServeur resultat;
-    Telechargement telecharge(session, copie, resultat.lignes);
+    Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
     const std::size_t avant = copie.etat().uids.size();
     const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, telechargement);
     if (!complet && session.erreur() != ErreurImap::Aucune) {

@@ -100,6 +100,12 @@ std::string ConnexionCoupee(const std::string& hote)
     return "La connexion au serveur " + Guillemets(hote) + " a été coupée" + MessagesGardes;
 }
 
+std::string MessagesNonEnvoyes(const std::string& hote, std::size_t nombre)
+{
+    return "Le serveur " + Guillemets(hote) + " n'a pas envoyé " + std::to_string(nombre) + " message(s) demandé(s)"
+        + MessagesGardes;
+}
+
 std::string CopieLocaleImpossible(const std::string& dossier)
 {
     return "La copie locale des messages (" + Guillemets(dossier)

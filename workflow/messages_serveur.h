@@ -21,6 +21,7 @@ std::string BoiteIndisponible(const std::string& dossier, const std::string& rai
 std::string RefusDuServeur(const std::string& hote, const std::string& raison);
 std::string ReponseNonConforme(const std::string& hote);
 std::string ConnexionCoupee(const std::string& hote);
+std::string MessagesNonEnvoyes(const std::string& hote, std::size_t nombre);
 std::string CopieLocaleImpossible(const std::string& dossier);
 std::string SansDossierDeDonnees();
 

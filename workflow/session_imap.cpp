@@ -5,7 +5,6 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 #include "parsing/utf7_imap.h"
 
@@ -271,15 +270,21 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
     return examine && liste;
 }
 
-bool SessionImap::telecharge(const std::vector<std::uint32_t>& uids,
-    const std::function<void(std::uint32_t uid, const std::string& octets)>& recu)
+std::string SessionImap::demande(const std::vector<std::uint32_t>& uids)
 {
-    const std::unordered_set<std::uint32_t> attendus(uids.begin(), uids.end());
-    return attends(envoie("UID FETCH " + EnsembleDUids(uids) + " (BODY.PEEK[])"), [&](ReponseImap& reponse) {
+    attendus_.insert(uids.begin(), uids.end());
+    return envoie("UID FETCH " + EnsembleDUids(uids) + " (BODY.PEEK[])");
+}
+
+bool SessionImap::recoit(
+    const std::string& etiquette, const std::function<void(std::uint32_t uid, const std::string& octets)>& recu)
+{
+    return attends(etiquette, [&](ReponseImap& reponse) {
         const auto* donnees = DonneesFetch(reponse);
         const ValeurImap* corps = donnees ? Element(*donnees, "BODY[]") : nullptr;
         const auto uid = donnees ? UidDe(*donnees) : std::nullopt;
-        if (corps && uid && attendus.contains(*uid) && corps->genre == ValeurImap::Genre::Chaine)
+        // A UID never demanded, or sent twice, is left aside.
+        if (corps && uid && corps->genre == ValeurImap::Genre::Chaine && attendus_.erase(*uid) == 1)
             recu(*uid, corps->texte);
     });
 }

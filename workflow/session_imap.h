@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "esd/connexion_courrier.h"
@@ -58,9 +59,14 @@ public:
     // Opens the folder read-only and lists UIDs from `depuis` on, in one
     // round trip.
     bool examine(const std::string& nomServeur, std::uint32_t depuis, EtatDossierImap& etat);
-    // The messages of these UIDs, each given to `recu` as it arrives.
-    bool telecharge(const std::vector<std::uint32_t>& uids,
-        const std::function<void(std::uint32_t uid, const std::string& octets)>& recu);
+    // Asks for the messages of these UIDs; several demands may be in flight.
+    // Returns the demand's tag, empty on failure.
+    std::string demande(const std::vector<std::uint32_t>& uids);
+    // Reads up to the end of the answer to a demand, demands being answered
+    // in the order they were made, giving `recu` each message demanded as it
+    // arrives, whichever demand it answers.
+    bool recoit(
+        const std::string& etiquette, const std::function<void(std::uint32_t uid, const std::string& octets)>& recu);
     void termine();
 
 private:
@@ -77,6 +83,8 @@ private:
     ErreurImap erreur_ = ErreurImap::Aucune;
     esd::EtatConnexion etat_ = esd::EtatConnexion::Ouverte;
     std::string raison_;
+    // UIDs demanded and not received yet.
+    std::unordered_set<std::uint32_t> attendus_;
 };
 
 }  // namespace workflow

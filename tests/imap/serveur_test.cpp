@@ -274,9 +274,13 @@ TEST_F(ServeurImap, ServerStoppedMidDownloadLeavesOnlyCompleteMessages)
               return true;
           });
     EXPECT_EQ(resultat.issue, IssueCollecte::Partielle);
-    EXPECT_NE(
-        std::find(resultat.lignes.begin(), resultat.lignes.end(), workflow::messages::ConnexionCoupee("localhost")),
-        resultat.lignes.end());
+    // Stopped, the server either cuts the connection or ends the demand
+    // without the rest: either way it is said first.
+    ASSERT_FALSE(resultat.lignes.empty());
+    const std::string& premiere = resultat.lignes.front();
+    EXPECT_TRUE(premiere == workflow::messages::ConnexionCoupee("localhost")
+        || premiere.starts_with("Le serveur \xc2\xab localhost \xc2\xbb n'a pas envoy\xc3\xa9 "))
+        << premiere;
     const std::size_t gardes = NombreDeFichiers(DossierCopie("Volume", coupure.imaps));
     EXPECT_GT(gardes, 0u);
     EXPECT_LT(gardes, 600u);
