@@ -23,6 +23,8 @@ RACINE = pathlib.Path(__file__).resolve().parent.parent
 
 
 def duree(commande, environnement):
+    # What other programs left to write is not this run's to flush.
+    os.sync()
     debut = time.perf_counter()
     subprocess.run(commande, check=True, env=environnement, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return (time.perf_counter() - debut) * 1000
