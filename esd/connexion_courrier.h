@@ -6,7 +6,6 @@
 // caller speaks the protocol itself over envoie() and recois().
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

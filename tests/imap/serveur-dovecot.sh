@@ -3,7 +3,8 @@
 # A real Dovecot for the tests, on 127.0.0.1 only, in a folder of its own:
 #   serveur-dovecot.sh demarre DOSSIER COURRIER   writes its configuration,
 #       certificates and mailboxes into DOSSIER and starts it; DOSSIER/ports
-#       then holds "IMAPS STARTTLS" ports, DOSSIER/pid its process.
+#       then holds "IMAPS STARTTLS" ports, DOSSIER/pid its process. The
+#       STARTTLS port on 127.0.0.2 answers without any TLS.
 #   serveur-dovecot.sh arrete DOSSIER             stops it by its PID.
 # COURRIER is a folder of test replies (.eml). The user is "jeanne", her
 # password "secret-de-test". Certificates: autorite.crt signs the server's
@@ -130,6 +131,16 @@ service imap-login {
     address = 127.0.0.1
     port = $port_imaps
     ssl = yes
+  }
+}
+# The STARTTLS port on 127.0.0.2 offers no TLS: a server that cannot encrypt.
+local 127.0.0.2 {
+  ssl = no
+}
+service imap-login {
+  inet_listener imap_clair {
+    address = 127.0.0.2
+    port = $port_starttls
   }
 }
 service anvil {

@@ -331,6 +331,11 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
             esd::EtatConnexion::CertificatNonReconnu, ""},
         CasErreur{"CertificateForAnotherName", [](const Serveur& s) { return SurLePort("127.0.0.1", s.imaps); },
             "autorite.crt", esd::EtatConnexion::CertificatAutreNom, ""},
+        CasErreur{"ServerWithoutStarttls",
+            [](const Serveur& s) {
+                return workflow::CompteImap{"127.0.0.2", s.starttls, false, "jeanne", "INBOX"};
+            },
+            "autorite.crt", esd::EtatConnexion::ChiffrementImpossible, ""},
         CasErreur{"ConnectionRefused", [](const Serveur&) { return SurLePort("127.0.0.1", PortFerme()); },
             "autorite.crt", esd::EtatConnexion::Refusee, ""},
         CasErreur{"UnknownHost", [](const Serveur&) { return SurLePort("serveur.invalid", 993); }, "autorite.crt",
