@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "affichage.h"
+#include "cli/collecte_serveur.h"
+#include "cli/sorties.h"
 #include "esd/fichier.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
@@ -20,14 +22,7 @@
 
 namespace {
 
-// The exit statuses scripts rely on, as the man page gives them.
-constexpr int SortieReussie = 0;
-// Nothing could be done: a folder missing or unusable, a file not written.
-constexpr int SortieErreur = 1;
-constexpr int SortieUsage = 2;
-// Done, but some messages could not be read whole or their answers not
-// written: the next collection tries them again.
-constexpr int SortieIncomplete = 3;
+using namespace cli;
 
 // The formats are those of the window's list, under the same numbers.
 std::string Usage()
@@ -35,9 +30,10 @@ std::string Usage()
     std::string usage = "Usage :\n"
                         "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
                         "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
-                        "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
-                        "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
-                        "      FORMAT :\n";
+        + std::string(cli::UsageCollecteServeur)
+        + "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
+          "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
+          "      FORMAT :\n";
     for (const workflow::FormatExport& format : workflow::FormatsExport()) {
         usage += "        " + std::to_string(workflow::IndexFormat(format.format)) + "  ";
         usage.append(format.libelle).append("\n");
@@ -136,6 +132,8 @@ int main(int argc, char** argv)
         std::cout << "talvorin-cli " TALVORIN_VERSION "\n";
         return 0;
     }
+    if (const auto sortie = cli::CollecteServeur(arguments))
+        return *sortie;
     if (arguments.size() == 3 && arguments[0] == "collecter")
         return Collecter(arguments[1], arguments[2]);
     if (arguments.size() == 4 && arguments[0] == "depouiller")

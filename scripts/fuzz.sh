@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs one of them.
 #   scripts/fuzz.sh TARGET [SECONDS]
-# TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox)
-# or export. Each starts from its
+# TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox),
+# export, or imap (the IMAP response reader). Each starts from its
 # seed corpus in fuzz/corpus/TARGET; new inputs go to build-fuzz/corpus/TARGET,
 # crashes to build-fuzz/crashes/. An input that takes more than 10 seconds
 # counts as a fault: every reader must stay linear in its input.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
-cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export [secondes]}"
+cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|imap [secondes]}"
 secondes="${2:-60}"
 build="$racine/build-fuzz"
 "$racine/scripts/installe-dependances.sh"
