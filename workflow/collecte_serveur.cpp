@@ -10,6 +10,7 @@
 #include "workflow/copie_locale.h"
 #include "workflow/messages_serveur.h"
 #include "workflow/session_imap.h"
+#include "workflow/source_copie_locale.h"
 
 namespace workflow {
 
@@ -215,7 +216,7 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
     // Stopped by the user: the messages downloaded are filed next time.
     if (telecharge.annule())
         return resultat;
-    ResultatCollecte rangement = Collecte(copie.dossier(), dossierCorrigible, collecte);
+    ResultatCollecte rangement = Collecte(SourceCopieLocale(copie, compte.dossier), dossierCorrigible, collecte);
     for (std::string& ligne : rangement.lignes)
         resultat.lignes.push_back(std::move(ligne));
     if (rangement.comptes.impossible)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Collection from a folder of a mail account: the new messages are
-// downloaded, read-only, into the account's local copy, then that copy is
-// collected as any mail folder on disk is.
+// downloaded, read-only, into the account's local copy, then the messages of
+// that copy are filed as those of any mail folder on disk are.
 
 #include <chrono>
 #include <string>

@@ -36,13 +36,6 @@ std::string NomSur(const std::string& texte)
     return nom;
 }
 
-std::string NomDuMessage(std::uint32_t uid)
-{
-    char nom[16];
-    std::snprintf(nom, sizeof nom, "%010u", uid);
-    return std::string(nom) + ".eml";
-}
-
 bool CreeDossierManquant(const std::string& chemin)
 {
     return esd::DossierExiste(chemin) || esd::CreeDossier(chemin);
@@ -109,9 +102,14 @@ bool CopieLocale::enregistre(const EtatCopie& etat) const
     return esd::RemplaceFichier(fichierEtat_, contenu) == esd::ResultatEcriture::Ecrit;
 }
 
+std::string CopieLocale::NomDuMessage(std::uint32_t uid)
+{
+    return "cur/" + std::to_string(uid) + ".eml";
+}
+
 bool CopieLocale::garde(std::uint32_t uid, const std::string& octets) const
 {
-    const std::string chemin = esd::JoinsChemin(esd::JoinsChemin(dossier_, "cur"), NomDuMessage(uid));
+    const std::string chemin = esd::JoinsChemin(dossier_, NomDuMessage(uid));
     return esd::CreeFichierComplet(chemin, octets) == esd::ResultatEcriture::Ecrit || esd::FichierExiste(chemin);
 }
 

@@ -3,9 +3,8 @@
 // The messages downloaded from one folder of a mail account, kept as a
 // Maildir in the program's data folder, beside a small state file as mbsync
 // keeps one: the folder's UIDVALIDITY and one line per message kept. A
-// message is written whole or not at all, under a name that sorts in UID
-// order, so the collection of that Maildir files the replies in the server's
-// order, and a cut download keeps every complete message.
+// message is written whole or not at all, so a cut download keeps every
+// complete message; the state gives the collection the server's order.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +36,8 @@ public:
     EtatCopie etat() const;
     bool enregistre(const EtatCopie& etat) const;
 
+    // The file of a message, within the copy.
+    static std::string NomDuMessage(std::uint32_t uid);
     // Writes the message whole; true when it is here, written now or before.
     bool garde(std::uint32_t uid, const std::string& octets) const;
     // The messages of an earlier UIDVALIDITY keep their folder, renamed, and

@@ -77,6 +77,13 @@ std::string DossierServeurAbsent(const std::string& dossier)
         + " n'existe pas sur le serveur ; choisissez-le dans la liste des dossiers du compte.";
 }
 
+std::string DossierServeurVide(const std::string& dossier)
+{
+    return "Le dossier " + Guillemets(dossier)
+        + " du compte ne contient aucun message : choisissez dans la liste des dossiers du compte celui où arrivent"
+          " les réponses.";
+}
+
 std::string BoiteIndisponible(const std::string& dossier, const std::string& raison)
 {
     return "Le dossier " + Guillemets(dossier) + " est indisponible sur le serveur (boîte pleine ou verrouillée"

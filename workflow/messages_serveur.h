@@ -17,6 +17,7 @@ std::string TelechargementInterrompu(std::size_t faits, std::size_t total);
 std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, unsigned port, const std::string& raison,
     std::chrono::seconds delai);
 std::string DossierServeurAbsent(const std::string& dossier);
+std::string DossierServeurVide(const std::string& dossier);
 std::string BoiteIndisponible(const std::string& dossier, const std::string& raison);
 std::string RefusDuServeur(const std::string& hote, const std::string& raison);
 std::string ReponseNonConforme(const std::string& hote);
