@@ -1,24 +1,104 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagecollecte.h"
 
+#include <QButtonGroup>
+#include <QRadioButton>
+
 #include "aide.h"
+#include "comptecourrier.h"
+#include "esd/chemins.h"
 #include "lignes.h"
 #include "pagedepouillement.h"
 #include "session.h"
 #include "suiviprogression.h"
 #include "workflow/collecte.h"
+#include "workflow/collecte_serveur.h"
+#include "workflow/messages_serveur.h"
+
+namespace {
+
+constexpr int HauteurChoix = 24;
+constexpr int EspaceSousChoix = 4;
+
+}  // namespace
 
 PageCollecte::PageCollecte(Session& session, QWidget* parent)
     : Page(session, QStringLiteral("TabSheetImportation"), parent)
 {
     setupUi(surface());
+    ajouteChoixDeSource();
     AfficheAides({MemoTri1, MemoTri2});
     relie(ButtonCollecterCourrier, &PageCollecte::ButtonCollecterCourrierClick);
     connect(&session, &Session::racinesChoisies, this,
         [this](const QString& reponses) { DirectoryEditACollecter->setRootDir(reponses); });
 }
 
+// The choice between the folder on the disk and the mail account comes above
+// the folder's field, the account's form below it: one of the two shows.
+void PageCollecte::ajouteChoixDeSource()
+{
+    RadioButtonDossierDisque = new QRadioButton(QStringLiteral("Dossier du dis&que"), surface());
+    RadioButtonDossierDisque->setObjectName(QStringLiteral("RadioButtonDossierDisque"));
+    RadioButtonCompteImap = new QRadioButton(QStringLiteral("Compte de messagerie (&IMAP)"), surface());
+    RadioButtonCompteImap->setObjectName(QStringLiteral("RadioButtonCompteImap"));
+    auto* groupe = new QButtonGroup(this);
+    groupe->addButton(RadioButtonDossierDisque);
+    groupe->addButton(RadioButtonCompteImap);
+    // The choice takes its room from the fixed space above the folder's
+    // label, so that the controls below keep their places.
+    auto* choix = new QWidget(surface());
+    choix->setFixedHeight(HauteurChoix);
+    auto* rangee = new QHBoxLayout(choix);
+    rangee->setContentsMargins(28, 0, 0, 0);
+    rangee->addWidget(RadioButtonDossierDisque);
+    rangee->addSpacing(24);
+    rangee->addWidget(RadioButtonCompteImap);
+    rangee->addStretch();
+    compte_ = new CompteCourrier(surface());
+    compte_->setObjectName(QStringLiteral("CompteCourrier"));
+    const int espace = disposition->indexOf(espaceVertical6);
+    const int avant = espaceVertical6->sizeHint().height() - HauteurChoix - EspaceSousChoix;
+    espaceVertical6->changeSize(0, avant, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    disposition->insertWidget(espace + 1, choix);
+    disposition->insertSpacing(espace + 2, EspaceSousChoix);
+    disposition->insertWidget(disposition->indexOf(rangee12) + 1, compte_);
+    QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
+    ordre += compte_->champs();
+    ordre += {ButtonCollecterCourrier, MemoTri1, MemoTri2};
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
+    RadioButtonDossierDisque->setChecked(true);
+    montreSource();
+    connect(RadioButtonCompteImap, &QRadioButton::toggled, this, &PageCollecte::montreSource);
+    connect(&session(), &Session::dossierAppDataFixe, this, [this] {
+        if (compte_->charge(fichierCompte()))
+            RadioButtonCompteImap->setChecked(true);
+    });
+}
+
+void PageCollecte::montreSource()
+{
+    const bool compte = RadioButtonCompteImap->isChecked();
+    Label4->setVisible(!compte);
+    DirectoryEditACollecter->setVisible(!compte);
+    compte_->setVisible(compte);
+}
+
+// Beside the preferences file, which keeps its bytes.
+std::string PageCollecte::fichierCompte() const
+{
+    return esd::JoinsChemin(session().dossierAppData(), "Compte de messagerie.txt");
+}
+
 void PageCollecte::ButtonCollecterCourrierClick()
+{
+    if (RadioButtonCompteImap->isChecked())
+        collecteDuCompte();
+    else
+        collecteDuDisque();
+}
+
+void PageCollecte::collecteDuDisque()
 {
     const std::string courrier = DirectoryEditACollecter->directory().toStdString();
     const std::string corrigible = session().dossierCorrigible().toStdString();
@@ -27,6 +107,35 @@ void PageCollecte::ButtonCollecterCourrierClick()
         .execute([&](const workflow::Progression& progression) {
             lignes = workflow::Collecte(courrier, corrigible, progression).lignes;
         });
+    rapporte(lignes);
+}
+
+void PageCollecte::collecteDuCompte()
+{
+    const auto compte = compte_->compte();
+    if (!compte)
+        return rapporte({workflow::messages::CompteIncomplet()});
+    (void)compte_->enregistre(fichierCompte(), true);
+    const CompteCourrier::MotDePasse motDePasse = compte_->motDePasse(*compte);
+    if (!motDePasse.motDePasse)
+        return rapporte({motDePasse.erreur});
+    const std::string corrigible = session().dossierCorrigible().toStdString();
+    std::vector<std::string> lignes;
+    SuiviProgression suivi(window(), QStringLiteral("Connexion au serveur…"));
+    const workflow::Progression telechargement = suivi.fonction([](std::size_t faits, std::size_t total) {
+        return QString::fromStdString(workflow::messages::Telechargement(faits, total));
+    });
+    const workflow::Progression collecte
+        = suivi.fonction([](std::size_t, std::size_t) { return QStringLiteral("Collecte du courrier…"); });
+    suivi.execute([&](const workflow::Progression&) {
+        lignes = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, {}, telechargement, collecte)
+                     .lignes;
+    });
+    rapporte(lignes);
+}
+
+void PageCollecte::rapporte(const std::vector<std::string>& lignes)
+{
     emit session().rapport(Lignes(lignes));
     session().montre(PageDepouillement::staticMetaObject);
 }

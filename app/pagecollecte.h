@@ -4,8 +4,13 @@
 #include "page.h"
 #include "ui_pagecollecte.h"
 
-// "3. Collecte du courrier": files the replies of a mail folder into the
-// working folder.
+#include <string>
+
+class CompteCourrier;
+class QRadioButton;
+
+// "3. Collecte du courrier": files the replies of a mail folder, on the disk
+// or in a mail account, into the working folder.
 class PageCollecte : public Page, private Ui_PageCollecte {
     Q_OBJECT
 
@@ -13,5 +18,15 @@ public:
     PageCollecte(Session& session, QWidget* parent);
 
 private:
+    void ajouteChoixDeSource();
+    void montreSource();
+    std::string fichierCompte() const;
     void ButtonCollecterCourrierClick();
+    void collecteDuDisque();
+    void collecteDuCompte();
+    void rapporte(const std::vector<std::string>& lignes);
+
+    QRadioButton* RadioButtonDossierDisque;
+    QRadioButton* RadioButtonCompteImap;
+    CompteCourrier* compte_;
 };

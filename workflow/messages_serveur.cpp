@@ -156,4 +156,15 @@ std::string TrousseauIndisponible()
            "chaque collecte.";
 }
 
+std::string CompteIncomplet()
+{
+    return "Le compte de messagerie n'est pas complet : indiquez sur la page 3 son serveur et votre nom d'utilisateur,"
+           " puis collectez à nouveau.";
+}
+
+std::string MotDePasseASaisir()
+{
+    return "Aucun mot de passe pour ce compte : saisissez-le sur la page 3, puis collectez à nouveau.";
+}
+
 }  // namespace workflow::messages

@@ -33,5 +33,8 @@ std::string MessageNonGarde(std::uint32_t uid, const std::string& dossier);
 std::string AdresseServeurInvalide(const std::string& adresse);
 std::string SansMotDePasse();
 std::string TrousseauIndisponible();
+// The window's form.
+std::string CompteIncomplet();
+std::string MotDePasseASaisir();
 
 }  // namespace workflow::messages

@@ -24,6 +24,7 @@ int main(int argc, char* argv[])
         {"ChampsTest", test::LanceTestsChamps},
         {"GestionnairesTest", test::LanceTestsGestionnaires},
         {"CliFenetreTest", test::LanceTestsCliFenetre},
+        {"CompteCourrierTest", test::LanceTestsCompteCourrier},
     };
     if (argc > 1) {
         if (const auto classe = classes.find(argv[1]); classe != classes.end()) {

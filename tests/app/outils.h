@@ -56,6 +56,7 @@ int LanceTestsPreferences(int argc, char** argv);
 int LanceTestsChamps(int argc, char** argv);
 int LanceTestsGestionnaires(int argc, char** argv);
 int LanceTestsCliFenetre(int argc, char** argv);
+int LanceTestsCompteCourrier(int argc, char** argv);
 int LanceTestsEcran(int argc, char** argv);
 
 }  // namespace test
