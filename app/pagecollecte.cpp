@@ -7,6 +7,7 @@
 #include "aide.h"
 #include "comptecourrier.h"
 #include "esd/chemins.h"
+#include "esd/fichier.h"
 #include "lignes.h"
 #include "pagedepouillement.h"
 #include "session.h"
@@ -92,7 +93,11 @@ std::string PageCollecte::fichierCompte() const
 
 void PageCollecte::ButtonCollecterCourrierClick()
 {
-    if (RadioButtonCompteImap->isChecked())
+    // The source chosen last is the one the next start shows.
+    const bool compte = RadioButtonCompteImap->isChecked();
+    if (compte || esd::FichierExiste(fichierCompte()))
+        (void)compte_->enregistre(fichierCompte(), compte);
+    if (compte)
         collecteDuCompte();
     else
         collecteDuDisque();
@@ -115,7 +120,6 @@ void PageCollecte::collecteDuCompte()
     const auto compte = compte_->compte();
     if (!compte)
         return rapporte({workflow::messages::CompteIncomplet()});
-    (void)compte_->enregistre(fichierCompte(), true);
     const CompteCourrier::MotDePasse motDePasse = compte_->motDePasse(*compte);
     if (!motDePasse.motDePasse)
         return rapporte({motDePasse.erreur});

@@ -133,6 +133,13 @@ void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouch
     QCOMPARE(C<QLineEdit>(Form1, "EditUtilisateur")->text(), QStringLiteral("jeanne@exemple.fr"));
     QCOMPARE(C<QComboBox>(Form1, "ComboBoxDossier")->currentText(), QStringLiteral("Réponses/2026"));
     QCOMPARE(C<QLineEdit>(Form1, "EditMotDePasse")->text(), QString());
+
+    // Back to the disk: the next start shows the source used last.
+    C<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
+    C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    TForm1 suivante;
+    QVERIFY(C<QRadioButton>(suivante, "RadioButtonDossierDisque")->isChecked());
+    QCOMPARE(C<QLineEdit>(suivante, "EditServeur")->text(), QStringLiteral("127.0.0.1"));
 }
 
 namespace test {
