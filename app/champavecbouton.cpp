@@ -12,7 +12,6 @@ std::pair<QLineEdit*, QToolButton*> AssembleChampAvecBouton(QWidget* hote)
     auto* bouton = new QToolButton(hote);
     bouton->setText(QStringLiteral("..."));
     bouton->setFixedWidth(23);
-    bouton->setFocusPolicy(Qt::NoFocus);
     bouton->setToolTip(QStringLiteral("Parcourir… (Alt+Bas)"));
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), champ, bouton, &QToolButton::click, Qt::WidgetShortcut);
     champ->setObjectName(QStringLiteral("champ"));

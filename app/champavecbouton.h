@@ -9,8 +9,9 @@ class QToolButton;
 class QWidget;
 
 // Fills `hote` with a line edit and, at its right, a 23-pixel browse button.
-// The button takes no focus, so Tab goes from field to field as in a form.
-// Alt+Down in the field clicks the button, as it opens a drop-down list.
+// Tab goes from the field to its button, so the keyboard alone reaches the
+// browser; Alt+Down in the field clicks the button too, as it opens a
+// drop-down list.
 std::pair<QLineEdit*, QToolButton*> AssembleChampAvecBouton(QWidget* hote);
 
 // Names the field and its button after `titre`, for screen readers.

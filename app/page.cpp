@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "session.h"
+
 Page::Page(Session& session, const QString& nom, QWidget* parent)
     : QWidget(parent), session_(session), surface_(new QWidget)
 {
@@ -30,4 +32,9 @@ void Page::disposeControles()
 {
     surface_->resize(surface_->sizeHint());
     surface_->layout()->activate();
+}
+
+void Page::signaleEchec()
+{
+    emit session_.echec();
 }

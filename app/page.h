@@ -30,15 +30,18 @@ protected:
     Session& session() const { return session_; }
 
     // Runs the page's `gestionnaire` at each click of `bouton`, or once;
-    // an error it throws is reported in a message box.
+    // an error it throws is reported in a message box, and to the session.
     template <class P> void relie(QAbstractButton* bouton, void (P::*gestionnaire)())
     {
         connect(bouton, &QAbstractButton::clicked, this, [this, gestionnaire] { lance(gestionnaire); });
     }
     template <class P> void lance(void (P::*gestionnaire)())
     {
-        RapporteErreurs(window(), [this, gestionnaire] { (static_cast<P*>(this)->*gestionnaire)(); });
+        if (!RapporteErreurs(window(), [this, gestionnaire] { (static_cast<P*>(this)->*gestionnaire)(); }))
+            signaleEchec();
     }
+
+    void signaleEchec();
 
 private:
     Session& session_;

@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
+#include <QThread>
 
 #include "aide.h"
 #include "comptecourrier.h"
@@ -14,12 +15,12 @@
 #include "suiviprogression.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
+#include "workflow/messages_dossiers_trouves.h"
 #include "workflow/messages_serveur.h"
 
 namespace {
 
 constexpr int HauteurChoix = 24;
-constexpr int EspaceSousChoix = 4;
 
 }  // namespace
 
@@ -32,10 +33,55 @@ PageCollecte::PageCollecte(Session& session, QWidget* parent)
     relie(ButtonCollecterCourrier, &PageCollecte::ButtonCollecterCourrierClick);
     connect(&session, &Session::racinesChoisies, this,
         [this](const QString& reponses) { DirectoryEditACollecter->setRootDir(reponses); });
+    connect(ComboBoxDossiersTrouves, &QComboBox::activated, this, &PageCollecte::choisitDossierTrouve);
 }
 
-// The choice between the folder on the disk and the mail account comes above
-// the folder's field, the account's form below it: one of the two shows.
+PageCollecte::~PageCollecte()
+{
+    if (recherche_)
+        recherche_->wait();
+}
+
+void PageCollecte::showEvent(QShowEvent* evenement)
+{
+    Page::showEvent(evenement);
+    if (!recherche_)
+        chercheDossiers();
+}
+
+void PageCollecte::chercheDossiers()
+{
+    ComboBoxDossiersTrouves->addItem(QString::fromStdString(workflow::messages::RechercheDesDossiers()));
+    recherche_ = QThread::create(
+        [this, personnel = esd::DossierPersonnel()] { trouves_ = workflow::DossiersTrouves(personnel); });
+    recherche_->setParent(this);
+    connect(recherche_, &QThread::finished, this, &PageCollecte::afficheDossiersTrouves);
+    recherche_->start();
+}
+
+void PageCollecte::afficheDossiersTrouves()
+{
+    // The first item asks for a choice; each other one is a folder, its path
+    // as its data.
+    ComboBoxDossiersTrouves->clear();
+    ComboBoxDossiersTrouves->addItem(QString::fromStdString(
+        trouves_.empty() ? workflow::messages::AucunDossierTrouve() : workflow::messages::ChoisissezUnDossierTrouve()));
+    for (const auto& trouve : trouves_) {
+        const QString chemin = QString::fromStdString(trouve.chemin);
+        ComboBoxDossiersTrouves->addItem(
+            QString::fromStdString(workflow::messages::DossierTrouve(trouve.noms, trouve.nbMessages)), chemin);
+        ComboBoxDossiersTrouves->setItemData(ComboBoxDossiersTrouves->count() - 1, chemin, Qt::ToolTipRole);
+    }
+}
+
+void PageCollecte::choisitDossierTrouve(int index)
+{
+    if (index > 0)
+        DirectoryEditACollecter->setDirectory(ComboBoxDossiersTrouves->itemData(index).toString());
+}
+
+// The choice between the folder on the disk and the mail account, and the
+// account's form below the folder's field: one of the two shows.
 void PageCollecte::ajouteChoixDeSource()
 {
     RadioButtonDossierDisque = new QRadioButton(QStringLiteral("Dossier du dis&que"), surface());
@@ -45,8 +91,8 @@ void PageCollecte::ajouteChoixDeSource()
     auto* groupe = new QButtonGroup(this);
     groupe->addButton(RadioButtonDossierDisque);
     groupe->addButton(RadioButtonCompteImap);
-    // The choice takes its room from the fixed space above the folder's
-    // label, so that the controls below keep their places.
+    // The choice shares the row of the folder's label, at its right end, so
+    // that the controls below keep their places.
     auto* choix = new QWidget(surface());
     choix->setFixedHeight(HauteurChoix);
     auto* rangee = new QHBoxLayout(choix);
@@ -57,13 +103,10 @@ void PageCollecte::ajouteChoixDeSource()
     rangee->addStretch();
     compte_ = new CompteCourrier(surface());
     compte_->setObjectName(QStringLiteral("CompteCourrier"));
-    const int espace = disposition->indexOf(espaceVertical6);
-    const int avant = espaceVertical6->sizeHint().height() - HauteurChoix - EspaceSousChoix;
-    espaceVertical6->changeSize(0, avant, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    disposition->insertWidget(espace + 1, choix);
-    disposition->insertSpacing(espace + 2, EspaceSousChoix);
-    disposition->insertWidget(disposition->indexOf(rangee12) + 1, compte_);
+    rangee9->addWidget(choix);
+    disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
     QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
+    ordre += ComboBoxDossiersTrouves;
     ordre += compte_->champs();
     ordre += {ButtonCollecterCourrier, MemoTri1, MemoTri2};
     for (qsizetype i = 1; i < ordre.size(); ++i)
@@ -82,6 +125,7 @@ void PageCollecte::montreSource()
     const bool compte = RadioButtonCompteImap->isChecked();
     Label4->setVisible(!compte);
     DirectoryEditACollecter->setVisible(!compte);
+    ComboBoxDossiersTrouves->setVisible(!compte);
     compte_->setVisible(compte);
 }
 

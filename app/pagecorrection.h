@@ -15,4 +15,12 @@ public:
 private:
     void ButtonEnregistrerCorrectionClick();
     void ButtonAbandonnerCorrectionClick();
+    void montreReponse(const QString& texte);
+    // Whether the editor holds changes that were neither saved nor given up.
+    bool modifiee() const;
+    // See Session::quitteCorrection.
+    bool quitteCorrection();
+
+    // The editor's text as last opened, saved or given up.
+    QString texteConnu_;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagedepouillement.h"
 
+#include <QTextCursor>
+
 #include <utility>
 
 #include "aide.h"
@@ -25,11 +27,22 @@ void PageDepouillement::rapporte(const QStringList& lignes)
 {
     for (const QString& ligne : lignes)
         MemoDepouillement->appendPlainText(ligne);
+    // The newest line in sight, whatever the user scrolled to before.
+    MemoDepouillement->moveCursor(QTextCursor::End);
+    MemoDepouillement->ensureCursorVisible();
 }
 
 void PageDepouillement::ButtonDepouillerClick()
 {
     const std::string dossier = DirectoryEditADepouiller->directory().toStdString();
+    // A tally that cannot run leaves the table in hand.
+    if (const auto raison = workflow::DepouillementImpossible(dossier)) {
+        rapporte({QString::fromStdString(*raison)});
+        emit session().echec();
+        return;
+    }
+    if (!session().quitteCorrection())
+        return;
     // The job's own table until it is done: meanwhile the grid shows the
     // table in hand.
     workflow::TableauDepouillement tableau;

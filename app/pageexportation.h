@@ -13,8 +13,15 @@ public:
 
 private:
     void ButtonEnregistrerTableauClick();
-    // The export formats' list and the file browser's filter, from the one
-    // table of formats.
+    // The export formats' list, from the one table of formats.
     void remplitFormats();
-    int indexFormat() const;
+    // The file name's extension and the file browser's filter follow the
+    // chosen format.
+    void suitLeFormat();
+    // Whether the export may write `fichier`: a file already there is
+    // replaced only once the user said so, in the save dialog or here.
+    bool remplacementAccepte(const QString& fichier);
+
+    // The file that the user last agreed to replace, or that the export wrote.
+    QString remplacementConfirme_;
 };

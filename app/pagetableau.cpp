@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagetableau.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -8,6 +9,12 @@
 #include "pagecorrection.h"
 #include "pageexportation.h"
 #include "session.h"
+
+namespace {
+
+constexpr int LargeurColonneMax = 360;
+
+}  // namespace
 
 PageTableau::PageTableau(Session& session, QWidget* parent) : Page(session, QStringLiteral("TabSheetTableau"), parent)
 {
@@ -19,6 +26,7 @@ PageTableau::PageTableau(Session& session, QWidget* parent) : Page(session, QStr
     connect(StringGridDepouillement, &QAbstractItemView::doubleClicked, this,
         [this] { lance(&PageTableau::ButtonVersCorrigibleClick); });
     StringGridDepouillement->installEventFilter(this);
+    connect(&session, &Session::tableauRemplace, this, &PageTableau::ajusteColonnes);
     connect(&session, &Session::tableauRemplace, this, &PageTableau::selectionnePremiereReponse);
     connect(&session, &Session::ligneCorrigee, this, &PageTableau::etendSelection);
 }
@@ -44,6 +52,14 @@ void PageTableau::selectionnePremiereReponse()
     }
 }
 
+void PageTableau::ajusteColonnes()
+{
+    StringGridDepouillement->resizeColumnsToContents();
+    QHeaderView* entete = StringGridDepouillement->horizontalHeader();
+    for (int colonne = 0; colonne < entete->count(); ++colonne)
+        entete->resizeSection(colonne, std::min(entete->sectionSize(colonne), LargeurColonneMax));
+}
+
 void PageTableau::etendSelection()
 {
     QItemSelectionModel* selection = StringGridDepouillement->selectionModel();
@@ -66,6 +82,8 @@ int PageTableau::ligneSel() const
 
 void PageTableau::ButtonVersCorrigibleClick()
 {
+    if (!session().quitteCorrection())
+        return;
     const std::string texte = session().correction().ouvre(session().tableau(), ligneSel());
     emit session().correctionOuverte(QString::fromStdString(texte));
     session().montre(PageCorrection::staticMetaObject);

@@ -20,6 +20,9 @@ private:
     // selected; its header row when there is no current row either.
     int ligneSel() const;
     void selectionnePremiereReponse();
+    // Each column as wide as its texts, up to a limit that keeps a long
+    // remark from pushing the other columns out of sight.
+    void ajusteColonnes();
     // Rows stay selected across the columns that a correction may have added.
     void etendSelection();
 };

@@ -38,7 +38,8 @@ void PageDossiers::ButtonEnregistrerCheminsDossiersClick()
         emit session().confirmation(QString::fromStdString(workflow::messages::CheminsEnregistres(chemin)));
     } else {
         MemoDossiers->appendPlainText(
-            QString::fromStdString("ERREUR à l'enregistrement du fichier \"" + chemin + "\"."));
+            QString::fromStdString(workflow::messages::CheminsNonEnregistres(chemin, esd::ErreurEcrit1())));
+        emit session().echec();
     }
     emit session().racinesChoisies(DirectoryEditReponses->directory(), DirectoryEditCorrigible->directory());
 }

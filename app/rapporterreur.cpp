@@ -5,10 +5,11 @@
 
 #include <exception>
 
-void RapporteErreurs(QWidget* fenetre, const std::function<void()>& gestionnaire)
+bool RapporteErreurs(QWidget* fenetre, const std::function<void()>& gestionnaire)
 {
     try {
         gestionnaire();
+        return true;
     } catch (const std::exception& erreur) {
         auto* boite = new QMessageBox(
             QMessageBox::Critical, fenetre->windowTitle(), QString::fromUtf8(erreur.what()), QMessageBox::Ok, fenetre);
@@ -16,4 +17,5 @@ void RapporteErreurs(QWidget* fenetre, const std::function<void()>& gestionnaire
         // Not exec(): the handler ends here, and the box lives on by itself.
         boite->open();
     }
+    return false;
 }

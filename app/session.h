@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "modeletableau.h"
 #include "workflow/correction.h"
@@ -40,10 +42,20 @@ public:
     // Asks the window to show the page of that class.
     void montre(const QMetaObject& page) { emit pageDemandee(&page); }
 
+    // Before the answer being corrected gives way (another answer opened, a
+    // new tally, the window closed): true when it may, once the user chose
+    // to save or not to save its unsaved changes; false when the user
+    // cancelled. A save that fails throws.
+    bool quitteCorrection() { return !gardeCorrection_ || gardeCorrection_(); }
+    void fixeGardeCorrection(std::function<bool()> garde) { gardeCorrection_ = std::move(garde); }
+
 signals:
     void pageDemandee(const QMetaObject* page);
     // A job went well: the status bar says so.
     void confirmation(const QString& message);
+    // A job failed and said why where it reports: the status bar no longer
+    // shows an earlier success.
+    void echec();
     // Lines for the messages area of the tally page.
     void rapport(const QStringList& lignes);
     // A tally replaced the whole table.
@@ -63,4 +75,5 @@ private:
     workflow::Correction correction_;
     std::string dossierAppData_;
     QString dossierCorrigible_;
+    std::function<bool()> gardeCorrection_;
 };

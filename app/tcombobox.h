@@ -3,9 +3,9 @@
 
 #include <QComboBox>
 
-// An editable drop-down list of long texts: the open list is as wide as its
-// longest item, the box shows its text from the start (where long items
-// differ), and its tooltip holds the whole text.
+// A drop-down list of long texts, to choose from and never to type into: the
+// open list is as wide as its longest item, and the tooltip holds the whole
+// text of the item chosen.
 class TComboBox : public QComboBox {
     Q_OBJECT
 
@@ -13,10 +13,4 @@ public:
     explicit TComboBox(QWidget* parent = nullptr);
 
     void showPopup() override;
-
-protected:
-    void focusInEvent(QFocusEvent* evenement) override;
-
-private:
-    void montreDebut();
 };

@@ -45,6 +45,8 @@ void TFileNameEdit::setFileName(const QString& nom)
 void TFileNameEdit::parcourt()
 {
     const QString choisi = navigateur_(this, titre_, fileName(), filtre_);
-    if (!choisi.isEmpty())
-        setFileName(choisi);
+    if (choisi.isEmpty())
+        return;
+    setFileName(choisi);
+    emit fichierChoisi(choisi);
 }

@@ -39,6 +39,11 @@ public:
     QLineEdit* champ() const { return champ_; }
     QToolButton* boutonParcourir() const { return bouton_; }
 
+signals:
+    // The user chose `fichier` in the save dialog, which asked before
+    // naming a file that exists.
+    void fichierChoisi(const QString& fichier);
+
 private:
     void parcourt();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform1.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "pageexportation.h"
 #include "pagequestionnaire.h"
 #include "pagetableau.h"
+#include "rapporterreur.h"
 #include "workflow/messages.h"
 
 namespace {
@@ -47,6 +49,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     connect(&session_, &Session::pageDemandee, this, &TForm1::montre);
     connect(&session_, &Session::confirmation, statusBar(),
         [this](const QString& message) { statusBar()->showMessage(message); });
+    connect(&session_, &Session::echec, statusBar(), &QStatusBar::clearMessage);
     connect(&session_, &Session::tableauRemplace, this, &TForm1::afficheCompteReponses);
     // The table's answer count stays in sight on every page.
     compteReponses_->setObjectName(QStringLiteral("LabelCompteReponses"));
@@ -70,6 +73,16 @@ void TForm1::montre(const QMetaObject* page)
         if (PageControlPrincipal->widget(index)->metaObject() == page)
             PageControlPrincipal->setCurrentIndex(index);
     }
+}
+
+void TForm1::closeEvent(QCloseEvent* evenement)
+{
+    bool quittee = false;
+    RapporteErreurs(this, [&] { quittee = session_.quitteCorrection(); });
+    if (quittee)
+        evenement->accept();
+    else
+        evenement->ignore();
 }
 
 void TForm1::afficheCompteReponses()

@@ -22,6 +22,11 @@ public:
     // The configuration folder, ending with a separator once the window exists.
     const std::string& dossierAppData() const { return session_.dossierAppData(); }
 
+protected:
+    // Unsaved correction changes are saved or given up first, as the user
+    // chooses; cancelling keeps the window open.
+    void closeEvent(QCloseEvent* evenement) override;
+
 private:
     // Adds a page of that class after the others.
     template <class P> P* ajoute();

@@ -4,6 +4,7 @@
 // It runs the very functions the window's buttons run.
 
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
 #include "workflow/formats_export.h"
+#include "workflow/messages_export.h"
 #include "workflow/synthese.h"
 #include "workflow/tableau.h"
 
@@ -100,7 +102,8 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
     for (const std::string& ligne : workflow::Depouille(tableau, dossier).lignes)
         std::cout << Echappe(ligne) << '\n';
     try {
-        format->ecris(tableau, fichier);
+        if (const std::size_t alterees = format->ecris(tableau, fichier); alterees > 0)
+            std::cerr << workflow::messages::CaracteresPerdus(alterees) << '\n';
     } catch (const std::exception& erreur) {
         std::cerr << Echappe(erreur.what()) << '\n';
         return SortieErreur;

@@ -56,4 +56,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TALVORIN_MAINTENEUR}")
 list(JOIN TALVORIN_PAQUET_DEPENDANCES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# Answers often hold emoji: without a colour emoji font they show as boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-color-emoji)
 include(CPack)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/chemins.h"
 
+#include <cstdlib>
+
 namespace esd {
 
 std::string JoinsChemin(const std::string& dossier, const std::string& nom)
@@ -16,11 +18,27 @@ std::string JoinsChemin(const std::string& dossier, const std::string& nom)
     return chemin;
 }
 
+std::string DossierDuChemin(const std::string& chemin)
+{
+    const auto separateur = chemin.find_last_of(SeparateurChemin);
+    return separateur == std::string::npos ? std::string(".") : chemin.substr(0, separateur + 1);
+}
+
 std::optional<std::string> CheminSysteme(const std::string& cheminUtf8)
 {
     if (cheminUtf8.empty() || cheminUtf8.find('\0') != std::string::npos)
         return std::nullopt;
     return cheminUtf8;
+}
+
+std::string DossierPersonnel()
+{
+#ifdef _WIN32
+    const char* personnel = std::getenv("USERPROFILE");
+#else
+    const char* personnel = std::getenv("HOME");
+#endif
+    return personnel ? personnel : "";
 }
 
 }  // namespace esd

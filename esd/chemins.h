@@ -16,8 +16,14 @@ inline constexpr char SeparateurChemin = '/';
 // Appends the separator to a non-empty folder that lacks it, then the name.
 std::string JoinsChemin(const std::string& dossier, const std::string& nom);
 
+// The folder part of a path, its separator kept; "." when it has none.
+std::string DossierDuChemin(const std::string& chemin);
+
 // The path as the file system must see it, or nothing when no file can bear it
 // (a NUL byte would silently cut it short).
 std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
+
+// The user's home folder; empty when the environment names none.
+std::string DossierPersonnel();
 
 }  // namespace esd

@@ -13,7 +13,10 @@ void EcrivainLignes::ecris(std::string_view ligne)
 
 ResultatEcriture EcrivainLignes::fermeEcrit(const std::string& nomFichier)
 {
-    const auto ecrit = RemplaceFichier(nomFichier, tampon_);
+    FichierRemplacant fichier(nomFichier);
+    fichier.ecris(tampon_);
+    const auto ecrit = fichier.termine();
+    erreur_ = ecrit == ResultatEcriture::Ecrit ? 0 : fichier.erreur();
     // A failed write-out's text must never reach a later file.
     tampon_.clear();
     tampon_.shrink_to_fit();
@@ -37,6 +40,11 @@ void Ecris1(std::string_view ligne)
 bool FermeEcrit1(const std::string& nomFichier)
 {
     return Ecrivain().fermeEcrit(nomFichier) == ResultatEcriture::Ecrit;
+}
+
+int ErreurEcrit1()
+{
+    return Ecrivain().erreur();
 }
 
 }  // namespace esd

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 #include "esd/chemins.h"
+#include "esd/dossier.h"
 
 namespace esd {
 
@@ -63,12 +65,25 @@ std::string CibleDesLiens(const std::string& systeme)
 
 // A name of its own in the folder of `systeme`, created empty; short, since
 // the file's name plus a suffix could exceed what the file system allows.
+// What an earlier run stopped midway left in the folder of `systeme`.
+void OteLesRestes(const std::string& systeme)
+{
+    int erreur = 0;
+    const Dossier dossier = Dossier::ouvre(DossierDuChemin(systeme), erreur);
+    if (dossier.ouvert())
+        dossier.oteRestes();
+}
+
 int CreeTemporaire(const std::string& systeme, std::string& nomTemporaire)
 {
     const auto separateur = systeme.find_last_of(SeparateurChemin);
-    nomTemporaire
-        = (separateur == std::string::npos ? std::string() : systeme.substr(0, separateur + 1)) + ".talvorin-XXXXXX";
-    return ::mkstemp(nomTemporaire.data());
+    nomTemporaire = (separateur == std::string::npos ? std::string() : systeme.substr(0, separateur + 1))
+        + std::string(PrefixeTemporaire) + "XXXXXX";
+    const int handle = ::mkstemp(nomTemporaire.data());
+    // Held while it lives: the next run removes it only once its writer is gone.
+    if (handle >= 0)
+        ::flock(handle, LOCK_EX);
+    return handle;
 }
 
 }  // namespace
@@ -319,7 +334,9 @@ std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier)
     const int handle = ::dirfd(flux);
     while (const dirent* entree = ::readdir(flux)) {
         const std::string_view nom(entree->d_name);
-        if (nom != "." && nom != "..")
+        // A file this program is writing, or one left by a run that was
+        // stopped: never a message nor an answer.
+        if (nom != "." && nom != ".." && !EstTemporaire(nom))
             entrees.push_back({std::string(nom), GenreDe(handle, *entree)});
     }
     ::closedir(flux);
@@ -333,6 +350,36 @@ std::vector<std::string> FichiersDuDossier(const std::string& dossier)
         if (entree.genre == GenreEntree::Fichier)
             noms.push_back(std::move(entree.nom));
     return noms;
+}
+
+std::vector<std::string> SousDossiersDuDossier(const std::string& dossier)
+{
+    std::vector<std::string> noms;
+    const auto systeme = CheminSysteme(dossier);
+    if (!systeme)
+        return noms;
+    DIR* flux = ::opendir(systeme->c_str());
+    if (!flux)
+        return noms;
+    const int handle = ::dirfd(flux);
+    while (const dirent* entree = ::readdir(flux)) {
+        const std::string_view nom = entree->d_name;
+        if (nom == "." || nom == "..")
+            continue;
+        struct stat etat {};
+        if (entree->d_type == DT_DIR
+            || (entree->d_type == DT_UNKNOWN && ::fstatat(handle, entree->d_name, &etat, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISDIR(etat.st_mode)))
+            noms.emplace_back(nom);
+    }
+    ::closedir(flux);
+    return noms;
+}
+
+bool EstFichierOrdinaire(const std::string& chemin)
+{
+    struct stat etat {};
+    return Etat(chemin, etat) && S_ISREG(etat.st_mode);
 }
 
 namespace {
@@ -350,17 +397,23 @@ bool RemplacementPermis(const std::string& cible, const struct stat& etat, bool 
 FichierRemplacant::FichierRemplacant(const std::string& chemin)
 {
     const auto systeme = CheminSysteme(chemin);
-    if (!systeme)
+    if (!systeme) {
+        erreur_ = ENOENT;
         return;
+    }
     // A symbolic link keeps naming the file: the file it names is replaced.
     const std::string cible = CibleDesLiens(*systeme);
     struct stat etat {};
     const bool existe = ::stat(cible.c_str(), &etat) == 0;
-    if (!RemplacementPermis(cible, etat, existe))
+    if (!RemplacementPermis(cible, etat, existe)) {
+        erreur_ = !existe ? errno : S_ISDIR(etat.st_mode) ? EISDIR : EACCES;
         return;
+    }
     cible_ = cible;
+    OteLesRestes(cible_);
     handle_ = CreeTemporaire(cible_, temporaire_);
     if (handle_ < 0) {
+        erreur_ = errno;
         temporaire_.clear();
         return;
     }
@@ -378,21 +431,30 @@ FichierRemplacant::~FichierRemplacant()
 
 void FichierRemplacant::ecris(std::string_view octets)
 {
-    if (complet_ && ouvert())
-        complet_ = EcrisTout(handle_, octets);
+    if (complet_ && ouvert() && !EcrisTout(handle_, octets)) {
+        complet_ = false;
+        erreur_ = errno;
+    }
 }
 
 ResultatEcriture FichierRemplacant::termine()
 {
     if (!ouvert())
         return ResultatEcriture::CreationImpossible;
-    bool complet = complet_ && ::fsync(handle_) == 0;
-    complet = ::close(std::exchange(handle_, -1)) == 0 && complet;
-    if (!complet) {
+    if (complet_ && ::fsync(handle_) != 0) {
+        complet_ = false;
+        erreur_ = errno;
+    }
+    if (::close(std::exchange(handle_, -1)) != 0 && complet_) {
+        complet_ = false;
+        erreur_ = errno;
+    }
+    if (!complet_) {
         abandonne();
         return ResultatEcriture::EcritureIncomplete;
     }
     if (::rename(temporaire_.c_str(), cible_.c_str()) != 0) {
+        erreur_ = errno;
         abandonne();
         return ResultatEcriture::CreationImpossible;
     }
@@ -417,18 +479,12 @@ ResultatEcriture RemplaceFichier(const std::string& chemin, std::string_view con
 
 namespace {
 
-std::string DossierDe(const std::string& chemin)
-{
-    const auto separateur = chemin.find_last_of(SeparateurChemin);
-    return separateur == std::string::npos ? std::string(".") : chemin.substr(0, separateur + 1);
-}
-
 // A file with no name yet in the folder of `chemin`: it vanishes if the
 // program is stopped before it is named, so nothing is ever left half made.
 // -1 where the file system cannot hold one.
 int CreeAnonyme(const std::string& chemin)
 {
-    return ::open(DossierDe(chemin).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    return ::open(DossierDuChemin(chemin).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
 // Gives the anonymous file its name, unless an entry has it already.
@@ -506,6 +562,14 @@ std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t deb
         longueur -= static_cast<std::uint64_t>(lus);
     }
     return contenu;
+}
+
+std::optional<std::uint64_t> TailleFichier(const std::string& chemin)
+{
+    struct stat etat {};
+    if (!Etat(chemin, etat))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(etat.st_size);
 }
 
 bool DossierLisible(const std::string& chemin)

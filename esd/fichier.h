@@ -60,7 +60,8 @@ bool RenommeSansEcraser(const std::string& ancien, const std::string& nouveau);
 bool EstEnLectureSeule(const std::string& chemin);
 
 // Names of the regular files of a folder (symbolic links to regular files
-// included), in no particular order. Empty when the folder cannot be read.
+// included), in no particular order, but for this program's temporary files.
+// Empty when the folder cannot be read.
 std::vector<std::string> FichiersDuDossier(const std::string& dossier);
 
 // What an entry of a folder is, symbolic links followed.
@@ -74,13 +75,20 @@ struct EntreeDossier {
 // Every entry of a folder but "." and "..", in no particular order. Empty
 // when the folder cannot be read.
 std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier);
+// Names of the subfolders of a folder, in no particular order; a symbolic
+// link is left out, as it may lead back up. Empty when the folder cannot be
+// read.
+std::vector<std::string> SousDossiersDuDossier(const std::string& dossier);
+// A regular file, or a symbolic link to one: no FIFO, device or folder.
+bool EstFichierOrdinaire(const std::string& chemin);
 
 enum class ResultatEcriture { Ecrit, CreationImpossible, EcritureIncomplete };
 
 // A file's new content, written piece by piece into a temporary file of the
 // same folder that takes the file's name only in termine(): until then the
 // previous content stays whole, and a replacement given up leaves no
-// temporary file behind. The file keeps its rights and owner; a symbolic link
+// temporary file behind (one left by a run that was killed is removed by the
+// next replacement in that folder). The file keeps its rights and owner; a symbolic link
 // keeps naming it, and the file it names is the one replaced. A read-only
 // file, a FIFO, a device or a folder bearing the name is refused.
 class FichierRemplacant {
@@ -96,6 +104,16 @@ public:
     // For a library that writes a file by its name: the temporary file's.
     const std::string& cheminTemporaire() const { return temporaire_; }
     ResultatEcriture termine();
+    // The system's error number behind a failure, 0 when it gave none.
+    int erreur() const { return erreur_; }
+    // A write made by another hand into the temporary file failed; the
+    // first cause given is kept.
+    void echoue(int erreur)
+    {
+        if (complet_)
+            erreur_ = erreur;
+        complet_ = false;
+    }
 
 private:
     void abandonne();
@@ -104,6 +122,7 @@ private:
     std::string temporaire_;
     int handle_ = -1;
     bool complet_ = true;
+    int erreur_ = 0;
 };
 
 // The same for content held whole in memory.
@@ -117,6 +136,9 @@ ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view 
 // `longueur` bytes of a file from `debut` on (fewer at its end), or nothing
 // when it cannot be opened or read.
 std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur);
+
+// The size of a file in bytes, or nothing when it cannot be looked at.
+std::optional<std::uint64_t> TailleFichier(const std::string& chemin);
 
 // True when the folder's entries can be listed.
 bool DossierLisible(const std::string& chemin);

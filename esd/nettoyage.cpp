@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/nettoyage.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
 namespace esd {
 
 namespace {
@@ -12,7 +16,36 @@ bool EstCaractereDeControle(char c)
     return (c >= 1 && c < 32) || c == 127;
 }
 
+// FNV-1a, 64 bits: fixed forever, since files already filed bear it.
+std::uint64_t Empreinte(std::string_view octets)
+{
+    std::uint64_t empreinte = 0xcbf29ce484222325ULL;
+    for (const char c : octets) {
+        empreinte ^= static_cast<unsigned char>(c);
+        empreinte *= 0x100000001b3ULL;
+    }
+    return empreinte;
+}
+
+bool EstSuiteUtf8(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 }  // namespace
+
+std::string NomBorne(std::string_view nom, std::string_view extension)
+{
+    if (nom.size() + extension.size() <= OctetsParNom)
+        return std::string(nom) + std::string(extension);
+    char empreinte[18];
+    std::snprintf(empreinte, sizeof empreinte, "~%016llx", static_cast<unsigned long long>(Empreinte(nom)));
+    const std::size_t garde = OctetsParNom - extension.size() - (sizeof empreinte - 1);
+    std::size_t coupe = std::min(garde, nom.size());
+    while (coupe > 0 && EstSuiteUtf8(nom[coupe]))
+        --coupe;
+    return std::string(nom.substr(0, coupe)) + empreinte + std::string(extension);
+}
 
 std::string OteCaractIllegaux(const std::string& s)
 {

@@ -136,9 +136,10 @@ void AjouteUtf8(std::string& sortie, char32_t point)
 
 }  // namespace
 
-void AjouteEnWindows1252(std::string& sortie, std::string_view texte)
+std::size_t AjouteEnWindows1252(std::string& sortie, std::string_view texte)
 {
     const std::size_t tailleAvant = sortie.size();
+    std::size_t perdus = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
     const auto* fin = p + texte.size();
     while (p < fin) {
@@ -153,11 +154,15 @@ void AjouteEnWindows1252(std::string& sortie, std::string_view texte)
             // Not UTF-8: text of an older collection, already in this code page.
             sortie.resize(tailleAvant);
             sortie.append(texte);
-            return;
+            return 0;
         }
-        sortie.push_back(VersCp1252(point));
+        // Only ASCII "?" stands for itself, and ASCII does not come here.
+        const char octet = VersCp1252(point);
+        perdus += octet == '?';
+        sortie.push_back(octet);
         p = ascii + longueur;
     }
+    return perdus;
 }
 
 std::string Utf8VersWindows1252(const std::string& texte)

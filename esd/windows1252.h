@@ -3,6 +3,7 @@
 // The 8-bit code page that French spreadsheets expect, and that older mail
 // programs wrote French letters in.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,8 @@ namespace esd {
 // in Windows-1252: its bytes stay as they are.
 std::string Utf8VersWindows1252(const std::string& texte);
 // The same conversion appended to `sortie`, for callers that build one large
-// text.
-void AjouteEnWindows1252(std::string& sortie, std::string_view texte);
+// text. Returns how many characters became "?".
+std::size_t AjouteEnWindows1252(std::string& sortie, std::string_view texte);
 
 // Well-formed UTF-8: sequences of one to four bytes, no overlong form, no
 // surrogate, nothing beyond U+10FFFF.

@@ -9,7 +9,7 @@
 # counts as a fault: every reader must stay linear in its input.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
-cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|imap [secondes]}"
+cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|imap|dossiers_trouves [secondes]}"
 secondes="${2:-60}"
 build="$racine/build-fuzz"
 "$racine/scripts/installe-dependances.sh"

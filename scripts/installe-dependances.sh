@@ -8,6 +8,7 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev libxml2-dev
          libxlsxwriter-dev libxml2-utils python3 libreoffice-calc-nogui
          qt6-translations-l10n appstream desktop-file-utils
+         fonts-noto-color-emoji
          clang libclang-rt-dev clang-format
          libcurl4-openssl-dev qtkeychain-qt6-dev
          dovecot-core dovecot-imapd openssl curl gnome-keyring dbus-x11 libsecret-tools)

@@ -4,6 +4,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,7 +14,9 @@
 #include <unicode/unistr.h>
 #include <vector>
 
+#include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "esd/sortie_erreur_muette.h"
 #include "workflow/ecriture_export.h"
 #include "workflow/erreurs.h"
 #include "workflow/messages_export.h"
@@ -85,44 +90,104 @@ struct FermeClasseur {
 
 class Classeur {
 public:
-    explicit Classeur(const std::string& chemin)
+    // `dossierTemporaire`: where the library keeps the sheets while they are
+    // written, the target's own folder, so that the room needed is checked
+    // where the workbook goes.
+    Classeur(const std::string& chemin, const std::string& dossierTemporaire)
     {
         lxw_workbook_options options{};
         // Rows go to the file as they are written: a large table is never
         // held twice in memory.
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
+        options.tmpdir = const_cast<char*>(dossierTemporaire.c_str());
         classeur_.reset(workbook_new_opt(chemin.c_str(), &options));
-        if (!classeur_)
+        if (!classeur_) {
+            echoue(LXW_ERROR_CREATING_XLSX_FILE);
             return;
+        }
         gras_ = workbook_add_format(classeur_.get());
-        format_set_bold(gras_);
         aLaLigne_ = workbook_add_format(classeur_.get());
+        if (!gras_ || !aLaLigne_) {
+            echoue(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            return;
+        }
+        format_set_bold(gras_);
         format_set_text_wrap(aLaLigne_);
         format_set_align(aLaLigne_, LXW_ALIGN_VERTICAL_TOP);
     }
 
-    bool ouvert() const { return classeur_ != nullptr; }
-    lxw_worksheet* feuille(const char* nom) { return workbook_add_worksheet(classeur_.get(), nom); }
+    bool enEchec() const { return erreur_ != LXW_NO_ERROR; }
+    lxw_worksheet* feuille(const char* nom)
+    {
+        lxw_worksheet* feuille = enEchec() ? nullptr : workbook_add_worksheet(classeur_.get(), nom);
+        if (!feuille)
+            echoue(LXW_ERROR_CREATING_TMPFILE);
+        else
+            feuilles_.push_back(feuille);
+        return feuille;
+    }
     lxw_format* gras() const { return gras_; }
     lxw_format* aLaLigne() const { return aLaLigne_; }
-    lxw_error ferme() { return workbook_close(classeur_.release()); }
+    // Keeps the first failure of a call to the library, and what the system
+    // said then.
+    void verifie(lxw_error erreur)
+    {
+        if (erreur != LXW_NO_ERROR)
+            echoue(erreur);
+    }
+    // False once the rows written so far could not all be kept: the library
+    // checks none of its writes to the sheet's temporary file, and the
+    // system's cause is known only right after the one that failed.
+    bool lignesEcrites(lxw_worksheet* feuille)
+    {
+        if (FILE* lignes = feuille->optimize_tmpfile; lignes && std::ferror(lignes))
+            echoue(LXW_ERROR_CREATING_TMPFILE);
+        return !enEchec();
+    }
+    // The error number behind the first failure; 0 when none was given.
+    int erreurSysteme() const { return erreurSysteme_; }
+    lxw_error ferme()
+    {
+        // The rows wait in a temporary file of each sheet: a write refused
+        // there shows only when it is flushed.
+        for (lxw_worksheet* feuille : feuilles_) {
+            if (FILE* lignes = feuille->optimize_tmpfile; lignes && std::fflush(lignes) != 0)
+                echoue(LXW_ERROR_CREATING_TMPFILE);
+            lignesEcrites(feuille);
+        }
+        errno = 0;
+        verifie(workbook_close(classeur_.release()));
+        return erreur_;
+    }
 
 private:
+    void echoue(lxw_error erreur)
+    {
+        if (enEchec())
+            return;
+        erreur_ = erreur;
+        erreurSysteme_ = errno;
+    }
+
     std::unique_ptr<lxw_workbook, FermeClasseur> classeur_;
+    std::vector<lxw_worksheet*> feuilles_;
     lxw_format* gras_ = nullptr;
     lxw_format* aLaLigne_ = nullptr;
+    lxw_error erreur_ = LXW_NO_ERROR;
+    int erreurSysteme_ = 0;
 };
 
-void EcritTexte(lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, std::string_view cellule,
-    lxw_format* format, lxw_format* aLaLigne)
+void EcritTexte(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne,
+    std::string_view cellule, lxw_format* format)
 {
     std::string tampon;
     const std::string_view texte = TexteDeCellule(cellule, tampon);
     if (texte.data() != tampon.data())
         tampon.assign(texte);  // NUL-terminated for the library
     const bool plusieursLignes = tampon.find('\n') != std::string::npos;
-    worksheet_write_string(feuille, ligne, colonne, tampon.c_str(), plusieursLignes ? aLaLigne : format);
+    classeur.verifie(worksheet_write_string(
+        feuille, ligne, colonne, tampon.c_str(), plusieursLignes ? classeur.aLaLigne() : format));
 }
 
 // An answer as the sheets hold it: a plain number as a number (see
@@ -131,21 +196,21 @@ void EcritReponse(
     Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, std::string_view cellule)
 {
     if (const auto valeur = ValeurNumerique(cellule))
-        worksheet_write_number(feuille, ligne, colonne, *valeur, nullptr);
+        classeur.verifie(worksheet_write_number(feuille, ligne, colonne, *valeur, nullptr));
     else
-        EcritTexte(feuille, ligne, colonne, cellule, nullptr, classeur.aLaLigne());
+        EcritTexte(classeur, feuille, ligne, colonne, cellule, nullptr);
 }
 
-void AjusteColonne(lxw_worksheet* feuille, lxw_col_t colonne, std::size_t caracteres)
+void AjusteColonne(Classeur& classeur, lxw_worksheet* feuille, lxw_col_t colonne, std::size_t caracteres)
 {
-    worksheet_set_column(
-        feuille, colonne, colonne, std::clamp(static_cast<double>(caracteres) + 2, LargeurMin, LargeurMax), nullptr);
+    classeur.verifie(worksheet_set_column(
+        feuille, colonne, colonne, std::clamp(static_cast<double>(caracteres) + 2, LargeurMin, LargeurMax), nullptr));
 }
 
 void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepouillement& tableau)
 {
     std::vector<std::size_t> largeurs(static_cast<std::size_t>(tableau.nbColonnes()));
-    for (int r = 0; r < tableau.nbLignes(); ++r) {
+    for (int r = 0; r < tableau.nbLignes() && classeur.lignesEcrites(feuille); ++r) {
         for (int c = 0; c < tableau.nbColonnes(); ++c) {
             const std::string_view cellule = tableau.cellule(c, r);
             if (cellule.empty())
@@ -153,7 +218,7 @@ void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepou
             const auto ligne = static_cast<lxw_row_t>(r);
             const auto colonne = static_cast<lxw_col_t>(c);
             if (r == 0)
-                EcritTexte(feuille, ligne, colonne, cellule, classeur.gras(), classeur.aLaLigne());
+                EcritTexte(classeur, feuille, ligne, colonne, cellule, classeur.gras());
             else
                 EcritReponse(classeur, feuille, ligne, colonne, cellule);
             auto& largeur = largeurs[static_cast<std::size_t>(c)];
@@ -161,10 +226,10 @@ void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepou
         }
     }
     for (std::size_t c = 0; c < largeurs.size(); ++c)
-        AjusteColonne(feuille, static_cast<lxw_col_t>(c), largeurs[c]);
+        AjusteColonne(classeur, feuille, static_cast<lxw_col_t>(c), largeurs[c]);
     worksheet_freeze_panes(feuille, 1, 0);
-    worksheet_autofilter(feuille, 0, 0, static_cast<lxw_row_t>(tableau.nbLignes() - 1),
-        static_cast<lxw_col_t>(tableau.nbColonnes() - 1));
+    classeur.verifie(worksheet_autofilter(feuille, 0, 0, static_cast<lxw_row_t>(tableau.nbLignes() - 1),
+        static_cast<lxw_col_t>(tableau.nbColonnes() - 1)));
 }
 
 // The answers of a column in the "Tableau" sheet, for formulas.
@@ -228,9 +293,10 @@ enum ColonneSynthese : lxw_col_t { Question, Reponses, Somme, Moyenne, Minimum, 
 
 // A formula whose value is given too, for readers that show values without
 // computing them.
-void EcritFormule(lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, const std::string& formule, double valeur)
+void EcritFormule(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne,
+    const std::string& formule, double valeur)
 {
-    worksheet_write_formula_num(feuille, ligne, colonne, ("=" + formule).c_str(), nullptr, valeur);
+    classeur.verifie(worksheet_write_formula_num(feuille, ligne, colonne, ("=" + formule).c_str(), nullptr, valeur));
 }
 
 // One line per field, its short answers beside it and on the lines below.
@@ -239,7 +305,7 @@ void EcritSynthese(
 {
     lxw_col_t colonne = 0;
     for (const std::string_view tete : messages::EnTetesSynthese)
-        EcritTexte(feuille, 0, colonne++, tete, classeur.gras(), classeur.aLaLigne());
+        EcritTexte(classeur, feuille, 0, colonne++, tete, classeur.gras());
     std::size_t largeurQuestion = std::string_view(messages::EnTetesSynthese[Question]).size();
     std::size_t largeurReponse = std::string_view(messages::EnTetesSynthese[Reponse]).size();
     // Without an answer row a range would be empty: the counts stand alone.
@@ -247,18 +313,18 @@ void EcritSynthese(
     lxw_row_t ligne = 1;
     for (const SyntheseChamp& champ : synthese) {
         const std::string plage = PlageDesReponses(champ.colonne, lignesDuTableau);
-        EcritTexte(feuille, ligne, Question, champ.libelle, nullptr, classeur.aLaLigne());
+        EcritTexte(classeur, feuille, ligne, Question, champ.libelle, nullptr);
         largeurQuestion = std::max(largeurQuestion, LargeurDuTexte(champ.libelle));
         const auto reponses = static_cast<double>(champ.reponses);
         if (formules)
-            EcritFormule(feuille, ligne, Reponses, "COUNTA(" + plage + ")", reponses);
+            EcritFormule(classeur, feuille, ligne, Reponses, "COUNTA(" + plage + ")", reponses);
         else
-            worksheet_write_number(feuille, ligne, Reponses, reponses, nullptr);
+            classeur.verifie(worksheet_write_number(feuille, ligne, Reponses, reponses, nullptr));
         if (const auto& stats = champ.statistiques) {
-            EcritFormule(feuille, ligne, Somme, "SUM(" + plage + ")", stats->somme);
-            EcritFormule(feuille, ligne, Moyenne, "AVERAGE(" + plage + ")", stats->moyenne);
-            EcritFormule(feuille, ligne, Minimum, "MIN(" + plage + ")", stats->minimum);
-            EcritFormule(feuille, ligne, Maximum, "MAX(" + plage + ")", stats->maximum);
+            EcritFormule(classeur, feuille, ligne, Somme, "SUM(" + plage + ")", stats->somme);
+            EcritFormule(classeur, feuille, ligne, Moyenne, "AVERAGE(" + plage + ")", stats->moyenne);
+            EcritFormule(classeur, feuille, ligne, Minimum, "MIN(" + plage + ")", stats->minimum);
+            EcritFormule(classeur, feuille, ligne, Maximum, "MAX(" + plage + ")", stats->maximum);
         }
         const auto parFormule = CompteParFormule(champ.valeurs);
         for (std::size_t i = 0; i < champ.valeurs.size(); ++i) {
@@ -268,24 +334,29 @@ void EcritSynthese(
             largeurReponse = std::max(largeurReponse, LargeurDuTexte(valeur.texte));
             const auto nombre = static_cast<double>(valeur.nombre);
             if (parFormule[i])
-                EcritFormule(feuille, ligneValeur, Nombre,
+                EcritFormule(classeur, feuille, ligneValeur, Nombre,
                     "COUNTIF(" + plage + "," + Cellule(ligneValeur, Reponse) + ")", nombre);
             else
-                worksheet_write_number(feuille, ligneValeur, Nombre, nombre, nullptr);
+                classeur.verifie(worksheet_write_number(feuille, ligneValeur, Nombre, nombre, nullptr));
         }
         ligne += static_cast<lxw_row_t>(std::max<std::size_t>(champ.valeurs.size(), 1));
     }
-    AjusteColonne(feuille, Question, largeurQuestion);
-    AjusteColonne(feuille, Reponse, largeurReponse);
+    AjusteColonne(classeur, feuille, Question, largeurQuestion);
+    AjusteColonne(classeur, feuille, Reponse, largeurReponse);
     worksheet_freeze_panes(feuille, 1, 0);
 }
 
-esd::ResultatEcriture Resultat(lxw_error erreur)
+// A workbook is a zip archive: complete only when it ends with the record
+// that closes the archive's directory (the library writes no comment after it).
+bool ClasseurComplet(const std::string& chemin)
 {
-    if (erreur == LXW_NO_ERROR)
-        return esd::ResultatEcriture::Ecrit;
-    return erreur == LXW_ERROR_CREATING_XLSX_FILE ? esd::ResultatEcriture::CreationImpossible
-                                                  : esd::ResultatEcriture::EcritureIncomplete;
+    constexpr std::string_view FinDArchive = "PK\x05\x06";
+    constexpr std::uint64_t TailleFin = 22;
+    const auto taille = esd::TailleFichier(chemin);
+    if (!taille || *taille < TailleFin)
+        return false;
+    const auto fin = esd::LisPlage(chemin, *taille - TailleFin, FinDArchive.size());
+    return fin && *fin == FinDArchive;
 }
 
 }  // namespace
@@ -298,18 +369,25 @@ void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::strin
     const auto synthese = Synthese(tableau);
     esd::FichierRemplacant fichier(NomFichier);
     if (!fichier.ouvert())
-        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible);
-    // The library writes the temporary file by its name; it takes the
-    // target's name only once the library has closed it whole.
-    Classeur classeur(fichier.cheminTemporaire());
-    if (!classeur.ouvert())
-        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible);
-    EcritTableau(classeur, classeur.feuille(messages::FeuilleTableau), tableau);
-    EcritSynthese(classeur, classeur.feuille(messages::FeuilleSynthese), synthese, tableau.nbLignes());
-    const lxw_error erreur = classeur.ferme();
-    if (erreur != LXW_NO_ERROR)
-        VerifieEcriture(NomFichier, Resultat(erreur));
-    VerifieEcriture(NomFichier, fichier.termine());
+        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible, fichier.erreur());
+    {
+        // The library tells its failures on the standard error, in English:
+        // the user is told them here, in French, instead.
+        const esd::SortieErreurMuette muette;
+        // The library writes the temporary file by its name; it takes the
+        // target's name only once the library has closed it whole.
+        Classeur classeur(fichier.cheminTemporaire(), esd::DossierDuChemin(fichier.cheminTemporaire()));
+        if (lxw_worksheet* feuille = classeur.feuille(messages::FeuilleTableau))
+            EcritTableau(classeur, feuille, tableau);
+        if (lxw_worksheet* feuille = classeur.feuille(messages::FeuilleSynthese))
+            EcritSynthese(classeur, feuille, synthese, tableau.nbLignes());
+        if (classeur.ferme() != LXW_NO_ERROR)
+            fichier.echoue(classeur.erreurSysteme());
+    }
+    if (!ClasseurComplet(fichier.cheminTemporaire()))
+        fichier.echoue(0);  // the cause, if any, was given above
+    const esd::ResultatEcriture resultat = fichier.termine();
+    VerifieEcriture(NomFichier, resultat, fichier.erreur());
 }
 
 }  // namespace workflow

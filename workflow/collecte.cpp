@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/collecte.h"
 
-#include <optional>
-#include <set>
 #include <utility>
 
 #include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
 #include "esd/parallele.h"
-#include "parsing/conversion.h"
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
+#include "workflow/depot_reponses.h"
 #include "workflow/dossier_courrier.h"
 #include "workflow/messages.h"
 #include "workflow/rapport_collecte.h"
@@ -71,7 +69,7 @@ MessageLu LisMessageSur(const SourceCourrier& source, std::size_t i)
 // first reply of a sender is the one kept.
 class Collecteur {
 public:
-    explicit Collecteur(const std::string& dossierCorrigible) : corrigible_(dossierCorrigible) {}
+    explicit Collecteur(const std::string& dossierCorrigible) : depot_(dossierCorrigible) {}
 
     void classe(const MessageSource& stocke, const MessageLu& lu)
     {
@@ -95,18 +93,16 @@ public:
             return rapport_.ajoute(nom, Raison::NomRefuse, reference);
         if (!NommeUneEntree(expediteur + ".txt"))
             return rapport_.ajoute(nom, Raison::NomRefuse, expediteur);
-        const std::string dest = esd::JoinsChemin(corrigible_, reference);
-        prepareDossier(dest);
-        const std::string cible = esd::JoinsChemin(dest, expediteur + ".txt");
-        if (const auto ancien = ClasseSousLAncienNom(dest, cible, expediteur, lu.reponse.expediteurAncien))
-            return rapport_.ajoute(nom, Raison::DejaClassee, *ancien);
-        switch (parsing::ClasseReponse(cible, lu.reponse.texte)) {
-        case parsing::Classement::Ecrit:
+        const auto depot = depot_.depose(nom, reference, expediteur, lu.reponse.expediteurAncien, lu.reponse.texte);
+        if (!depot.dossierCree.empty())
+            lignes_.push_back(messages::DossierCree(depot.dossierCree));
+        switch (depot.etat) {
+        case DepotReponses::Depot::Etat::EnAttente:
             return rapport_.compteClasse();
-        case parsing::Classement::Existait:
-            return rapport_.ajoute(nom, Raison::DejaClassee, expediteur);
-        case parsing::Classement::Echec:
-            return rapport_.ajoute(nom, Raison::EcritureImpossible, cible);
+        case DepotReponses::Depot::Etat::Existait:
+            return rapport_.ajoute(nom, Raison::DejaClassee, depot.detail);
+        case DepotReponses::Depot::Etat::Echec:
+            return rapport_.ajoute(nom, Raison::EcritureImpossible, depot.detail, depot.erreur);
         }
     }
 
@@ -114,6 +110,14 @@ public:
 
     ResultatCollecte resultat(std::size_t restants) &&
     {
+        // Answers counted as filed that could not take their name after all.
+        for (const auto& refus : depot_.termine()) {
+            rapport_.annuleClasse();
+            if (refus.existait)
+                rapport_.ajoute(refus.message, Raison::DejaClassee, refus.detail);
+            else
+                rapport_.ajoute(refus.message, Raison::EcritureImpossible, refus.detail, refus.erreur);
+        }
         ResultatCollecte resultat{rapport_.comptes(), std::move(lignes_), rapport_.echecs()};
         resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.collectes()));
         if (resultat.comptes.lus > 0)
@@ -128,33 +132,7 @@ public:
     }
 
 private:
-    // The reference folder is made at its first answer; the folders known to
-    // exist are remembered, so that each answer costs no look at its folder.
-    void prepareDossier(const std::string& dest)
-    {
-        if (dossiersPrets_.contains(dest))
-            return;
-        if (!esd::DossierExiste(dest) && esd::CreeDossier(dest))
-            lignes_.push_back(messages::DossierCree(dest));
-        if (esd::DossierExiste(dest))
-            dossiersPrets_.insert(dest);
-    }
-
-    // Answers filed by earlier versions of the program carry the sender as
-    // the sender line read literally ("'Zoé_Fontaine' (z@x)"): such a file
-    // means the message is already filed, never that it needs a second row.
-    static std::optional<std::string> ClasseSousLAncienNom(
-        const std::string& dest, const std::string& cible, const std::string& expediteur, const std::string& ancien)
-    {
-        if (ancien.empty() || ancien == expediteur || !NommeUneEntree(ancien + ".txt") || esd::FichierExiste(cible))
-            return std::nullopt;
-        if (!esd::FichierExiste(esd::JoinsChemin(dest, ancien + ".txt")))
-            return std::nullopt;
-        return ancien;
-    }
-
-    const std::string& corrigible_;
-    std::set<std::string> dossiersPrets_;
+    DepotReponses depot_;
     std::vector<std::string> lignes_;
     RapportCollecte rapport_;
 };

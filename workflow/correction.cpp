@@ -19,14 +19,35 @@ namespace {
 
 constexpr std::string_view Extension = ".txt";
 
+// The name the collection gives the sender's answer file.
 std::string NomDeLaReponse(std::string_view expediteur)
 {
-    return esd::OteCaractIllegaux(std::string(expediteur)) + std::string(Extension);
+    return esd::NomBorne(esd::OteCaractIllegaux(std::string(expediteur)), Extension);
 }
 
 std::string PourLEditeur(const std::string& octets)
 {
     return esd::EstUtf8Valide(octets) ? octets : esd::Windows1252VersUtf8(octets);
+}
+
+// The e-mail address in a sender as the extraction leaves it ("Nom
+// (adresse)", "Nom <adresse>" or the bare address), in lower case, as
+// addresses are compared; empty when the sender holds none.
+std::string AdresseDe(std::string_view expediteur)
+{
+    const std::size_t arobase = expediteur.rfind('@');
+    if (arobase == std::string_view::npos)
+        return {};
+    constexpr std::string_view Bornes = " \t<>()[]\"',;";
+    const std::size_t avant = expediteur.find_last_of(Bornes, arobase);
+    const std::size_t debut = avant == std::string_view::npos ? 0 : avant + 1;
+    const std::size_t fin = std::min(expediteur.find_first_of(Bornes, arobase), expediteur.size());
+    if (debut == arobase || arobase + 1 == fin)
+        return {};
+    std::string adresse(expediteur.substr(debut, fin - debut));
+    std::transform(adresse.begin(), adresse.end(), adresse.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return adresse;
 }
 
 bool EstUneReponse(const TableauDepouillement& tableau, int ligne)
@@ -76,8 +97,8 @@ std::string Correction::ouvre(const TableauDepouillement& tableau, int ligne)
         throw ErreurFichier(
             messages::AvecExplication(messages::OuvertureImpossible(chemin), messages::ReponseDeplacee));
     std::string texte = PourLEditeur(*octets);
-    ouverte_ = Ouverte{tableau.dossier(), fichier, NomDeLaReponse(tableau.cellule(0, ligne)), ligne,
-        tableau.generation(), std::move(*octets), SautsDeLigneCRLF(texte)};
+    ouverte_ = Ouverte{tableau.dossier(), fichier, NomDeLaReponse(tableau.cellule(0, ligne)),
+        AdresseDe(tableau.cellule(0, ligne)), ligne, tableau.generation(), std::move(*octets), SautsDeLigneCRLF(texte)};
     nouveauNom_.reset();
     return texte;
 }
@@ -100,6 +121,23 @@ void Correction::refuseUnNomPris(const std::string& nom) const
     }
 }
 
+// A sender is a person's address: a corrected sender must keep one, and one
+// that no other row of the table holds. Letter case does not tell addresses
+// apart.
+void Correction::refuseUneAdresse(const TableauDepouillement& tableau, const std::string& expediteur) const
+{
+    const std::string adresse = AdresseDe(expediteur);
+    if (adresse.empty())
+        throw ErreurFichier(std::string(messages::ExpediteurSansAdresse));
+    if (adresse == ouverte_->adresse)
+        return;
+    for (int ligne = 1; ligne < tableau.nbLignes(); ++ligne) {
+        if (ligne != ouverte_->ligne && AdresseDe(tableau.cellule(0, ligne)) == adresse)
+            throw ErreurFichier(messages::AdresseDejaPrise(adresse, std::string(tableau.cellule(0, ligne)),
+                esd::JoinsChemin(ouverte_->dossier, tableau.fichier(ligne))));
+    }
+}
+
 void Correction::enregistre(TableauDepouillement& tableau, std::string_view texte)
 {
     if (!ouverte_)
@@ -117,6 +155,7 @@ void Correction::enregistre(TableauDepouillement& tableau, std::string_view text
         std::string nom = NomDeLaReponse(reponse.Champ[0]);
         if (nom != ouverte_->nomExpediteur && nom != ouverte_->fichier) {
             refuseUnNomPris(nom);
+            refuseUneAdresse(tableau, reponse.Champ[0]);
             nouveauNom = std::move(nom);
         }
     }
@@ -138,6 +177,8 @@ void Correction::enregistre(TableauDepouillement& tableau, std::string_view text
     EcritReponse(tableau, ouverte_->ligne, reponse);
     ouverte_->octets = std::move(octets);
     ouverte_->texte = SautsDeLigneCRLF(PourLEditeur(ouverte_->octets));
+    if (reponse.NbreChamps >= 0)
+        ouverte_->adresse = AdresseDe(reponse.Champ[0]);
     nouveauNom_ = std::move(nouveauNom);
 }
 

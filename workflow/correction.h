@@ -30,7 +30,8 @@ public:
     // column count without headers. Throws ErreurFichier, leaving file and
     // row untouched, when nothing was opened, when a tally has rebuilt the
     // table since, when the corrected sender names the file of another
-    // answer, or when the file cannot be written ("Unable to create file
+    // answer, holds no address or the address of another row, or when the
+    // file cannot be written ("Unable to create file
     // "..."", "Stream write error").
     void enregistre(TableauDepouillement& tableau, std::string_view texte);
 
@@ -47,6 +48,7 @@ private:
         std::string dossier;
         std::string fichier;  // name in `dossier`, as the row records it
         std::string nomExpediteur;  // file name the row's sender gave at opening
+        std::string adresse;  // the address in the sender saved last, in lower case
         int ligne;
         std::uint64_t generation;
         std::string octets;  // as last read or written
@@ -55,6 +57,9 @@ private:
     std::string chemin() const;
     // Throws when the file name `nom` is another answer's.
     void refuseUnNomPris(const std::string& nom) const;
+    // Throws when the corrected `expediteur` holds no address, or the address
+    // of another row of `tableau`.
+    void refuseUneAdresse(const TableauDepouillement& tableau, const std::string& expediteur) const;
 
     std::optional<Ouverte> ouverte_;
     std::optional<std::string> nouveauNom_;  // file name the corrected sender gives

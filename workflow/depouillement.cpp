@@ -30,6 +30,15 @@ void EcritEnTetes(TableauDepouillement& tableau)
 
 }  // namespace
 
+std::optional<std::string> DepouillementImpossible(const std::string& dossier)
+{
+    if (dossier.empty())
+        return messages::DossierADepouillerVide() + " " + messages::TableauGarde();
+    if (!esd::DossierExiste(dossier))
+        return messages::DossierADepouillerAbsent(dossier) + " " + messages::TableauGarde();
+    return std::nullopt;
+}
+
 ResultatDepouillement Depouille(
     TableauDepouillement& tableau, const std::string& dossier, const Progression& progression)
 {

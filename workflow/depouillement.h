@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,9 @@ struct ResultatDepouillement {
 // becomes the tally folder: one row per answer holding at least one field.
 ResultatDepouillement Depouille(
     TableauDepouillement& tableau, const std::string& dossier, const Progression& progression = {});
+
+// Why `dossier` cannot be tallied (no folder named, or no folder of that
+// name), in the messages area's words; nothing when it can.
+std::optional<std::string> DepouillementImpossible(const std::string& dossier);
 
 }  // namespace workflow

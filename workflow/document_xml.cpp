@@ -163,6 +163,7 @@ void AjouteCellules(TexteExporte& document, const TableauDepouillement& tableau)
             tete << "        <cell" << numero.texte() << " row=\"" << ligne.texte() << "\" text=\"";
             document.ajoute(tete.texte());
             AjouteEchappe(document, texte);
+            document.finDeCellule();
             document.ajoute(queue.texte());
             document.finDeLigne();
         }

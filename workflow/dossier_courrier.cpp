@@ -16,17 +16,6 @@ namespace workflow {
 
 namespace {
 
-// Thunderbird keeps an index beside each of its folders: no message there.
-bool EstIndex(const std::string& nom)
-{
-    return nom.size() > 4 && esd::EgalSansCasse(std::string_view(nom).substr(nom.size() - 4), ".msf");
-}
-
-bool EstMaildir(const std::string& dossier)
-{
-    return esd::DossierExiste(esd::JoinsChemin(dossier, "cur")) && esd::DossierExiste(esd::JoinsChemin(dossier, "new"));
-}
-
 // Enough for any "From " line a mail program writes.
 constexpr std::size_t TailleDebut = 4096;
 constexpr std::size_t TailleBloc = 1 << 20;
@@ -101,8 +90,32 @@ std::optional<RaisonNonLue> RaisonDe(esd::GenreEntree genre)
 
 }  // namespace
 
+bool EstIndex(const std::string& nom)
+{
+    return nom.size() > 4 && esd::EgalSansCasse(std::string_view(nom).substr(nom.size() - 4), ".msf");
+}
+
+bool EstMaildir(const std::string& dossier)
+{
+    return esd::DossierExiste(esd::JoinsChemin(dossier, "cur")) && esd::DossierExiste(esd::JoinsChemin(dossier, "new"));
+}
+
+std::size_t NombreDeMessagesMbox(const std::string& fichier)
+{
+    const auto mbox = DecoupeMbox(fichier);
+    return mbox ? mbox->plages.size() : 0;
+}
+
 DossierCourrier::DossierCourrier(const std::string& dossier, const std::string& locale) : locale_(locale)
 {
+    // A Thunderbird folder is one mbox file: picked alone, it is a mail
+    // folder of that one file.
+    if (esd::EstFichierOrdinaire(dossier)) {
+        ajouteFichier(dossier.substr(dossier.rfind(esd::SeparateurChemin) + 1), dossier, CommenceCommeMbox(dossier));
+        if (messages_.empty())
+            etat_ = {EtatSource::Genre::SansMessage, messages::DossierCourrierSansFichier(dossier)};
+        return;
+    }
     if (!esd::DossierExiste(dossier)) {
         etat_ = {EtatSource::Genre::Inaccessible, messages::DossierCourrierAbsent(dossier)};
         return;

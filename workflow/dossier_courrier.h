@@ -14,9 +14,17 @@
 
 namespace workflow {
 
+// Thunderbird keeps an index beside each of its folders: no message there.
+bool EstIndex(const std::string& nom);
+bool EstMaildir(const std::string& dossier);
+// The messages of an mbox file as a collection finds them; 0 when it cannot
+// be read.
+std::size_t NombreDeMessagesMbox(const std::string& fichier);
+
 class DossierCourrier final : public SourceCourrier {
 public:
-    // Lists the folder and splits its mbox files, reading them piece by
+    // Lists the folder and splits its mbox files (`dossier` may also name one
+    // mbox file, as a Thunderbird folder is), reading them piece by
     // piece; the messages come in the listing's order of names, those of an
     // mbox in their order within it. `locale` as for ListeDossier.
     explicit DossierCourrier(const std::string& dossier, const std::string& locale = {});

@@ -12,15 +12,15 @@ void ExigeNom(const std::string& NomFichier)
         throw ErreurFichier(messages::AucunNom);
 }
 
-void VerifieEcriture(const std::string& NomFichier, esd::ResultatEcriture resultat)
+void VerifieEcriture(const std::string& NomFichier, esd::ResultatEcriture resultat, int erreur)
 {
     switch (resultat) {
     case esd::ResultatEcriture::Ecrit:
         return;
     case esd::ResultatEcriture::CreationImpossible:
-        throw ErreurFichier(messages::EnregistrementImpossible(NomFichier));
+        throw ErreurFichier(messages::AvecCause(messages::EnregistrementImpossible(NomFichier), erreur));
     case esd::ResultatEcriture::EcritureIncomplete:
-        throw ErreurFichier(messages::EnregistrementIncomplet(NomFichier));
+        throw ErreurFichier(messages::AvecCause(messages::EnregistrementIncomplet(NomFichier), erreur));
     }
 }
 

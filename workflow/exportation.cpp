@@ -81,49 +81,63 @@ void AjouteTexteCSV(TexteExporte& sortie, const TableauDepouillement& tableau, c
             if (c > 0)
                 sortie.ajoute(separateur);
             AjouteChampCSV(sortie, tableau.cellule(c, r), Sep);
+            sortie.finDeCellule();
         }
     }
 }
 
 // Written while it is built (see TexteExporte), put in place once complete.
-template <typename Remplissage> void Enregistre(const std::string& NomFichier, Codage codage, Remplissage remplit)
+template <typename Remplissage>
+std::size_t Enregistre(const std::string& NomFichier, Codage codage, Remplissage remplit)
 {
     ExigeNom(NomFichier);
     esd::FichierRemplacant fichier(NomFichier);
     if (!fichier.ouvert())
-        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible);
+        VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible, fichier.erreur());
     TexteExporte sortie(codage, fichier);
     remplit(sortie);
-    VerifieEcriture(NomFichier, sortie.termine());
+    const esd::ResultatEcriture resultat = sortie.termine();
+    VerifieEcriture(NomFichier, resultat, fichier.erreur());
+    return sortie.cellulesAlterees();
 }
 
-void EnregistreDocument(const TableauDepouillement& tableau, const std::string& NomFichier, Codage codage)
+std::size_t EnregistreDocument(const TableauDepouillement& tableau, const std::string& NomFichier, Codage codage)
 {
-    Enregistre(NomFichier, codage, [&](TexteExporte& sortie) { AjouteDocumentTableau(sortie, tableau); });
+    return Enregistre(NomFichier, codage, [&](TexteExporte& sortie) { AjouteDocumentTableau(sortie, tableau); });
 }
 
 }  // namespace
 
-void EnregistreTableauXML(const TableauDepouillement& tableau, const std::string& NomFichier)
+std::size_t EnregistreTableauXML(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
-    EnregistreDocument(tableau, NomFichier, Codage::Utf8);
+    return EnregistreDocument(tableau, NomFichier, Codage::Utf8);
 }
 
-void EnregistreTableauXMLWindows(const TableauDepouillement& tableau, const std::string& NomFichier)
+std::size_t EnregistreTableauXMLWindows(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
     // Converted while it is built: no temporary copy in UTF-8 to read back.
-    EnregistreDocument(tableau, NomFichier, Codage::Windows);
+    return EnregistreDocument(tableau, NomFichier, Codage::Windows);
 }
 
-void EnregistreTableauCSV(const TableauDepouillement& tableau, const std::string& NomFichier, char Sep)
+std::size_t EnregistreTableauCSV(const TableauDepouillement& tableau, const std::string& NomFichier, char Sep)
 {
-    Enregistre(NomFichier, Codage::Windows, [&](TexteExporte& sortie) { AjouteTexteCSV(sortie, tableau, Sep); });
+    return Enregistre(NomFichier, Codage::Windows, [&](TexteExporte& sortie) { AjouteTexteCSV(sortie, tableau, Sep); });
 }
 
-void ExporteTableau(const TableauDepouillement& tableau, int index, const std::string& NomFichier)
+std::size_t EnregistreTableauCSVUtf8(const TableauDepouillement& tableau, const std::string& NomFichier, char Sep)
 {
-    if (const FormatExport* format = FormatDIndex(index))
-        format->ecris(tableau, NomFichier);
+    return Enregistre(NomFichier, Codage::Utf8, [&](TexteExporte& sortie) {
+        // The byte-order mark by which spreadsheet programs tell UTF-8 from
+        // their own code page.
+        sortie.ajoute("\xEF\xBB\xBF");
+        AjouteTexteCSV(sortie, tableau, Sep);
+    });
+}
+
+std::size_t ExporteTableau(const TableauDepouillement& tableau, int index, const std::string& NomFichier)
+{
+    const FormatExport* format = FormatDIndex(index);
+    return format ? format->ecris(tableau, NomFichier) : 0;
 }
 
 }  // namespace workflow

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "esd/casse.h"
+
 #include "workflow/classeur.h"
 #include "workflow/exportation.h"
 #include "workflow/messages_export.h"
@@ -11,14 +13,26 @@ namespace workflow {
 
 namespace {
 
-void EcritCsvPointVirgule(const TableauDepouillement& tableau, const std::string& NomFichier)
+std::size_t EcritCsvPointVirgule(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
-    EnregistreTableauCSV(tableau, NomFichier, ';');
+    return EnregistreTableauCSV(tableau, NomFichier, ';');
 }
 
-void EcritCsvVirgule(const TableauDepouillement& tableau, const std::string& NomFichier)
+std::size_t EcritCsvVirgule(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
-    EnregistreTableauCSV(tableau, NomFichier, ',');
+    return EnregistreTableauCSV(tableau, NomFichier, ',');
+}
+
+std::size_t EcritCsvUtf8(const TableauDepouillement& tableau, const std::string& NomFichier)
+{
+    return EnregistreTableauCSVUtf8(tableau, NomFichier, ';');
+}
+
+// A workbook keeps every character.
+std::size_t EcritXlsx(const TableauDepouillement& tableau, const std::string& NomFichier)
+{
+    EnregistreTableauXLSX(tableau, NomFichier);
+    return 0;
 }
 
 constexpr std::array Formats{
@@ -26,7 +40,8 @@ constexpr std::array Formats{
     FormatExport{Format::CsvVirgule, messages::FormatCsvVirgule, EcritCsvVirgule, ".csv"},
     FormatExport{Format::XmlUtf8, messages::FormatXmlUtf8, EnregistreTableauXML, ".xml"},
     FormatExport{Format::XmlWindows, messages::FormatXmlWindows, EnregistreTableauXMLWindows, ".xml"},
-    FormatExport{Format::Xlsx, messages::FormatXlsx, EnregistreTableauXLSX, ".xlsx"},
+    FormatExport{Format::Xlsx, messages::FormatXlsx, EcritXlsx, ".xlsx"},
+    FormatExport{Format::CsvUtf8, messages::FormatCsvUtf8, EcritCsvUtf8, ".csv"},
 };
 
 constexpr bool RangesParIndex()
@@ -43,6 +58,26 @@ static_assert(RangesParIndex(), "each format stands at its own index");
 std::span<const FormatExport> FormatsExport()
 {
     return Formats;
+}
+
+std::string NomAvecExtension(std::string_view nom, const FormatExport& format)
+{
+    const std::size_t barre = nom.find_last_of('/');
+    const std::size_t debutNom = barre == std::string_view::npos ? 0 : barre + 1;
+    if (debutNom == nom.size())
+        return std::string(nom);
+    // A dot that begins the name starts a hidden file's name, not an extension.
+    const std::size_t point = nom.rfind('.');
+    std::string_view base = nom;
+    if (point != std::string_view::npos && point > debutNom) {
+        const std::string_view extension = nom.substr(point);
+        if (esd::EgalSansCasse(extension, format.extension))
+            return std::string(nom);
+        for (const FormatExport& autre : Formats)
+            if (esd::EgalSansCasse(extension, autre.extension))
+                base = nom.substr(0, point);
+    }
+    return std::string(base) + std::string(format.extension);
 }
 
 const FormatExport* FormatDIndex(int index)

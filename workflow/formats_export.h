@@ -3,6 +3,7 @@
 // The export formats, in the order of the window's list: the one place that
 // says which formats there are, what they are called and what writes them.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,12 +13,13 @@
 namespace workflow {
 
 // Named by what it writes; its value is its index in the list.
-enum class Format { CsvPointVirgule, CsvVirgule, XmlUtf8, XmlWindows, Xlsx };
+enum class Format { CsvPointVirgule, CsvVirgule, XmlUtf8, XmlWindows, Xlsx, CsvUtf8 };
 
 struct FormatExport {
     Format format;
     std::string_view libelle;
-    void (*ecris)(const TableauDepouillement& tableau, const std::string& NomFichier);
+    // Returns how many cells lost characters that the format's encoding lacks.
+    std::size_t (*ecris)(const TableauDepouillement& tableau, const std::string& NomFichier);
     std::string_view extension;  // the default one, with its dot
 };
 
@@ -28,5 +30,10 @@ constexpr int IndexFormat(Format format)
 {
     return static_cast<int>(format);
 }
+
+// `nom` ending with the extension of `format`: one of the formats' extensions
+// (letter case aside) gives way to it, a name without one gets it. A name
+// that ends in a folder, or is empty, comes back as it was.
+std::string NomAvecExtension(std::string_view nom, const FormatExport& format);
 
 }  // namespace workflow

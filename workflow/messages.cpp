@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages.h"
 
-#include "workflow/comptes_collecte.h"
+#include "esd/erreur_systeme.h"
 #include "parsing/limites.h"
+#include "workflow/comptes_collecte.h"
 
 namespace workflow::messages {
 
@@ -37,7 +38,7 @@ std::string Demesure(parsing::Exces exces)
     return "un texte de réponse de plus de " + Nombre(parsing::TailleTexteMax / (1024 * 1024)) + " Mo";
 }
 
-std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail)
+std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur)
 {
     const std::string debut = Guillemets(message) + " : ";
     switch (raison) {
@@ -63,8 +64,7 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
             + ") ; corrigez le message ou classez la réponse à la main.";
     case Raison::EcritureImpossible:
         return debut + "le fichier de réponse " + Guillemets(detail)
-            + " n'a pas pu être écrit ; vérifiez que le dossier Corrigible existe, qu'il reste de la place"
-              " et que vous avez le droit d'y écrire, puis collectez à nouveau.";
+            + " n'a pas pu être écrit : " + esd::ExpliqueErreur(erreur);
     }
     return debut;
 }
@@ -207,6 +207,17 @@ std::string DossierADepouillerAbsent(const std::string& dossier)
           "référence du dossier Corrigible.";
 }
 
+std::string DossierADepouillerVide()
+{
+    return "Aucun dossier à dépouiller n'est choisi : choisissez sur la page 4 un dossier de référence du dossier "
+           "Corrigible (icône à droite du champ).";
+}
+
+std::string TableauGarde()
+{
+    return "Rien n'a été dépouillé : le tableau reste tel qu'il était.";
+}
+
 std::string ReponsesDansLeTableau(int reponses)
 {
     return std::to_string(reponses) + " réponse(s) dans le tableau";
@@ -215,6 +226,12 @@ std::string ReponsesDansLeTableau(int reponses)
 std::string CheminsEnregistres(const std::string& fichier)
 {
     return "Chemins des dossiers enregistrés dans " + Guillemets(fichier) + ".";
+}
+
+std::string CheminsNonEnregistres(const std::string& fichier, int erreur)
+{
+    const std::string echec = "ERREUR à l'enregistrement du fichier \"" + fichier + "\"";
+    return erreur == 0 ? echec + "." : echec + " : " + esd::ExpliqueErreur(erreur);
 }
 
 std::string TableauEnregistre(const std::string& fichier)

@@ -34,7 +34,8 @@ enum class Raison {
 // Which limit a message passes, as the report line says it.
 std::string Demesure(parsing::Exces exces);
 // One line of the collection report: the message, then why.
-std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail);
+// `erreur`: the system's error number behind a failed write, explained.
+std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur = 0);
 // The lines of one reason past those shown.
 std::string AutresLignes(std::size_t nombre, Raison raison);
 std::string BilanCollecte(const ComptesCollecte& comptes);
@@ -58,10 +59,16 @@ std::string BilanDepouillement(const std::string& dossier, int reponses);
 std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur);
 std::string DepouillementInterrompu(std::size_t faits, std::size_t total);
 std::string DossierADepouillerAbsent(const std::string& dossier);
+std::string DossierADepouillerVide();
+// Said when a tally could not run.
+std::string TableauGarde();
 
 // What the window keeps in sight, and its confirmations.
 std::string ReponsesDansLeTableau(int reponses);
 std::string CheminsEnregistres(const std::string& fichier);
+// The folder paths could not be saved in `fichier`; `erreur` is the system's
+// error number, 0 when it gave none.
+std::string CheminsNonEnregistres(const std::string& fichier, int erreur);
 std::string TableauEnregistre(const std::string& fichier);
 
 }  // namespace workflow::messages

@@ -48,6 +48,22 @@ inline std::string ExpediteurDejaPris(const std::string& repondant, const std::s
           "ou abandonnez la correction.";
 }
 
+// `repondant`, whose answer is in `fichier`, already writes from `adresse`,
+// which the corrected sender gives.
+inline std::string AdresseDejaPrise(
+    const std::string& adresse, const std::string& repondant, const std::string& fichier)
+{
+    return "Enregistrement refusé, rien n'a été écrit : l'adresse « " + adresse
+        + " » de l'expéditeur corrigé est déjà celle de la réponse de \"" + repondant + "\" (fichier \"" + fichier
+        + "\"). Une réponse ne peut pas passer au nom d'un autre répondant : remettez dans la ligne \"From:\" "
+          "l'adresse de cette réponse-ci, puis enregistrez ; ou abandonnez la correction.";
+}
+
+inline constexpr std::string_view ExpediteurSansAdresse
+    = "Enregistrement refusé, rien n'a été écrit : la ligne \"From:\" corrigée ne contient aucune adresse de "
+      "courriel. Écrivez-y l'adresse du répondant, par exemple \"From: Alice Martin <alice.martin@exemple.fr>\", "
+      "puis enregistrez ; ou abandonnez la correction.";
+
 // The answer was saved, but under its former name `fichier`.
 inline std::string GardeSonNom(const std::string& fichier)
 {
@@ -55,6 +71,14 @@ inline std::string GardeSonNom(const std::string& fichier)
         + "\" : sa ligne du tableau l'ouvre toujours. Dépouillez de nouveau le dossier "
           "pour voir la réponse à sa place.";
 }
+
+// Asked before the answer being corrected gives way, and its three answers.
+inline constexpr const char* ModificationsNonEnregistrees
+    = "La réponse ouverte sur la page 6 a des modifications qui ne sont pas enregistrées. "
+      "Voulez-vous les enregistrer ?";
+inline constexpr const char* Enregistrer = "Enregistrer";
+inline constexpr const char* NePasEnregistrer = "Ne pas enregistrer";
+inline constexpr const char* AnnulerLAction = "Annuler";
 
 inline std::string AvecExplication(const std::string& erreur, std::string_view explication)
 {

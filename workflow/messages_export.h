@@ -3,8 +3,11 @@
 // What the export, its formats and its summary say to the user: one place for
 // the window and talvorin-cli alike.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "esd/erreur_systeme.h"
 
 namespace workflow::messages {
 
@@ -15,6 +18,9 @@ inline constexpr std::string_view FormatCsvVirgule
 inline constexpr std::string_view FormatXmlUtf8 = "Format=\"XML\", codage=\"UTF-8\"";
 inline constexpr std::string_view FormatXmlWindows = "Format=\"XML\", codage=\"Windows\"";
 inline constexpr std::string_view FormatXlsx = "Format=\"XLSX\" (Excel, LibreOffice Calc)";
+inline constexpr std::string_view FormatCsvUtf8
+    = "Format=\"CSV UTF-8\", séparateur=\"point-virgule\", codage=\"UTF-8\" (tous les caractères, "
+      "pour Excel et LibreOffice Calc)";
 
 inline constexpr const char* AucunNom = "Aucun nom de fichier n'a été donné pour l'enregistrement du tableau.";
 
@@ -26,6 +32,32 @@ inline std::string EnregistrementImpossible(const std::string& fichier)
 inline std::string EnregistrementIncomplet(const std::string& fichier)
 {
     return "Le fichier \"" + fichier + "\" n'a pu être écrit qu'en partie.";
+}
+
+// The question asked before an export replaces a file that the save dialog
+// did not already ask about, and its answers.
+inline std::string RemplacerLeFichier(const std::string& fichier)
+{
+    return "Le fichier « " + fichier + " » existe déjà. Voulez-vous le remplacer par le tableau ?";
+}
+inline constexpr const char* Remplacer = "Remplacer";
+inline constexpr const char* Annuler = "Annuler";
+
+// After an export in a code page: `cellules` cells lost characters.
+inline std::string CaracteresPerdus(std::size_t cellules)
+{
+    return "Attention : " + std::to_string(cellules)
+        + " cellule(s) contenaient des caractères que le codage Windows n'a pas (alphabets non latins, émojis…) : "
+          "ils sont devenus « ? » dans ce fichier. Les formats XLSX et CSV UTF-8 gardent tous les caractères.";
+}
+
+// A failure's sentence followed by its cause, when the system gave one.
+inline std::string AvecCause(std::string echec, int erreur)
+{
+    if (erreur == 0)
+        return echec;
+    echec.pop_back();
+    return echec + " : " + esd::ExpliqueErreur(erreur);
 }
 
 inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)

@@ -3,11 +3,11 @@
 
 namespace workflow {
 
-void RapportCollecte::ajoute(const std::string& message, messages::Raison raison, const std::string& detail)
+void RapportCollecte::ajoute(const std::string& message, messages::Raison raison, const std::string& detail, int erreur)
 {
     if (++comptes_.parRaison[static_cast<std::size_t>(raison)] > LignesParRaison)
         return;
-    lignes_.push_back(messages::LigneRapport(message, raison, detail));
+    lignes_.push_back(messages::LigneRapport(message, raison, detail, erreur));
     if (raison == messages::Raison::Illisible || raison == messages::Raison::EcritureImpossible)
         echecs_.push_back(lignes_.back());
 }

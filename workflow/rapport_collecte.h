@@ -18,10 +18,13 @@ class RapportCollecte {
 public:
     static constexpr std::size_t LignesParRaison = 50;
 
-    void ajoute(const std::string& message, messages::Raison raison, const std::string& detail = {});
+    // `erreur`: the system's error number behind a failed write.
+    void ajoute(const std::string& message, messages::Raison raison, const std::string& detail = {}, int erreur = 0);
     void ajouteNonLue(const EntreeNonLue& entree);
     void compteLu() { ++comptes_.lus; }
     void compteClasse() { ++comptes_.classeesMaintenant; }
+    // An answer counted as filed that could not take its name after all.
+    void annuleClasse() { --comptes_.classeesMaintenant; }
     const ComptesCollecte& comptes() const { return comptes_; }
 
     // The report's lines, the summary last.

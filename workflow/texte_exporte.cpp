@@ -25,7 +25,7 @@ void TexteExporte::ajouteTexte(std::string_view utf8)
     if (codage_ == Codage::Utf8)
         octets_.append(utf8);
     else
-        esd::AjouteEnWindows1252(octets_, utf8);
+        perdusDansLaCellule_ += esd::AjouteEnWindows1252(octets_, utf8);
 }
 
 void TexteExporte::ajouteCellule(std::string_view cellule, char cherche, char par)
@@ -37,7 +37,7 @@ void TexteExporte::ajouteCellule(std::string_view cellule, char cherche, char pa
     } else {
         // Text that is not UTF-8 is kept as Windows-1252, as TexteLisible
         // would read it.
-        esd::AjouteEnWindows1252(octets_, cellule);
+        perdusDansLaCellule_ += esd::AjouteEnWindows1252(octets_, cellule);
     }
     // ASCII bytes stand for themselves in either encoding.
     std::replace(octets_.begin() + static_cast<std::ptrdiff_t>(debut), octets_.end(), cherche, par);

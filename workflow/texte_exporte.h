@@ -27,11 +27,19 @@ public:
     // Markup, separators, numbers: ASCII, the same in both encodings.
     void ajoute(std::string_view ascii) { octets_.append(ascii); }
     // UTF-8 text (see TexteLisible); in Windows-1252 a character the code
-    // page lacks becomes "?".
+    // page lacks becomes "?", and the cell being written counts as altered.
     void ajouteTexte(std::string_view utf8);
     // A cell's text, read as TexteLisible reads it, with every `cherche`
     // made `par` (both ASCII): one pass over the text.
     void ajouteCellule(std::string_view cellule, char cherche, char par);
+    // Ends the text of one cell of the table.
+    void finDeCellule()
+    {
+        cellulesAlterees_ += perdusDansLaCellule_ != 0;
+        perdusDansLaCellule_ = 0;
+    }
+    // How many cells lost characters to the code page.
+    std::size_t cellulesAlterees() const { return cellulesAlterees_; }
     void finDeLigne()
     {
         octets_.append("\r\n");
@@ -51,6 +59,8 @@ private:
     Codage codage_;
     std::string octets_;
     esd::FichierRemplacant* fichier_;
+    std::size_t perdusDansLaCellule_ = 0;
+    std::size_t cellulesAlterees_ = 0;
 };
 
 // A cell's text as UTF-8: a cell whose bytes are not UTF-8 comes from an

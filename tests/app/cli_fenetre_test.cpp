@@ -74,7 +74,8 @@ void CliFenetreTest::sameCollectionAndSameExports()
         + u'\n';
     for (const workflow::FormatExport& exporte : workflow::FormatsExport()) {
         const int format = workflow::IndexFormat(exporte.format);
-        const std::string nom = "format" + std::to_string(format);
+        // Named with the format's extension, which the window gives a name.
+        const std::string nom = "format" + std::to_string(format) + std::string(exporte.extension);
         test::Controle<QComboBox>(Form1, "ComboBoxFormats")->setCurrentIndex(format);
         test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(fenetre / nom));
         test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen smaller than the window, the window opens within the screen's
-// free area, and every control of every page can be scrolled into view.
+// free area, each page's main action and its fields show at once, and every
+// control of every page can be scrolled into view.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "outils.h"
@@ -15,6 +17,8 @@ class EcranTest : public QObject {
 
 private slots:
     void windowOpensWithinTheScreen();
+    void mainActionAndItsFieldsShowWithoutScrolling_data();
+    void mainActionAndItsFieldsShowWithoutScrolling();
     void everyButtonAndFieldScrollsIntoView();
 };
 
@@ -31,6 +35,48 @@ void EcranTest::windowOpensWithinTheScreen()
                        .arg(Form1.frameGeometry().y())
                        .arg(Form1.frameGeometry().width())
                        .arg(Form1.frameGeometry().height())));
+}
+
+void EcranTest::mainActionAndItsFieldsShowWithoutScrolling_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("controles");
+    QTest::newRow("1. Dossiers") << "TabSheetDossiers"
+                                 << QStringList{"DirectoryEditReponses", "DirectoryEditCorrigible",
+                                        "ButtonEnregistrerCheminsDossiers"};
+    QTest::newRow("3. Collecte du courrier")
+        << "TabSheetImportation" << QStringList{"DirectoryEditACollecter", "ButtonCollecterCourrier"};
+    QTest::newRow("4. Dépouillement") << "TabSheetDepouillement"
+                                      << QStringList{"DirectoryEditADepouiller", "ButtonDepouiller"};
+    QTest::newRow("5. Tableau") << "TabSheetTableau"
+                                << QStringList{"StringGridDepouillement", "ButtonVersCorrigible", "ButtonExporter"};
+    QTest::newRow("6. Corrections") << "TabSheetCorrection"
+                                    << QStringList{"MemoCorrigible", "ButtonEnregistrerCorrection",
+                                           "ButtonAbandonnerCorrection"};
+    QTest::newRow("7. Exportation du tableau")
+        << "TabSheetExportation" << QStringList{"ComboBoxFormats", "FileNameEditTableau", "ButtonEnregistrerTableau"};
+}
+
+void EcranTest::mainActionAndItsFieldsShowWithoutScrolling()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, controles);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, qPrintable(page)));
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    const QRect ecran = Form1.screen()->availableGeometry();
+    // The page itself does not scroll: a memo or the grid scrolls alone.
+    const auto* defilement = test::Controle<QWidget>(Form1, qPrintable(page))->findChild<QScrollArea*>();
+    QVERIFY(!defilement->verticalScrollBar()->isVisible());
+    QVERIFY(!defilement->horizontalScrollBar()->isVisible());
+    for (const QString& nom : controles) {
+        const QWidget* controle = test::Controle<QWidget>(Form1, qPrintable(nom));
+        QCOMPARE(controle->visibleRegion().boundingRect(), controle->rect());
+        const QRect surEcran(controle->mapToGlobal(QPoint(0, 0)), controle->size());
+        QVERIFY2(ecran.contains(surEcran), qPrintable(nom));
+    }
 }
 
 void EcranTest::everyButtonAndFieldScrollsIntoView()

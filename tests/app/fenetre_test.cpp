@@ -7,7 +7,6 @@
 #include <QDeadlineTimer>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -60,7 +59,7 @@ private slots:
     void tabKeyFollowsPageOrder();
     void enterInMemoIsLineBreak();
     void gridSelectsWholeRowsAndIsNotEditable();
-    void formatListHoldsTheFiveFormats();
+    void formatListHoldsEveryFormat();
     void formatListShowsItsItemsWhole();
     void mainButtonsHaveTheirOwnAltKeyPerPage();
     void everyControlIsNamedAndEveryLabelHasItsField();
@@ -118,47 +117,47 @@ void FenetreTest::controlsBearTheirNamesAndCaptions_data()
     const auto ligne = [](const char* nom, const char* page, const QString& texte, QRect position) {
         QTest::newRow(nom) << QString::fromLatin1(nom) << QString::fromLatin1(page) << texte << position;
     };
-    ligne("MemoDossiers", "TabSheetDossiers", {}, {4, 10, 1192, 512});
+    ligne("MemoDossiers", "TabSheetDossiers", {}, {4, 10, 1196, 633});
     ligne("Label1", "TabSheetDossiers",
         "Dossier \"Réponses\" du logiciel de courriel (utiliser l'icône à droite du champ pour sélectionner un dossier "
         "existant):",
-        {4, 586, 601, 16});
-    ligne("DirectoryEditReponses", "TabSheetDossiers", {}, {4, 610, 1160, 23});
+        {4, 659, 601, 16});
+    ligne("DirectoryEditReponses", "TabSheetDossiers", {}, {4, 683, 1164, 23});
     ligne("Label2", "TabSheetDossiers",
         "Dossier \"Corrigible\" (utiliser l'icône à droite du champ pour sélectionner ou créer un dossier):",
-        {4, 658, 489, 16});
-    ligne("DirectoryEditCorrigible", "TabSheetDossiers", {}, {4, 682, 1160, 23});
+        {4, 722, 489, 16});
+    ligne("DirectoryEditCorrigible", "TabSheetDossiers", {}, {4, 746, 1164, 23});
     ligne("ButtonEnregistrerCheminsDossiers", "TabSheetDossiers", "Enregistrer les chemins des dossiers",
-        {740, 770, 424, 25});
-    ligne("MemoQuestionnaire", "TabSheetQuestionnaire", {}, {12, 10, 1190, 784});
-    ligne("MemoTri1", "TabSheetImportation", {}, {12, 18, 608, 616});
-    ligne("MemoTri2", "TabSheetImportation", {}, {636, 18, 568, 616});
-    ligne("Label4", "TabSheetImportation", "Dossier à collecter", {28, 674, 96, 16});
-    ligne("DirectoryEditACollecter", "TabSheetImportation", {}, {28, 698, 1112, 23});
+        {744, 785, 424, 25});
+    ligne("MemoQuestionnaire", "TabSheetQuestionnaire", {}, {12, 10, 1194, 800});
+    ligne("MemoTri1", "TabSheetImportation", {}, {12, 18, 606, 688});
+    ligne("MemoTri2", "TabSheetImportation", {}, {634, 18, 574, 688});
+    ligne("Label4", "TabSheetImportation", "Dossier à collecter", {28, 722, 96, 16});
+    ligne("DirectoryEditACollecter", "TabSheetImportation", {}, {28, 746, 665, 23});
     ligne("ButtonCollecterCourrier", "TabSheetImportation", "Collecter le courrier du dossier sélectionné",
-        {636, 746, 504, 25});
-    ligne("MemoDepouillement", "TabSheetDepouillement", {}, {4, 10, 888, 632});
+        {640, 785, 504, 25});
+    ligne("MemoDepouillement", "TabSheetDepouillement", {}, {4, 10, 892, 696});
     ligne("Label3", "TabSheetDepouillement",
-        "Dossier à dépouiller (avec l'icône à droite du champ, sélectionner un dossier existant):", {4, 674, 450, 16});
-    ligne("DirectoryEditADepouiller", "TabSheetDepouillement", {}, {4, 698, 1072, 23});
-    ligne("ButtonDepouiller", "TabSheetDepouillement", "Dépouiller le dossier sélectionné", {580, 746, 496, 25});
-    ligne("StringGridDepouillement", "TabSheetTableau", {}, {4, 10, 1192, 720});
+        "Dossier à dépouiller (avec l'icône à droite du champ, sélectionner un dossier existant):", {4, 722, 450, 16});
+    ligne("DirectoryEditADepouiller", "TabSheetDepouillement", {}, {4, 746, 1076, 23});
+    ligne("ButtonDepouiller", "TabSheetDepouillement", "Dépouiller le dossier sélectionné", {584, 785, 496, 25});
+    ligne("StringGridDepouillement", "TabSheetTableau", {}, {4, 10, 1196, 759});
     ligne("ButtonVersCorrigible", "TabSheetTableau", "Accéder à la réponse corrigible de la ligne sélectionnée",
-        {4, 778, 464, 25});
-    ligne("ButtonExporter", "TabSheetTableau", "Exporter le tableau", {740, 778, 451, 25});
-    ligne("MemoCorrigible", "TabSheetCorrection", {}, {12, 10, 728, 736});
-    ligne("MemoAideCorrections", "TabSheetCorrection", {}, {756, 10, 456, 736});
+        {4, 785, 464, 25});
+    ligne("ButtonExporter", "TabSheetTableau", "Exporter le tableau", {744, 785, 451, 25});
+    ligne("MemoCorrigible", "TabSheetCorrection", {}, {12, 10, 738, 751});
+    ligne("MemoAideCorrections", "TabSheetCorrection", {}, {766, 10, 450, 751});
     ligne("ButtonAbandonnerCorrection", "TabSheetCorrection", "Abandonner la correction et revenir au \"Tableau\"",
-        {12, 770, 400, 25});
+        {12, 785, 400, 25});
     ligne("ButtonEnregistrerCorrection", "TabSheetCorrection", "Enregistrer la correction et revenir au \"Tableau\"",
-        {740, 770, 400, 25});
+        {744, 785, 400, 25});
     ligne("ComboBoxFormats", "TabSheetExportation", {}, {52, 162, 544, 23});
     ligne("Label5", "TabSheetExportation",
         "Enregistrer sous (*.csv; *.xml)  [Pour sélectionner un dossier, utiliser l'icône à droite du champ]",
         {52, 218, 495, 16});
-    ligne("FileNameEditTableau", "TabSheetExportation", {}, {52, 242, 1096, 23});
+    ligne("FileNameEditTableau", "TabSheetExportation", {}, {52, 242, 1100, 23});
     ligne("ButtonEnregistrerTableau", "TabSheetExportation", "Enregistrer le tableau", {52, 290, 544, 25});
-    ligne("MemoAPropos", "TabSheetAPropos", {}, {12, 18, 1200, 746});
+    ligne("MemoAPropos", "TabSheetAPropos", {}, {12, 18, 1204, 762});
 }
 
 void FenetreTest::controlsBearTheirNamesAndCaptions()
@@ -169,6 +168,10 @@ void FenetreTest::controlsBearTheirNamesAndCaptions()
     QFETCH(QRect, position);
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
+    // Fields, memos and the grid take the room that the shown window gives them.
+    Form1.PageControlPrincipal->setCurrentWidget(Form1.findChild<QWidget*>(page));
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     auto* controle = Form1.findChild<QWidget*>(nom);
     QVERIFY(controle);
     // Straight on the page's surface, which scrolls on a small screen.
@@ -211,7 +214,9 @@ void FenetreTest::memosWrapAndLeaveTabToFocus()
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(memo->tabChangesFocus());
     QCOMPARE(memo->verticalScrollBarPolicy(), ascenseur ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    QVERIFY(memo->focusPolicy() & Qt::TabFocus);
+    // A help text is read with the mouse; Tab passes it by.
+    QCOMPARE(bool(memo->focusPolicy() & Qt::TabFocus), !lectureSeule);
+    QVERIFY(memo->focusPolicy() & Qt::ClickFocus);
 }
 
 void FenetreTest::tabKeyFollowsPageOrder_data()
@@ -221,9 +226,9 @@ void FenetreTest::tabKeyFollowsPageOrder_data()
     QTest::newRow("1. Dossiers") << "TabSheetDossiers"
                                  << QStringList{"MemoDossiers", "DirectoryEditReponses", "DirectoryEditCorrigible",
                                         "ButtonEnregistrerCheminsDossiers"};
-    QTest::newRow("3. Collecte du courrier")
-        << "TabSheetImportation"
-        << QStringList{"DirectoryEditACollecter", "ButtonCollecterCourrier", "MemoTri1", "MemoTri2"};
+    QTest::newRow("3. Collecte du courrier") << "TabSheetImportation"
+                                             << QStringList{"DirectoryEditACollecter", "ComboBoxDossiersTrouves",
+                                                    "ButtonCollecterCourrier", "MemoTri1", "MemoTri2"};
     QTest::newRow("4. Dépouillement") << "TabSheetDepouillement"
                                       << QStringList{
                                              "MemoDepouillement", "DirectoryEditADepouiller", "ButtonDepouiller"};
@@ -231,7 +236,7 @@ void FenetreTest::tabKeyFollowsPageOrder_data()
                                 << QStringList{"StringGridDepouillement", "ButtonVersCorrigible", "ButtonExporter"};
     QTest::newRow("6. Corrections") << "TabSheetCorrection"
                                     << QStringList{"ButtonEnregistrerCorrection", "MemoCorrigible",
-                                           "ButtonAbandonnerCorrection", "MemoAideCorrections"};
+                                           "ButtonAbandonnerCorrection"};
     QTest::newRow("7. Exportation du tableau")
         << "TabSheetExportation" << QStringList{"FileNameEditTableau", "ComboBoxFormats", "ButtonEnregistrerTableau"};
 }
@@ -247,15 +252,21 @@ void FenetreTest::tabKeyFollowsPageOrder()
     QApplication::setActiveWindow(&Form1);
     QVERIFY(QTest::qWaitForWindowActive(&Form1));
 
-    // A field with a browse button takes the focus in its text.
-    const auto controle = [&](const QString& nom) {
+    // A field with a browse button takes the focus in its text, then in its
+    // button.
+    const auto controles = [&](const QString& nom) {
         QWidget* widget = Form1.findChild<QWidget*>(nom);
-        return widget->focusProxy() ? widget->focusProxy() : widget;
+        if (!widget->focusProxy())
+            return QWidgetList{widget};
+        return QWidgetList{widget->focusProxy(), widget->findChild<QWidget*>(QStringLiteral("boutonParcourir"))};
     };
-    controle(ordre.first())->setFocus();
-    for (const QString& suivant : ordre.mid(1)) {
+    QWidgetList attendus;
+    for (const QString& nom : ordre)
+        attendus += controles(nom);
+    attendus.first()->setFocus();
+    for (QWidget* suivant : attendus.mid(1)) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), controle(suivant));
+        QCOMPARE(QApplication::focusWidget(), suivant);
     }
 }
 
@@ -291,13 +302,14 @@ void FenetreTest::gridSelectsWholeRowsAndIsNotEditable()
     QCOMPARE(grille->model()->headerData(0, Qt::Horizontal).toString(), QString());
 }
 
-void FenetreTest::formatListHoldsTheFiveFormats()
+void FenetreTest::formatListHoldsEveryFormat()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
-    QVERIFY(formats->isEditable());
-    QCOMPARE(formats->count(), 5);
+    // A choice, not a field to type into.
+    QVERIFY(!formats->isEditable());
+    QCOMPARE(formats->count(), 6);
     QCOMPARE(formats->currentIndex(), 0);
     QCOMPARE(formats->itemText(0),
         QStringLiteral(
@@ -307,6 +319,9 @@ void FenetreTest::formatListHoldsTheFiveFormats()
     QCOMPARE(formats->itemText(2), QStringLiteral("Format=\"XML\", codage=\"UTF-8\""));
     QCOMPARE(formats->itemText(3), QStringLiteral("Format=\"XML\", codage=\"Windows\""));
     QCOMPARE(formats->itemText(4), QStringLiteral("Format=\"XLSX\" (Excel, LibreOffice Calc)"));
+    QCOMPARE(formats->itemText(5),
+        QStringLiteral("Format=\"CSV UTF-8\", séparateur=\"point-virgule\", codage=\"UTF-8\" (tous les caractères, "
+                       "pour Excel et LibreOffice Calc)"));
     QCOMPARE(formats->currentText(), formats->itemText(0));
     QCOMPARE(
         test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->filter(), QStringLiteral("*.csv;;*.xml;;*.xlsx"));
@@ -321,20 +336,19 @@ void FenetreTest::formatListShowsItsItemsWhole()
     QApplication::setActiveWindow(&Form1);
     QVERIFY(QTest::qWaitForWindowActive(&Form1));
     QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
-    QLineEdit* texte = formats->lineEdit();
 
-    // The box shows its text from the start, the tooltip the whole text,
-    // whether the item is the first, another one, or reached with Tab.
-    QCOMPARE(texte->cursorPosition(), 0);
+    // The tooltip holds the whole text, whether the item is the first,
+    // another one, or reached with Tab.
+    QCOMPARE(formats->toolTip(), formats->itemText(0));
     formats->setCurrentIndex(1);
-    QCOMPARE(texte->cursorPosition(), 0);
     QCOMPARE(formats->toolTip(), formats->itemText(1));
     formats->setCurrentIndex(0);
+    QCOMPARE(formats->toolTip(), formats->itemText(0));
     test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("boutonParcourir"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), formats);
-    QCOMPARE(texte->selectedText(), formats->itemText(0));
-    QCOMPARE(texte->cursorPosition(), 0);
 
     // The open list is wide enough for each item's whole text.
     formats->showPopup();

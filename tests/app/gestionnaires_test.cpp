@@ -12,7 +12,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QWidget>
+
+#include <filesystem>
 
 #include "tdirectoryedit.h"
 #include "tfilenameedit.h"
@@ -57,7 +60,9 @@ private slots:
     void cleanup() { test::FermeBoitesErreur(); }
     void tallyFillsGridSelectsFirstAnswerAndShowsTable();
     void tallyOfEmptyFolderLeavesHeaderOnly();
+    void gridColumnsFitTheirTextsUpToALimit();
     void collectionAppendsItsLinesAndShowsPageFour();
+    void mailFolderFoundOnThisComputerFillsTheFolderToCollect();
     void exportButtonOnlyShowsPageSeven();
     void saveTableWritesChosenFormat();
     void saveTableErrorIsReportedAndPageStays();
@@ -71,6 +76,13 @@ private slots:
     void shiftEnterIsSavedAsCrLf();
     void answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8();
     void doubleClickOrEnterOpensTheRow();
+    void tallyThatCannotRunKeepsTheTableAndSaysWhy_data();
+    void tallyThatCannotRunKeepsTheTableAndSaysWhy();
+    void exportNameFollowsTheFormatAndNoFileIsReplacedUnasked();
+    void windowsCsvSaysHowManyCellsLostCharacters();
+    void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays_data();
+    void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays();
+    void statusBarDropsAnEarlierSuccessAfterAFailure();
 };
 
 void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
@@ -112,6 +124,59 @@ void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
     QCOMPARE(modele->columnCount(), 3);
     QCOMPARE(modele->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Référence"));
     QVERIFY(!test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->hasSelection());
+}
+
+void GestionnairesTest::gridColumnsFitTheirTextsUpToALimit()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire dossier;
+    const std::string adresse = "alice.martin-delacroix@association-exemple.org";
+    test::EcritOctets(dossier / (adresse + ".txt"),
+        Reponse(adresse, "Réf -|Toulouse 02|- remarque -|" + std::string(60, 'x') + " " + std::string(60, 'y') + "|-"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(dossier.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+
+    const QTableView* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
+    const QAbstractItemModel* modele = grille->model();
+    QCOMPARE(modele->rowCount(), 1);
+    bool limitee = false;
+    for (int colonne = 0; colonne < modele->columnCount(); ++colonne) {
+        const QString texte = Cellule(Form1, 0, colonne);
+        const int largeurTexte = grille->fontMetrics().horizontalAdvance(texte);
+        const int largeur = grille->columnWidth(colonne);
+        if (largeurTexte < 300) {
+            QVERIFY2(largeur > largeurTexte, qPrintable(texte));
+        } else {
+            QVERIFY2(largeur < largeurTexte && largeur >= 300, qPrintable(texte));
+            limitee = true;
+        }
+    }
+    QVERIFY(limitee);
+}
+
+void GestionnairesTest::mailFolderFoundOnThisComputerFillsTheFolderToCollect()
+{
+    test::DossierTemporaire personnel;
+    std::filesystem::create_directories(personnel.chemin() / "Mail");
+    test::EcritOctets(
+        personnel / "Mail/reponses", "From zoe@exemple.org Mon Jan  1 00:00:00 2024\n\n-|Toulouse 02|-\n");
+    const QByteArray ancien = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(personnel.chemin().string()));
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetImportation"));
+    Form1.show();
+    qputenv("HOME", ancien);
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+
+    auto* trouves = test::Controle<QComboBox>(Form1, "ComboBoxDossiersTrouves");
+    QTRY_COMPARE(trouves->count(), 2);
+    QCOMPARE(trouves->itemText(1), QStringLiteral("mutt › reponses (1 message(s))"));
+    QTest::keyClick(trouves, Qt::Key_Down);
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->directory(),
+        test::Texte(personnel / "Mail/reponses"));
 }
 
 void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
@@ -173,24 +238,25 @@ void GestionnairesTest::saveTableWritesChosenFormat()
     test::Controle<QPushButton>(Form1, "ButtonExporter")->click();
     test::Controle<QComboBox>(Form1, "ComboBoxFormats")
         ->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvVirgule));
+    // A name without extension gets the format's.
     test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(sortie / "tableau"));
     test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetExportation"));
+    QCOMPARE(
+        test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->fileName(), test::Texte(sortie / "tableau.csv"));
     QCOMPARE(Form1.statusBar()->currentMessage(),
-        QStringLiteral("Tableau enregistré dans « ") + test::Texte(sortie / "tableau") + QStringLiteral(" »."));
-    QVERIFY(test::LitOctets(sortie / "tableau")
+        QStringLiteral("Tableau enregistré dans « ") + test::Texte(sortie / "tableau.csv") + QStringLiteral(" »."));
+    QVERIFY(test::LitOctets(sortie / "tableau.csv")
                 .starts_with("Exp\xE9"
                              "diteur,Nombre de champs,R\xE9"
                              "f\xE9"
                              "rence,Champ 2"));
 
-    // A text typed over the item selects no format: nothing is written.
-    test::Controle<QComboBox>(Form1, "ComboBoxFormats")->setEditText(QStringLiteral("Format inconnu"));
-    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(sortie / "rien.csv"));
-    Form1.statusBar()->clearMessage();
-    test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
-    QVERIFY(!std::filesystem::exists(sortie / "rien.csv"));
-    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
+    // The format is chosen from the list, never typed.
+    QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
+    QVERIFY(!formats->isEditable());
+    formats->setEditText(QStringLiteral("Format inconnu"));
+    QCOMPARE(formats->currentIndex(), workflow::IndexFormat(workflow::Format::CsvVirgule));
     QVERIFY(!test::BoiteErreur());
 }
 
@@ -337,6 +403,7 @@ void GestionnairesTest::collidingSenderIsRefusedAndEverythingStays()
     test::FermeBoitesErreur();
 
     // Its row still opens the answer, even after another tally.
+    test::Repondra(QStringLiteral("Ne pas enregistrer"));
     test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
     test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectRow(1);
     test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
@@ -423,6 +490,201 @@ void GestionnairesTest::doubleClickOrEnterOpensTheRow()
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
     QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).first(),
         QStringLiteral("From: alice@exemple.org"));
+}
+
+void GestionnairesTest::tallyThatCannotRunKeepsTheTableAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("dossier");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("empty field") << QString() << QStringLiteral("Aucun dossier à dépouiller n'est choisi");
+    QTest::newRow("missing folder") << QStringLiteral("/pas/de/dossier")
+                                    << QStringLiteral("« /pas/de/dossier » n'existe pas");
+}
+
+void GestionnairesTest::tallyThatCannotRunKeepsTheTableAndSaysWhy()
+{
+    QFETCH(QString, dossier);
+    QFETCH(QString, raison);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetDepouillement"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(dossier);
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetDepouillement"));
+    QCOMPARE(test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->rowCount(), 2);
+    QCOMPARE(Cellule(Form1, 1, 0), QStringLiteral("bob@exemple.org"));
+    const QString derniere = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement")).last();
+    QVERIFY2(derniere.contains(raison), qPrintable(derniere));
+    QVERIFY2(derniere.endsWith(QStringLiteral("le tableau reste tel qu'il était.")), qPrintable(derniere));
+    // The table's file is still the one its rows were read from.
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QVERIFY(!test::BoiteErreur());
+}
+
+void GestionnairesTest::exportNameFollowsTheFormatAndNoFileIsReplacedUnasked()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    test::DossierTemporaire sortie;
+    QComboBox* formats = test::Controle<QComboBox>(Form1, "ComboBoxFormats");
+    TFileNameEdit* nom = test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau");
+    QPushButton* enregistrer = test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau");
+    test::Controle<QPushButton>(Form1, "ButtonExporter")->click();
+    nom->setFileName(test::Texte(sortie / "tableau-fr.csv"));
+    enregistrer->click();
+    const std::string csv = test::LitOctets(sortie / "tableau-fr.csv");
+    QVERIFY(csv.starts_with("Exp\xE9"
+                            "diteur;"));
+
+    // Another format: the name and the dialog's filter follow it.
+    test::EcritOctets(sortie / "tableau-fr.xlsx", "classeur d'avant");
+    formats->setCurrentIndex(workflow::IndexFormat(workflow::Format::Xlsx));
+    QCOMPARE(nom->fileName(), test::Texte(sortie / "tableau-fr.xlsx"));
+    QVERIFY2(nom->filter().startsWith(QStringLiteral("*.xlsx;;")), qPrintable(nom->filter()));
+
+    // The file there is replaced only once the user says so.
+    QString question;
+    test::Repondra(QStringLiteral("Annuler"), &question);
+    enregistrer->click();
+    QVERIFY2(question.contains(test::Texte(sortie / "tableau-fr.xlsx")), qPrintable(question));
+    QCOMPARE(test::LitOctets(sortie / "tableau-fr.xlsx"), std::string("classeur d'avant"));
+    test::Repondra(QStringLiteral("Remplacer"));
+    enregistrer->click();
+    QVERIFY(test::LitOctets(sortie / "tableau-fr.xlsx").starts_with("PK"));
+    QCOMPARE(test::LitOctets(sortie / "tableau-fr.csv"), csv);
+
+    // A file the save dialog named was asked about there.
+    test::EcritOctets(sortie / "choisi.xml", "ancien");
+    formats->setCurrentIndex(workflow::IndexFormat(workflow::Format::XmlUtf8));
+    nom->setNavigateur(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return test::Texte(sortie / "choisi.xml"); });
+    nom->boutonParcourir()->click();
+    question.clear();
+    test::Repondra(QStringLiteral("Annuler"), &question);
+    enregistrer->click();
+    QCOMPARE(question, QString());
+    QVERIFY(test::LitOctets(sortie / "choisi.xml").starts_with("<?xml"));
+    QVERIFY(!test::BoiteErreur());
+}
+
+void GestionnairesTest::windowsCsvSaysHowManyCellsLostCharacters()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    test::EcritOctets(depouillement.dossier / "carl@exemple.org.txt",
+        Reponse("carl@exemple.org", "-|Toulouse 02|- -|Очень хорошо|- -|да|-"));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    test::DossierTemporaire sortie;
+    test::Controle<QPushButton>(Form1, "ButtonExporter")->click();
+    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(sortie / "tableau.csv"));
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
+    QMessageBox* boite = test::BoiteErreur();
+    QVERIFY(boite);
+    QVERIFY2(boite->text().startsWith(QStringLiteral("Attention : 2 cellule(s)")), qPrintable(boite->text()));
+    QVERIFY2(boite->text().contains(QStringLiteral("XLSX")), qPrintable(boite->text()));
+    QVERIFY2(
+        Form1.statusBar()->currentMessage().contains(boite->text()), qPrintable(Form1.statusBar()->currentMessage()));
+    test::FermeBoitesErreur();
+
+    // In UTF-8 nothing is lost, and nothing is said of it.
+    test::Controle<QComboBox>(Form1, "ComboBoxFormats")
+        ->setCurrentIndex(workflow::IndexFormat(workflow::Format::CsvUtf8));
+    // The file the export wrote itself is replaced without a question.
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
+    QVERIFY(!test::BoiteErreur());
+    QVERIFY(test::LitOctets(sortie / "tableau.csv")
+                .starts_with("\xEF\xBB\xBF"
+                             "Expéditeur;"));
+    QVERIFY(test::LitOctets(sortie / "tableau.csv").find("Очень хорошо;да") != std::string::npos);
+}
+
+void GestionnairesTest::unsavedCorrectionIsSavedOrGivenUpAsTheUserSays_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("reponse");
+    QTest::addColumn<bool>("enregistree");
+    QTest::addColumn<bool>("faite");
+    QTest::newRow("close, cancel") << "fermer"
+                                   << "Annuler" << false << false;
+    QTest::newRow("close, save") << "fermer"
+                                 << "Enregistrer" << true << true;
+    QTest::newRow("close, do not save") << "fermer"
+                                        << "Ne pas enregistrer" << false << true;
+    QTest::newRow("tally, cancel") << "depouiller"
+                                   << "Annuler" << false << false;
+    QTest::newRow("tally, save") << "depouiller"
+                                 << "Enregistrer" << true << true;
+    QTest::newRow("open another, do not save") << "ouvrir"
+                                               << "Ne pas enregistrer" << false << true;
+}
+
+void GestionnairesTest::unsavedCorrectionIsSavedOrGivenUpAsTheUserSays()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, reponse);
+    QFETCH(bool, enregistree);
+    QFETCH(bool, faite);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Depouillement depouillement(Form1);
+    const std::string avant = test::LitOctets(depouillement.dossier / "alice@exemple.org.txt");
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QPlainTextEdit* editeur = test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible");
+    editeur->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editeur, QStringLiteral("-|ajout|-"));
+
+    QString question;
+    test::Repondra(reponse, &question);
+    bool quitte = false;
+    if (action == QLatin1String("fermer")) {
+        quitte = Form1.close();
+    } else if (action == QLatin1String("depouiller")) {
+        test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+        quitte = Form1.PageControlPrincipal->currentWidget() == test::Controle<QWidget>(Form1, "TabSheetTableau");
+    } else {
+        test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectRow(1);
+        test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+        quitte = test::LignesMemo(editeur).first() == QStringLiteral("From: bob@exemple.org");
+    }
+    QVERIFY2(question.contains(QStringLiteral("modifications qui ne sont pas enregistrées")), qPrintable(question));
+    QCOMPARE(quitte, faite);
+    const std::string apres = test::LitOctets(depouillement.dossier / "alice@exemple.org.txt");
+    QCOMPARE(apres != avant, enregistree);
+    QVERIFY(!test::BoiteErreur());
+    // Once saved or given up, the answer gives way without a question.
+    if (faite) {
+        question.clear();
+        test::Repondra(QStringLiteral("Annuler"), &question);
+        QVERIFY(Form1.close());
+        QCOMPARE(question, QString());
+    }
+}
+
+void GestionnairesTest::statusBarDropsAnEarlierSuccessAfterAFailure()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire sortie;
+    const auto exporte = [&](const std::string& fichier) {
+        test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(test::Texte(fichier));
+        test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
+    };
+    exporte(sortie / "tableau.csv");
+    QVERIFY(Form1.statusBar()->currentMessage().startsWith(QStringLiteral("Tableau enregistré")));
+    exporte(sortie / "absent/tableau.csv");
+    QVERIFY(test::BoiteErreur());
+    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
+    test::FermeBoitesErreur();
+
+    // A failure said in the messages area of page 4 alike.
+    exporte(sortie / "tableau.csv");
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(test::Texte(sortie / "absent"));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
 }
 
 int test::LanceTestsGestionnaires(int argc, char** argv)

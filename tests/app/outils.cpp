@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "outils.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace test {
 
@@ -51,6 +53,24 @@ void FermeBoitesErreur()
         boite->close();
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Repondra(const QString& bouton, QString* question)
+{
+    QTimer::singleShot(0, [bouton, question] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite)
+            return;
+        if (question)
+            *question = boite->text();
+        for (QAbstractButton* reponse : boite->buttons()) {
+            if (reponse->text() == bouton) {
+                reponse->click();
+                return;
+            }
+        }
+        boite->reject();
+    });
 }
 
 QString Texte(const std::string& octets)

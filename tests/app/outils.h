@@ -50,6 +50,11 @@ void FermeBoitesErreur();
 
 QString Texte(const std::string& octets);
 
+// Answers the question that the window asks next, while it waits for the
+// answer, with its button `bouton`; the question's text goes to `question`.
+// No button of that text cancels it.
+void Repondra(const QString& bouton, QString* question = nullptr);
+
 // One runner per test class; each returns the number of failures.
 int LanceTestsFenetre(int argc, char** argv);
 int LanceTestsPreferences(int argc, char** argv);

@@ -151,8 +151,10 @@ void PreferencesTest::failedSavesAppendErrorLinesAndStillSetBrowseRoots()
     test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
     test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
 
+    // The line gives the cause and what to do.
     const QString erreur = QStringLiteral("ERREUR à l'enregistrement du fichier \"")
-        + test::Texte(FichierPreferences(Form1)) + QStringLiteral("\".");
+        + test::Texte(FichierPreferences(Form1))
+        + QStringLiteral("\" : le dossier n'existe pas (ou plus) ; choisissez un dossier existant, puis recommencez.");
     const QStringList lignes = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers"));
     QCOMPARE(lignes.size(), 26);
     QCOMPARE(lignes[15], QStringLiteral("MESSAGES EVENTUELS"));

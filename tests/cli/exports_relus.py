@@ -142,6 +142,11 @@ def libreoffice(dossier):
         verifie(len(lu) == 4 and [l[0] for l in lu[1:]] == EXPEDITEURS, "CSV %d : %r" % (format_, lu))
         verifie(lu[1][5] == '"Super" séjour ?', "CSV %d : guillemet %r" % (format_, lu[1]))
         verifie(lu[2][5].startswith("Très bien"), "CSV %d : Latin-1 %r" % (format_, lu[2]))
+    # In UTF-8 behind its byte-order mark, every character comes back.
+    convertit(exporte(dossier, 5, "u.csv"), "Text - txt - csv (StarCalc):59,34,76,1")
+    lu = lignes(next(n for n in os.listdir(sortie) if n.startswith("u")))
+    verifie(lu[0][0] == "Expéditeur" and [l[0] for l in lu[1:]] == EXPEDITEURS, "CSV UTF-8 : %r" % lu)
+    verifie(lu[1][5] == '"Super" séjour 😀' and lu[2][5].startswith("Très bien"), "CSV UTF-8 : %r" % lu[1:3])
 
 
 with tempfile.TemporaryDirectory(prefix="talvorin-relus-") as dossier:

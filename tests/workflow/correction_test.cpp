@@ -198,6 +198,40 @@ INSTANTIATE_TEST_SUITE_P(Correction, CollisionTest,
         CasCollision{"CleanedName", "Bob (bob@exemple.fr).txt", "\"Bob\" <bob@exemple.fr>"}),
     test::NomDuCas<CasCollision>);
 
+struct CasAdresse {
+    const char* nom;
+    std::string nouvelExpediteur;
+    bool sansAdresse;  // else the address is bob's
+};
+
+class AdresseTest : public CorrectionTest, public testing::WithParamInterface<CasAdresse> {};
+
+// A sender is a person's address: a corrected sender that gives another file
+// name but the address of another row, or no address at all, would put the
+// answer under someone else or under nobody. Nothing is written.
+TEST_P(AdresseTest, SenderWithoutAddressOrWithAnotherRowsAddressIsRefusedBeforeWriting)
+{
+    const std::string alice = test::LitOctets(dossier / "alice@exemple.fr.txt");
+    const Cellules ligneAlice = ligne(1);
+    correction.ouvre(tableau, 1);
+    const std::string attendu = GetParam().sansAdresse
+        ? std::string(workflow::messages::ExpediteurSansAdresse)
+        : workflow::messages::AdresseDejaPrise("bob@exemple.fr", "bob@exemple.fr", dossier / "bob@exemple.fr.txt");
+    EXPECT_EQ(Erreur([&] {
+        correction.enregistre(tableau, Reponse(GetParam().nouvelExpediteur, "-|Toulouse 02|- -|2|- -|oui|-"));
+    }),
+        attendu);
+    EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"), alice);
+    EXPECT_EQ(ligne(1), ligneAlice);
+    EXPECT_EQ(fichiers(), (std::vector<std::string>{"alice@exemple.fr.txt", "bob@exemple.fr.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Correction, AdresseTest,
+    testing::Values(CasAdresse{"AnotherRowsAddress", "Bob Dupont <bob@exemple.fr>", false},
+        CasAdresse{"AnotherRowsAddressInOtherCase", "bob <BOB@Exemple.FR>", false},
+        CasAdresse{"NameWithoutAddress", "Alice Martin", true}, CasAdresse{"AtSignAlone", "Alice @ Martin", true}),
+    test::NomDuCas<CasAdresse>);
+
 TEST_F(CorrectionTest, OpenAndSaveWithoutEditKeepsBytesAndRow)
 {
     const std::string octets = "From: alice@exemple.fr\r\n-|Toulouse 02|- -|\xe9t\xe9|- -|oui|-\r\n\xff";
@@ -409,7 +443,7 @@ TEST_F(CorrectionTest, VanishedFolderReportsTheFileThatCannotBeCreated)
     correction.ouvre(tableau, 1);
     std::filesystem::remove_all(dossier.chemin());
     try {
-        correction.enregistre(tableau, "From: x\r\n-|y|-");
+        correction.enregistre(tableau, "From: x@exemple.fr\r\n-|y|-");
         FAIL() << "the folder is gone";
     } catch (const ErreurFichier& erreur) {
         EXPECT_EQ(std::string(erreur.what()), "Unable to create file \"" + (dossier / "alice@exemple.fr.txt") + "\"");

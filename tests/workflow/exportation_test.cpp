@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
 #include "support/limite_taille.h"
+#include "support/petit_disque.h"
+#include "workflow/classeur.h"
 #include "workflow/erreurs.h"
 #include "workflow/exportation.h"
 #include "workflow/formats_export.h"
@@ -208,6 +212,57 @@ TEST(Csv, NoRowIsLost)
     EXPECT_EQ(Exporte(tableau, Format::CsvVirgule), "a,,\r\nMembre ?,caf\xe9,\x01\r\nc,,");
 }
 
+TEST(Csv, Utf8KeepsEveryCharacterBehindAByteOrderMark)
+{
+    const auto tableau = Tableau({{"Expéditeur", "Комментарий ; \xf0\x9f\x98\x80", "caf\xe9"}, {"=1+1", "a", "b"}});
+    EXPECT_EQ(Exporte(tableau, Format::CsvUtf8),
+        "\xEF\xBB\xBF"
+        "Expéditeur;Комментарий , \xf0\x9f\x98\x80;café\r\n'=1+1;a;b");
+}
+
+// Whoever exports must hear how many cells a code page spoiled: a cell counts
+// once however many of its characters were lost, and a "?" of its own is no loss.
+TEST(Export, CellsThatLostCharactersAreCounted)
+{
+    const auto tableau = Tableau({{"Expéditeur", "Nombre de champs", "Référence"},
+        {"Мария", "deux \xf0\x9f\x98\x80 \xe2\x88\x9e", "caf\xe9 ?"}, {"\xe2\x82\xac \xc5\x93", "1", "\"\xce\xb1\""}});
+    const std::pair<Format, std::size_t> attendus[] = {{Format::CsvPointVirgule, 3}, {Format::CsvVirgule, 3},
+        {Format::XmlWindows, 3}, {Format::XmlUtf8, 0}, {Format::Xlsx, 0}, {Format::CsvUtf8, 0}};
+    ASSERT_EQ(std::size(attendus), workflow::FormatsExport().size());
+    for (const auto& [format, alterees] : attendus) {
+        test::DossierTemporaire dossier;
+        EXPECT_EQ(workflow::ExporteTableau(tableau, workflow::IndexFormat(format), dossier / "tableau"), alterees)
+            << workflow::IndexFormat(format);
+    }
+}
+
+struct CasExtension {
+    const char* nom;
+    std::string fichier;
+    Format format;
+    std::string attendu;
+};
+
+class ExtensionTest : public testing::TestWithParam<CasExtension> {};
+
+TEST_P(ExtensionTest, NameTakesTheFormatsExtension)
+{
+    const auto& cas = GetParam();
+    EXPECT_EQ(workflow::NomAvecExtension(cas.fichier, *workflow::FormatDIndex(workflow::IndexFormat(cas.format))),
+        cas.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExtensionTest,
+    testing::Values(
+        CasExtension{"OtherFormatsExtensionGivesWay", "/d/tableau-fr.csv", Format::Xlsx, "/d/tableau-fr.xlsx"},
+        CasExtension{"CapitalExtensionGivesWay", "/d/t.XML", Format::CsvVirgule, "/d/t.csv"},
+        CasExtension{"OwnExtensionStays", "/d/T.CSV", Format::CsvUtf8, "/d/T.CSV"},
+        CasExtension{"NameWithoutExtensionGetsOne", "/d/v1.2/résultats", Format::XmlUtf8, "/d/v1.2/résultats.xml"},
+        CasExtension{"ForeignExtensionIsKept", "notes.txt", Format::CsvPointVirgule, "notes.txt.csv"},
+        CasExtension{"HiddenName", "/d/.csv", Format::Xlsx, "/d/.csv.xlsx"},
+        CasExtension{"Folder", "/d/", Format::Xlsx, "/d/"}, CasExtension{"Empty", "", Format::Xlsx, ""}),
+    test::NomDuCas<CasExtension>);
+
 TEST(DocumentXML, FormulasStayAsTheyAre)
 {
     EXPECT_EQ(LigneDeCellule("=1+1"), "<cell1 row=\"0\" text=\"=1+1\" column=\"0\"/>");
@@ -306,13 +361,20 @@ TEST_P(EchecTest, AFileThatCannotBeWrittenIsReported)
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "fichier", "intact");
     std::filesystem::create_directory(dossier / "dossier.xml");
-    for (const std::string& cible :
-        {dossier / "absent/tableau.csv", dossier / "dossier.xml", dossier / "fichier/tableau.csv"}) {
+    // Each failure says its true cause.
+    const std::pair<std::string, std::string> cas[] = {
+        {dossier / "absent/tableau.csv",
+            "le dossier n'existe pas (ou plus) ; choisissez un dossier existant, puis recommencez."},
+        {dossier / "dossier.xml", "un dossier porte le nom du fichier ; renommez ce dossier, puis recommencez."},
+        {dossier / "fichier/tableau.csv",
+            "un fichier porte le nom du dossier ; renommez ce fichier, puis recommencez."},
+    };
+    for (const auto& [cible, cause] : cas) {
         try {
             GetParam().ecris(ExempleTravaille(), cible);
             ADD_FAILURE() << cible << " reported as written";
         } catch (const workflow::ErreurFichier& erreur) {
-            EXPECT_EQ(erreur.what(), "Impossible d'enregistrer le fichier \"" + cible + "\".");
+            EXPECT_EQ(erreur.what(), "Impossible d'enregistrer le fichier \"" + cible + "\" : " + cause);
         }
     }
     try {
@@ -334,7 +396,10 @@ TEST_P(EchecTest, AFileWrittenInPartIsReported)
         GetParam().ecris(ExempleTravaille(), cible);
         ADD_FAILURE() << "a short write reported as written";
     } catch (const workflow::ErreurFichier& erreur) {
-        EXPECT_EQ(erreur.what(), "Le fichier \"" + cible + "\" n'a pu être écrit qu'en partie.");
+        EXPECT_EQ(erreur.what(),
+            "Le fichier \"" + cible
+                + "\" n'a pu être écrit qu'en partie : le fichier dépasse la taille que ce disque admet ; choisissez"
+                  " un dossier sur un autre disque.");
     }
 }
 
@@ -358,6 +423,39 @@ TEST_P(EchecTest, AFifoBearingTheNameIsRefusedWithoutWaiting)
     ASSERT_EQ(::mkfifo((dossier / "tube").c_str(), 0600), 0);
     EXPECT_THROW(GetParam().ecris(ExempleTravaille(), dossier / "tube"), workflow::ErreurFichier);
     EXPECT_TRUE(std::filesystem::is_fifo(dossier / "tube"));
+}
+
+// The spreadsheet library keeps its sheets in temporary files while it
+// writes: on a full disk the workbook in place stays whole, the user is told
+// why in French, and the library's own lines never reach the terminal.
+TEST(ExportXlsx, AFullDiskKeepsThePreviousWorkbookAndSaysWhy)
+{
+    test::PetitDisque disque(512 * 1024);
+    if (!disque.monte())
+        GTEST_SKIP() << "mounting a small disk needs the administrator";
+    const std::string cible = disque / "tableau.xlsx";
+    workflow::EnregistreTableauXLSX(ExempleTravaille(), cible);
+    const std::string ancien = test::LitOctets(cible);
+    test::EcritOctets(disque / "remplissage", std::string(440 * 1024, 'x'));
+    std::vector<Cellules> lignes{{"Expéditeur", "Remarque", "Référence"}};
+    for (int i = 0; i < 4000; ++i)
+        lignes.push_back({"Membre " + std::to_string(i), "Remarque numéro " + std::to_string(i * 7919), "Toulouse 02"});
+
+    testing::internal::CaptureStderr();
+    try {
+        workflow::EnregistreTableauXLSX(Tableau(lignes), cible);
+        ADD_FAILURE() << "a workbook reported as written on a full disk";
+    } catch (const workflow::ErreurFichier& erreur) {
+        EXPECT_NE(std::string(erreur.what()).find("le disque est plein ; libérez de la place"), std::string::npos)
+            << erreur.what();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(test::LitOctets(cible), ancien);
+    std::vector<std::string> noms;
+    for (const auto& entree : std::filesystem::directory_iterator(disque / ""))
+        noms.push_back(entree.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (std::vector<std::string>{"remplissage", "tableau.xlsx"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EchecTest,

@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "esd/dossier.h"
+
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "esd/chemins.h"
+
+namespace esd {
+
+namespace {
+
+constexpr std::size_t LettresAleatoires = 6;
+// A folder inside another, never through a symbolic link.
+constexpr int DrapeauxDossier = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// A temporary file younger than this may belong to a program that has not
+// locked it yet.
+constexpr time_t AgeDesRestes = 60;
+
+std::string NomTemporaire()
+{
+    static constexpr std::string_view Lettres = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 hasard{std::random_device{}()};
+    std::string nom(PrefixeTemporaire);
+    for (std::size_t i = 0; i < LettresAleatoires; ++i)
+        nom += Lettres[hasard() % Lettres.size()];
+    return nom;
+}
+
+bool EcritToutDans(int handle, std::string_view octets)
+{
+    while (!octets.empty()) {
+        const ssize_t ecrits = ::write(handle, octets.data(), octets.size());
+        if (ecrits < 0 && errno == EINTR)
+            continue;
+        if (ecrits <= 0) {
+            if (ecrits == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        octets.remove_prefix(static_cast<std::size_t>(ecrits));
+    }
+    return true;
+}
+
+// A leftover: no program holds a lock on it, and it is old enough.
+bool EstUnReste(int dossier, const char* nom)
+{
+    struct stat etat {};
+    if (::fstatat(dossier, nom, &etat, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(etat.st_mode)
+        || etat.st_mtime > ::time(nullptr) - AgeDesRestes)
+        return false;
+    const int handle = ::openat(dossier, nom, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    struct stat ouvert {};
+    const bool libre = ::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(handle, &ouvert) == 0
+        && ouvert.st_ino == etat.st_ino && ouvert.st_dev == etat.st_dev;
+    ::close(handle);
+    return libre;
+}
+
+}  // namespace
+
+bool EstTemporaire(std::string_view nom)
+{
+    return nom.size() == PrefixeTemporaire.size() + LettresAleatoires && nom.starts_with(PrefixeTemporaire);
+}
+
+Dossier::Dossier(Dossier&& autre) noexcept : handle_(std::exchange(autre.handle_, -1))
+{
+}
+
+Dossier& Dossier::operator=(Dossier&& autre) noexcept
+{
+    if (this != &autre) {
+        if (handle_ >= 0)
+            ::close(handle_);
+        handle_ = std::exchange(autre.handle_, -1);
+    }
+    return *this;
+}
+
+Dossier::~Dossier()
+{
+    if (handle_ >= 0)
+        ::close(handle_);
+}
+
+Dossier Dossier::ouvre(const std::string& chemin, int& erreur)
+{
+    const auto systeme = CheminSysteme(chemin);
+    if (!systeme) {
+        erreur = ENOENT;
+        return {};
+    }
+    const int handle = ::open(systeme->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    erreur = handle < 0 ? errno : 0;
+    return Dossier(handle);
+}
+
+Dossier Dossier::sousDossier(const std::string& nom, bool& cree, int& erreur) const
+{
+    cree = false;
+    const char* const relatif = nom.empty() ? "." : nom.c_str();
+    if (nom.find('\0') != std::string::npos || nom.find('/') != std::string::npos || nom == "..") {
+        erreur = EINVAL;
+        return {};
+    }
+    int handle = ::openat(handle_, relatif, DrapeauxDossier);
+    if (handle < 0 && errno == ENOENT) {
+        cree = ::mkdirat(handle_, relatif, 0777) == 0;
+        if (cree || errno == EEXIST)
+            handle = ::openat(handle_, relatif, DrapeauxDossier);
+    }
+    erreur = handle < 0 ? errno : 0;
+    // A link is refused as a link, not as a file bearing the name.
+    struct stat etat {};
+    if (erreur == ENOTDIR && ::fstatat(handle_, relatif, &etat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(etat.st_mode))
+        erreur = ELOOP;
+    return Dossier(handle);
+}
+
+Dossier::Entree Dossier::entree(const std::string& nom) const
+{
+    struct stat etat {};
+    if (::fstatat(handle_, nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0)
+        return Entree::Absente;
+    return S_ISDIR(etat.st_mode) ? Entree::Dossier : Entree::Fichier;
+}
+
+int Dossier::ecritTemporaire(std::string_view contenu, std::string& temporaire) const
+{
+    int handle = -1;
+    do {
+        temporaire = NomTemporaire();
+        handle = ::openat(handle_, temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (handle < 0 && errno == EEXIST);
+    if (handle < 0)
+        return errno;
+    bool complet = EcritToutDans(handle, contenu);
+    int erreur = complet ? 0 : errno;
+    if (::close(handle) != 0 && complet)
+        erreur = errno;
+    if (erreur != 0)
+        ::unlinkat(handle_, temporaire.c_str(), 0);
+    return erreur;
+}
+
+int Dossier::nomme(const std::string& temporaire, const std::string& nom) const
+{
+    if (::renameat2(handle_, temporaire.c_str(), handle_, nom.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int erreur = errno;
+    // File systems without the no-replace rename: a hard link fails on an
+    // existing name just as surely.
+    if (erreur == EINVAL || erreur == ENOSYS)
+        erreur = ::linkat(handle_, temporaire.c_str(), handle_, nom.c_str(), 0) == 0 ? 0 : errno;
+    ::unlinkat(handle_, temporaire.c_str(), 0);
+    return erreur;
+}
+
+void Dossier::supprime(const std::string& nom) const
+{
+    ::unlinkat(handle_, nom.c_str(), 0);
+}
+
+int Dossier::synchronise() const
+{
+    return ::fsync(handle_) == 0 ? 0 : errno;
+}
+
+int Dossier::synchroniseDisque() const
+{
+    return ::syncfs(handle_) == 0 ? 0 : errno;
+}
+
+void Dossier::oteRestes(bool dansLesSousDossiers) const
+{
+    const int copie = ::openat(handle_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* flux = copie < 0 ? nullptr : ::fdopendir(copie);
+    if (!flux) {
+        if (copie >= 0)
+            ::close(copie);
+        return;
+    }
+    std::vector<std::string> restes;
+    std::vector<std::string> sousDossiers;
+    while (const dirent* entree = ::readdir(flux)) {
+        const std::string_view nom = entree->d_name;
+        if (EstTemporaire(nom) && EstUnReste(handle_, entree->d_name))
+            restes.emplace_back(nom);
+        else if (dansLesSousDossiers && (entree->d_type == DT_DIR || entree->d_type == DT_UNKNOWN) && nom != "."
+            && nom != "..")
+            sousDossiers.emplace_back(nom);
+    }
+    ::closedir(flux);
+    for (const std::string& reste : restes)
+        supprime(reste);
+    for (const std::string& nom : sousDossiers)
+        if (const Dossier sousDossier(::openat(handle_, nom.c_str(), DrapeauxDossier)); sousDossier.ouvert())
+            sousDossier.oteRestes();
+}
+
+}  // namespace esd

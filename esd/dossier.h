@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A folder held open by a handle: its entries are looked up, created and
+// renamed relative to it, so that renaming a folder above it, or putting a
+// symbolic link in its place, never sends a file elsewhere.
+
+#include <string>
+#include <string_view>
+
+namespace esd {
+
+// Temporary files of this program bear this prefix and six more characters.
+inline constexpr std::string_view PrefixeTemporaire = ".talvorin-";
+
+class Dossier {
+public:
+    Dossier() = default;
+    Dossier(Dossier&& autre) noexcept;
+    Dossier& operator=(Dossier&& autre) noexcept;
+    Dossier(const Dossier&) = delete;
+    Dossier& operator=(const Dossier&) = delete;
+    ~Dossier();
+
+    // The folder the user chose; a symbolic link naming it is followed. On
+    // failure `erreur` gets the system's error number.
+    static Dossier ouvre(const std::string& chemin, int& erreur);
+
+    bool ouvert() const { return handle_ >= 0; }
+
+    // A folder directly inside this one, made when missing (`cree` tells),
+    // never reached through a symbolic link. The name "" is this folder.
+    Dossier sousDossier(const std::string& nom, bool& cree, int& erreur) const;
+
+    enum class Entree { Absente, Fichier, Dossier };
+    // A symbolic link counts as a file: it is never followed.
+    Entree entree(const std::string& nom) const;
+
+    // Writes `contenu` whole into a new file of this folder under a
+    // temporary name, returned in `temporaire`. 0, or the error number.
+    int ecritTemporaire(std::string_view contenu, std::string& temporaire) const;
+    // Gives a temporary file its name unless an entry bears it already
+    // (EEXIST then); the temporary file is gone either way. 0, or the error.
+    int nomme(const std::string& temporaire, const std::string& nom) const;
+    void supprime(const std::string& nom) const;
+
+    // Makes the folder's entries outlast a power loss. 0, or the error.
+    int synchronise() const;
+    // The same for every file written to this folder's disk: one flush for
+    // many files.
+    int synchroniseDisque() const;
+
+    // Removes the temporary files of a program stopped before it could name
+    // or remove them: those no program holds and older than a minute. In
+    // the folders directly inside it too, when asked.
+    void oteRestes(bool dansLesSousDossiers = false) const;
+
+private:
+    explicit Dossier(int handle) : handle_(handle) {}
+    int handle_ = -1;
+};
+
+// Whether a name is one of this program's temporary files.
+bool EstTemporaire(std::string_view nom);
+
+}  // namespace esd

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "esd/dossier.h"
+#include "esd/fichier.h"
+#include "esd/nettoyage.h"
+#include "esd/windows1252.h"
+#include "support/dossier_temporaire.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary file of this program, as old as a killed run leaves it, or fresh.
+void PlanteReste(const std::string& chemin, bool ancien = true)
+{
+    test::EcritOctets(chemin, "à moitié");
+    if (!ancien)
+        return;
+    const timespec dates[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, chemin.c_str(), dates, 0), 0);
+}
+
+TEST(NomBorne, ANameThatFitsIsKeptAsItIs)
+{
+    EXPECT_EQ(esd::NomBorne("Membre A (a@exemple.fr)", ".txt"), "Membre A (a@exemple.fr).txt");
+    EXPECT_EQ(esd::NomBorne(std::string(251, 'a'), ".txt"), std::string(251, 'a') + ".txt");
+    EXPECT_EQ(esd::NomBorne("", ""), "");
+}
+
+TEST(NomBorne, ALongNameIsShortenedReadablyStablyAndDistinctly)
+{
+    const struct {
+        std::string nom;
+        std::string extension;
+    } cas[] = {
+        {std::string(252, 'a'), ".txt"},
+        {std::string(300, 'a'), ""},
+        {std::string(1000, 'b') + "fin", ".txt"},
+        // Two-byte letters across the cut: none is split.
+        {"a" +
+                [] {
+                    std::string e;
+                    for (int i = 0; i < 200; ++i)
+                        e += "é";
+                    return e;
+                }(),
+            ".txt"},
+    };
+    for (const auto& [nom, extension] : cas) {
+        const std::string borne = esd::NomBorne(nom, extension);
+        EXPECT_LE(borne.size(), esd::OctetsParNom) << nom;
+        EXPECT_GE(borne.size(), esd::OctetsParNom - 1) << nom;
+        EXPECT_TRUE(borne.ends_with(extension)) << borne;
+        EXPECT_EQ(borne.substr(0, 200), nom.substr(0, 200));
+        EXPECT_TRUE(esd::EstUtf8Valide(borne)) << borne;
+        EXPECT_EQ(esd::NomBorne(nom, extension), borne);
+        // Differing at the end only, beyond what is kept: still two names.
+        EXPECT_NE(esd::NomBorne(nom + "x", extension), borne);
+    }
+}
+
+TEST(Restes, OnlyAbandonedTemporaryFilesAreRemoved)
+{
+    test::DossierTemporaire racine;
+    fs::create_directory(racine / "Toulouse 02");
+    PlanteReste(racine / ".talvorin-Abandn");
+    PlanteReste(racine / "Toulouse 02/.talvorin-Dedans");
+    PlanteReste(racine / ".talvorin-Recent", false);
+    PlanteReste(racine / ".talvorin-Tenu01");
+    PlanteReste(racine / ".talvorin-trop-long");
+    // Held by a program still writing it.
+    const int tenu = ::open((racine / ".talvorin-Tenu01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(tenu, 0);
+    ASSERT_EQ(::flock(tenu, LOCK_EX), 0);
+
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    ASSERT_TRUE(dossier.ouvert());
+    dossier.oteRestes();
+    EXPECT_FALSE(fs::exists(racine / ".talvorin-Abandn"));
+    EXPECT_TRUE(fs::exists(racine / "Toulouse 02/.talvorin-Dedans"));
+    EXPECT_TRUE(fs::exists(racine / ".talvorin-Recent"));
+    EXPECT_TRUE(fs::exists(racine / ".talvorin-Tenu01"));
+    EXPECT_TRUE(fs::exists(racine / ".talvorin-trop-long"));
+    dossier.oteRestes(true);
+    EXPECT_FALSE(fs::exists(racine / "Toulouse 02/.talvorin-Dedans"));
+    ::close(tenu);
+}
+
+TEST(Restes, AReplacementClearsItsFolderAndListingsNeverShowThem)
+{
+    test::DossierTemporaire racine;
+    PlanteReste(racine / ".talvorin-Export");
+    PlanteReste(racine / ".talvorin-Encore", false);
+    ASSERT_EQ(esd::RemplaceFichier(racine / "tableau.csv", "a;b"), esd::ResultatEcriture::Ecrit);
+    EXPECT_FALSE(fs::exists(racine / ".talvorin-Export"));
+    EXPECT_EQ(esd::FichiersDuDossier(racine.chemin().string()), std::vector<std::string>{"tableau.csv"});
+}
+
+TEST(Dossier, AFolderInsideIsNeverReachedThroughALink)
+{
+    test::DossierTemporaire racine;
+    fs::create_directory(racine / "ailleurs");
+    fs::create_directory_symlink(racine / "ailleurs", racine / "lien");
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    ASSERT_TRUE(dossier.ouvert());
+    bool cree = false;
+    EXPECT_FALSE(dossier.sousDossier("lien", cree, erreur).ouvert());
+    EXPECT_EQ(erreur, ELOOP);
+    for (const std::string nom : {"..", "a/b"}) {
+        EXPECT_FALSE(dossier.sousDossier(nom, cree, erreur).ouvert()) << nom;
+        EXPECT_FALSE(cree);
+    }
+    const esd::Dossier nouveau = dossier.sousDossier("Toulouse 02", cree, erreur);
+    EXPECT_TRUE(nouveau.ouvert() && cree);
+    EXPECT_TRUE(dossier.sousDossier("Toulouse 02", cree, erreur).ouvert());
+    EXPECT_FALSE(cree);
+
+    std::string temporaire;
+    ASSERT_EQ(nouveau.ecritTemporaire("réponse", temporaire), 0);
+    EXPECT_TRUE(esd::EstTemporaire(temporaire)) << temporaire;
+    EXPECT_EQ(nouveau.nomme(temporaire, "A.txt"), 0);
+    ASSERT_EQ(nouveau.ecritTemporaire("autre", temporaire), 0);
+    EXPECT_EQ(nouveau.nomme(temporaire, "A.txt"), EEXIST);
+    EXPECT_EQ(test::LitOctets(racine / "Toulouse 02/A.txt"), "réponse");
+    EXPECT_EQ(esd::FichiersDuDossier(racine / "Toulouse 02"), std::vector<std::string>{"A.txt"});
+}
+
+}  // namespace
