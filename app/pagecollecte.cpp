@@ -1,21 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagecollecte.h"
 
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <QThread>
 
 #include "aide.h"
+#include "comptecourrier.h"
 #include "esd/chemins.h"
+#include "esd/fichier.h"
 #include "lignes.h"
 #include "pagedepouillement.h"
 #include "session.h"
 #include "suiviprogression.h"
 #include "workflow/collecte.h"
+#include "workflow/collecte_serveur.h"
 #include "workflow/messages_dossiers_trouves.h"
+#include "workflow/messages_serveur.h"
+
+namespace {
+
+constexpr int HauteurChoix = 24;
+
+}  // namespace
 
 PageCollecte::PageCollecte(Session& session, QWidget* parent)
     : Page(session, QStringLiteral("TabSheetImportation"), parent)
 {
     setupUi(surface());
+    ajouteChoixDeSource();
     AfficheAides({MemoTri1, MemoTri2});
     relie(ButtonCollecterCourrier, &PageCollecte::ButtonCollecterCourrierClick);
     connect(&session, &Session::racinesChoisies, this,
@@ -67,7 +80,74 @@ void PageCollecte::choisitDossierTrouve(int index)
         DirectoryEditACollecter->setDirectory(ComboBoxDossiersTrouves->itemData(index).toString());
 }
 
+// The choice between the folder on the disk and the mail account, and the
+// account's form below the folder's field: one of the two shows.
+void PageCollecte::ajouteChoixDeSource()
+{
+    RadioButtonDossierDisque = new QRadioButton(QStringLiteral("Dossier du dis&que"), surface());
+    RadioButtonDossierDisque->setObjectName(QStringLiteral("RadioButtonDossierDisque"));
+    RadioButtonCompteImap = new QRadioButton(QStringLiteral("Compte de messagerie (&IMAP)"), surface());
+    RadioButtonCompteImap->setObjectName(QStringLiteral("RadioButtonCompteImap"));
+    auto* groupe = new QButtonGroup(this);
+    groupe->addButton(RadioButtonDossierDisque);
+    groupe->addButton(RadioButtonCompteImap);
+    // The choice shares the row of the folder's label, at its right end, so
+    // that the controls below keep their places.
+    auto* choix = new QWidget(surface());
+    choix->setFixedHeight(HauteurChoix);
+    auto* rangee = new QHBoxLayout(choix);
+    rangee->setContentsMargins(28, 0, 0, 0);
+    rangee->addWidget(RadioButtonDossierDisque);
+    rangee->addSpacing(24);
+    rangee->addWidget(RadioButtonCompteImap);
+    rangee->addStretch();
+    compte_ = new CompteCourrier(surface());
+    compte_->setObjectName(QStringLiteral("CompteCourrier"));
+    rangee9->addWidget(choix);
+    disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
+    QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
+    ordre += ComboBoxDossiersTrouves;
+    ordre += compte_->champs();
+    ordre += {ButtonCollecterCourrier, MemoTri1, MemoTri2};
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        setTabOrder(ordre[i - 1], ordre[i]);
+    RadioButtonDossierDisque->setChecked(true);
+    montreSource();
+    connect(RadioButtonCompteImap, &QRadioButton::toggled, this, &PageCollecte::montreSource);
+    connect(&session(), &Session::dossierAppDataFixe, this, [this] {
+        if (compte_->charge(fichierCompte()))
+            RadioButtonCompteImap->setChecked(true);
+    });
+}
+
+void PageCollecte::montreSource()
+{
+    const bool compte = RadioButtonCompteImap->isChecked();
+    Label4->setVisible(!compte);
+    DirectoryEditACollecter->setVisible(!compte);
+    ComboBoxDossiersTrouves->setVisible(!compte);
+    compte_->setVisible(compte);
+}
+
+// Beside the preferences file, which keeps its bytes.
+std::string PageCollecte::fichierCompte() const
+{
+    return esd::JoinsChemin(session().dossierAppData(), "Compte de messagerie.txt");
+}
+
 void PageCollecte::ButtonCollecterCourrierClick()
+{
+    // The source chosen last is the one the next start shows.
+    const bool compte = RadioButtonCompteImap->isChecked();
+    if (compte || esd::FichierExiste(fichierCompte()))
+        (void)compte_->enregistre(fichierCompte(), compte);
+    if (compte)
+        collecteDuCompte();
+    else
+        collecteDuDisque();
+}
+
+void PageCollecte::collecteDuDisque()
 {
     const std::string courrier = DirectoryEditACollecter->directory().toStdString();
     const std::string corrigible = session().dossierCorrigible().toStdString();
@@ -76,6 +156,34 @@ void PageCollecte::ButtonCollecterCourrierClick()
         .execute([&](const workflow::Progression& progression) {
             lignes = workflow::Collecte(courrier, corrigible, progression).lignes;
         });
+    rapporte(lignes);
+}
+
+void PageCollecte::collecteDuCompte()
+{
+    const auto compte = compte_->compte();
+    if (!compte)
+        return rapporte({workflow::messages::CompteIncomplet()});
+    const CompteCourrier::MotDePasse motDePasse = compte_->motDePasse(*compte);
+    if (!motDePasse.motDePasse)
+        return rapporte({motDePasse.erreur});
+    const std::string corrigible = session().dossierCorrigible().toStdString();
+    std::vector<std::string> lignes;
+    SuiviProgression suivi(window(), QStringLiteral("Connexion au serveur…"));
+    const workflow::Progression telechargement = suivi.fonction([](std::size_t faits, std::size_t total) {
+        return QString::fromStdString(workflow::messages::Telechargement(faits, total));
+    });
+    const workflow::Progression collecte
+        = suivi.fonction([](std::size_t, std::size_t) { return QStringLiteral("Collecte du courrier…"); });
+    suivi.execute([&](const workflow::Progression&) {
+        lignes = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, {}, telechargement, collecte)
+                     .lignes;
+    });
+    rapporte(lignes);
+}
+
+void PageCollecte::rapporte(const std::vector<std::string>& lignes)
+{
     emit session().rapport(Lignes(lignes));
     session().montre(PageDepouillement::staticMetaObject);
 }

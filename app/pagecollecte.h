@@ -7,10 +7,14 @@
 #include "ui_pagecollecte.h"
 #include "workflow/dossiers_trouves.h"
 
+#include <string>
+
+class CompteCourrier;
+class QRadioButton;
 class QThread;
 
-// "3. Collecte du courrier": files the replies of a mail folder into the
-// working folder.
+// "3. Collecte du courrier": files the replies of a mail folder, on the disk
+// or in a mail account, into the working folder.
 class PageCollecte : public Page, private Ui_PageCollecte {
     Q_OBJECT
 
@@ -19,6 +23,9 @@ public:
     ~PageCollecte() override;
 
 private:
+    void ajouteChoixDeSource();
+    void montreSource();
+    std::string fichierCompte() const;
     void ButtonCollecterCourrierClick();
     // The mail folders of this computer are looked for when the page first
     // shows, not before: most runs never open it. Counting the messages of
@@ -31,4 +38,12 @@ private:
 
     QThread* recherche_ = nullptr;
     std::vector<workflow::DossierTrouve> trouves_;
+
+    void collecteDuDisque();
+    void collecteDuCompte();
+    void rapporte(const std::vector<std::string>& lignes);
+
+    QRadioButton* RadioButtonDossierDisque;
+    QRadioButton* RadioButtonCompteImap;
+    CompteCourrier* compte_;
 };

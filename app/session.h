@@ -30,7 +30,11 @@ public:
 
     // The configuration folder, ending with a separator.
     const std::string& dossierAppData() const { return dossierAppData_; }
-    void fixeDossierAppData(std::string dossier) { dossierAppData_ = std::move(dossier); }
+    void fixeDossierAppData(std::string dossier)
+    {
+        dossierAppData_ = std::move(dossier);
+        emit dossierAppDataFixe();
+    }
 
     // The working folder as its field on the first page reads now.
     const QString& dossierCorrigible() const { return dossierCorrigible_; }
@@ -65,6 +69,8 @@ signals:
     void lignesDesignees(const QList<int>& lignesTableau);
     // Where the folder browsers of the collection and the tally start.
     void racinesChoisies(const QString& reponses, const QString& corrigible);
+    // The configuration folder is known: pages read their settings from it.
+    void dossierAppDataFixe();
 
 private:
     workflow::TableauDepouillement tableau_;

@@ -49,18 +49,21 @@ SuiviProgression::SuiviProgression(QWidget* fenetre, const QString& libelle)
     connect(this, &SuiviProgression::avance, this, &SuiviProgression::montre);
 }
 
-workflow::Progression SuiviProgression::fonction()
+workflow::Progression SuiviProgression::fonction(std::function<QString(std::size_t, std::size_t)> libelle)
 {
-    return [this](std::size_t faits, std::size_t total) {
+    return [this, libelle](std::size_t faits, std::size_t total) {
         if (!enRoute_.exchange(true))
-            emit avance(static_cast<qsizetype>(faits), static_cast<qsizetype>(total));
+            emit avance(static_cast<qsizetype>(faits), static_cast<qsizetype>(total),
+                libelle ? libelle(faits, total) : QString());
         return !annule_;
     };
 }
 
-void SuiviProgression::montre(qsizetype faits, qsizetype total)
+void SuiviProgression::montre(qsizetype faits, qsizetype total, const QString& libelle)
 {
     enRoute_ = false;
+    if (!libelle.isEmpty())
+        dialogue_.setLabelText(libelle);
     dialogue_.setMaximum(Echelle(total));
     dialogue_.setValue(Echelle(faits));
     if (dialogue_.wasCanceled())

@@ -18,8 +18,9 @@ class SuiviProgression : public QObject {
 public:
     SuiviProgression(QWidget* fenetre, const QString& libelle);
 
-    // For the job to call after each item, from any thread.
-    workflow::Progression fonction();
+    // For the job to call after each item, from any thread; `libelle`, when
+    // given, rewrites the dialog's text at each step from the counts.
+    workflow::Progression fonction(std::function<QString(std::size_t, std::size_t)> libelle = {});
 
     // Runs `travail` in a thread of its own and returns when it has ended,
     // the window painted and the dialog answering meanwhile; an error that
@@ -29,10 +30,10 @@ public:
     void execute(const std::function<void(const workflow::Progression&)>& travail);
 
 signals:
-    void avance(qsizetype faits, qsizetype total);
+    void avance(qsizetype faits, qsizetype total, const QString& libelle);
 
 private:
-    void montre(qsizetype faits, qsizetype total);
+    void montre(qsizetype faits, qsizetype total, const QString& libelle);
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
     QWidget* fenetre_;

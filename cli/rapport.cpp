@@ -12,6 +12,8 @@
 #include "workflow/depouillement.h"
 #include "workflow/resultats.h"
 
+using namespace cli;
+
 int Rapport(const std::string& dossier, const std::string& fichier)
 {
     if (!DossierPresent(dossier))

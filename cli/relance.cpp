@@ -9,6 +9,8 @@
 #include "workflow/interroges.h"
 #include "workflow/messages_resultats.h"
 
+using namespace cli;
+
 int Relance(const std::string& dossier, const std::string& fichierListe)
 {
     if (!DossierPresent(dossier))

@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
         {"GestionnairesTest", test::LanceTestsGestionnaires},
         {"CliFenetreTest", test::LanceTestsCliFenetre},
         {"ResultatsTest", test::LanceTestsResultats},
+        {"CompteCourrierTest", test::LanceTestsCompteCourrier},
     };
     if (argc > 1) {
         if (const auto classe = classes.find(argv[1]); classe != classes.end()) {

@@ -62,6 +62,7 @@ int LanceTestsChamps(int argc, char** argv);
 int LanceTestsGestionnaires(int argc, char** argv);
 int LanceTestsCliFenetre(int argc, char** argv);
 int LanceTestsResultats(int argc, char** argv);
+int LanceTestsCompteCourrier(int argc, char** argv);
 int LanceTestsEcran(int argc, char** argv);
 
 }  // namespace test

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/collecte_serveur.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/affichage.h"
+#include "cli/sorties.h"
+#include "esd/fichier.h"
+#include "esd/terminal.h"
+#include "trousseau/trousseau.h"
+#include "workflow/collecte_serveur.h"
+#include "workflow/messages_serveur.h"
+
+namespace cli {
+
+namespace {
+
+bool EstAdresseServeur(const std::string& argument)
+{
+    return argument.starts_with("imaps://") || argument.starts_with("imap://");
+}
+
+// The keyring's entry, else the environment, else the terminal.
+std::optional<std::string> MotDePasse(const workflow::CompteImap& compte)
+{
+    const trousseau::Lecture lecture = trousseau::LisMotDePasse(workflow::CleDuCompte(compte));
+    if (lecture.etat == trousseau::Etat::Fait)
+        return lecture.motDePasse;
+    if (const char* environnement = std::getenv("TALVORIN_MOT_DE_PASSE"))
+        return std::string(environnement);
+    if (lecture.etat == trousseau::Etat::Indisponible)
+        std::cerr << workflow::messages::TrousseauIndisponible() << '\n';
+    return esd::DemandeSansEcho("Mot de passe de " + workflow::CleDuCompte(compte) + " : ");
+}
+
+struct Arguments {
+    std::string adresse;
+    std::string corrigible;
+    workflow::OptionsServeur options;
+};
+
+std::optional<Arguments> LisArguments(const std::vector<std::string>& arguments)
+{
+    Arguments lus;
+    std::vector<std::string> positionnels;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool avecValeur = argument == "--ca" || argument == "--delai";
+        if (avecValeur && i + 1 >= arguments.size())
+            return std::nullopt;
+        if (argument == "--ca") {
+            lus.options.autorite = arguments[++i];
+        } else if (argument == "--delai") {
+            const std::string& texte = arguments[++i];
+            unsigned secondes = 0;
+            const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), secondes);
+            if (erreur != std::errc() || fin != texte.data() + texte.size() || secondes == 0)
+                return std::nullopt;
+            lus.options.delai = std::chrono::seconds(secondes);
+        } else {
+            positionnels.push_back(argument);
+        }
+    }
+    if (positionnels.size() != 2)
+        return std::nullopt;
+    lus.adresse = positionnels[0];
+    lus.corrigible = positionnels[1];
+    return lus;
+}
+
+int Sortie(workflow::IssueCollecte issue)
+{
+    switch (issue) {
+    case workflow::IssueCollecte::Complete:
+        return SortieReussie;
+    case workflow::IssueCollecte::Partielle:
+        return SortieIncomplete;
+    case workflow::IssueCollecte::Impossible:
+        break;
+    }
+    return SortieErreur;
+}
+
+}  // namespace
+
+const char* const UsageCollecteServeur
+    = "  talvorin-cli collecter [--ca FICHIER] [--delai SECONDES] imaps://UTILISATEUR@SERVEUR[:PORT]/DOSSIER "
+      "DOSSIER_CORRIGIBLE\n"
+      "      Télécharge les nouveaux messages du dossier du serveur (imap:// : STARTTLS), puis les range de même.\n"
+      "      Mot de passe : trousseau, sinon TALVORIN_MOT_DE_PASSE, sinon demandé sans écho.\n";
+
+std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
+{
+    const bool serveur = arguments.size() >= 3 && arguments[0] == "collecter"
+        && std::any_of(arguments.begin() + 1, arguments.end(), EstAdresseServeur);
+    if (!serveur)
+        return std::nullopt;
+    const auto lus = LisArguments(arguments);
+    if (!lus) {
+        std::cerr << "Usage :\n" << UsageCollecteServeur;
+        return SortieUsage;
+    }
+    const auto compte = workflow::CompteDeLAdresse(lus->adresse);
+    if (!compte) {
+        std::cerr << workflow::messages::AdresseServeurInvalide(lus->adresse) << '\n';
+        return SortieErreur;
+    }
+    if (!esd::DossierExiste(lus->corrigible)) {
+        std::cerr << "Le dossier \"" << lus->corrigible << "\" n'existe pas.\n";
+        return SortieErreur;
+    }
+    const auto motDePasse = MotDePasse(*compte);
+    if (!motDePasse) {
+        std::cerr << workflow::messages::SansMotDePasse() << '\n';
+        return SortieErreur;
+    }
+    const auto progression = [](std::size_t faits, std::size_t total) {
+        std::cerr << workflow::messages::Telechargement(faits, total) << '\n';
+        return true;
+    };
+    const workflow::ResultatCollecteServeur resultat
+        = workflow::CollecteServeur(*compte, *motDePasse, lus->corrigible, lus->options, progression);
+    for (const std::string& ligne : resultat.lignes)
+        std::cout << Echappe(ligne) << '\n';
+    return Sortie(resultat.issue);
+}
+
+}  // namespace cli

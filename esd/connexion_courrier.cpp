@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "esd/connexion_courrier.h"
+
+#include <curl/curl.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+namespace esd {
+
+namespace {
+
+CURL* Poignee(void* curl)
+{
+    return static_cast<CURL*>(curl);
+}
+
+// The folder of the system's authorities, searched beside an added one.
+constexpr const char* AutoritesSysteme = "/etc/ssl/certs";
+
+EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return EtatConnexion::Ouverte;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return EtatConnexion::HoteInconnu;
+    case CURLE_COULDNT_CONNECT: {
+        long erreur = 0;
+        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &erreur);
+        return erreur == ECONNREFUSED ? EtatConnexion::Refusee : EtatConnexion::Injoignable;
+    }
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        // An untrusted chain stops the handshake with the authority check's
+        // own code; libcurl checks the name after it, and a mismatch leaves the
+        // code at 0 or at libcurl's "not checked yet", 1.
+        long verification = 0;
+        curl_easy_getinfo(curl, CURLINFO_SSL_VERIFYRESULT, &verification);
+        return verification <= 1 ? EtatConnexion::CertificatAutreNom : EtatConnexion::CertificatNonReconnu;
+    }
+    case CURLE_SSL_CACERT_BADFILE:
+        return EtatConnexion::CertificatNonReconnu;
+    case CURLE_USE_SSL_FAILED:
+        return EtatConnexion::ChiffrementImpossible;
+    case CURLE_LOGIN_DENIED:
+        return EtatConnexion::IdentifiantsRefuses;
+    case CURLE_OPERATION_TIMEDOUT:
+        return EtatConnexion::Silence;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return EtatConnexion::Coupee;
+    default:
+        return EtatConnexion::Echec;
+    }
+}
+
+std::string Url(const ParametresConnexion& parametres)
+{
+    const bool ipv6 = parametres.hote.find(':') != std::string::npos;
+    const std::string hote = ipv6 ? "[" + parametres.hote + "]" : parametres.hote;
+    return (parametres.tlsImplicite ? "imaps://" : "imap://") + hote + ":" + std::to_string(parametres.port) + "/";
+}
+
+// How many of the server's last lines are kept.
+constexpr std::size_t LignesGardees = 8;
+
+// Keeps the server's lines only: what the program sends holds the password.
+int NoteLigneServeur(CURL*, curl_infotype type, char* donnees, std::size_t taille, void* lignesServeur)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    auto& lignes = *static_cast<std::vector<std::string>*>(lignesServeur);
+    if (lignes.size() == LignesGardees)
+        lignes.erase(lignes.begin());
+    std::string& ligne = lignes.emplace_back(donnees, taille);
+    while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r'))
+        ligne.pop_back();
+    return 0;
+}
+
+}  // namespace
+
+ConnexionCourrier::ConnexionCourrier()
+{
+    static std::once_flag initialisation;
+    std::call_once(initialisation, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curl_ = curl_easy_init();
+}
+
+ConnexionCourrier::~ConnexionCourrier()
+{
+    if (curl_)
+        curl_easy_cleanup(Poignee(curl_));
+}
+
+EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
+{
+    CURL* curl = Poignee(curl_);
+    if (!curl)
+        return EtatConnexion::Echec;
+    delai_ = parametres.delai;
+    const std::string url = Url(parametres);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "imap,imaps");
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!parametres.autorite.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, parametres.autorite.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, AutoritesSysteme);
+    }
+    curl_easy_setopt(curl, CURLOPT_USERNAME, parametres.utilisateur.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, parametres.motDePasse.c_str());
+    curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, "AUTH=*");
+    const long delai = static_cast<long>(parametres.delai.count());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, delai);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, delai / 1000));
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, NoteLigneServeur);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &lignesServeur_);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl));
+    // libcurl keeps a copy of the password as long as the handle: none is
+    // needed past the login.
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
+    return etat;
+}
+
+bool ConnexionCourrier::attends(bool lecture)
+{
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(Poignee(curl_), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
+        return false;
+    pollfd attente{socket, static_cast<short>(lecture ? POLLIN : POLLOUT), 0};
+    return ::poll(&attente, 1, static_cast<int>(delai_.count())) > 0;
+}
+
+EtatConnexion ConnexionCourrier::envoie(std::string_view octets)
+{
+    while (!octets.empty()) {
+        std::size_t envoyes = 0;
+        const CURLcode code = curl_easy_send(Poignee(curl_), octets.data(), octets.size(), &envoyes);
+        if (code == CURLE_AGAIN) {
+            if (!attends(false))
+                return EtatConnexion::Silence;
+            continue;
+        }
+        if (code != CURLE_OK)
+            return EtatConnexion::Coupee;
+        octets.remove_prefix(envoyes);
+    }
+    return EtatConnexion::Ouverte;
+}
+
+EtatConnexion ConnexionCourrier::recois(std::string& octets)
+{
+    char bloc[1 << 16];
+    while (true) {
+        std::size_t recus = 0;
+        const CURLcode code = curl_easy_recv(Poignee(curl_), bloc, sizeof bloc, &recus);
+        if (code == CURLE_AGAIN) {
+            if (!attends(true))
+                return EtatConnexion::Silence;
+            continue;
+        }
+        if (code != CURLE_OK || recus == 0)
+            return EtatConnexion::Coupee;
+        octets.append(bloc, recus);
+        return EtatConnexion::Ouverte;
+    }
+}
+
+}  // namespace esd

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A connection to a mail server, opened by libcurl: TCP, TLS (implicit, or
+// STARTTLS that must succeed), the certificate checked against the system's
+// authorities and the host name, and the SASL login. Past that point the
+// caller speaks the protocol itself over envoie() and recois().
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace esd {
+
+enum class EtatConnexion {
+    Ouverte,
+    HoteInconnu,
+    Injoignable,
+    Refusee,
+    CertificatNonReconnu,
+    CertificatAutreNom,
+    // The server cannot, or will not, switch to TLS: nothing is sent in clear.
+    ChiffrementImpossible,
+    IdentifiantsRefuses,
+    Silence,
+    Coupee,
+    Echec,
+};
+
+struct ParametresConnexion {
+    std::string hote;
+    unsigned port = 993;
+    // TLS from the first byte (imaps); else STARTTLS on a plain connection.
+    bool tlsImplicite = true;
+    std::string utilisateur;
+    std::string motDePasse;
+    // One more certificate authority trusted beside the system's, or none.
+    std::string autorite;
+    std::chrono::milliseconds delai{30000};
+};
+
+class ConnexionCourrier {
+public:
+    ConnexionCourrier();
+    ConnexionCourrier(const ConnexionCourrier&) = delete;
+    ConnexionCourrier& operator=(const ConnexionCourrier&) = delete;
+    ~ConnexionCourrier();
+
+    EtatConnexion ouvre(const ParametresConnexion& parametres);
+    // The server's last lines of the login, where its reason for a refusal
+    // is; never a line the program sent.
+    const std::vector<std::string>& lignesServeur() const { return lignesServeur_; }
+
+    EtatConnexion envoie(std::string_view octets);
+    // Appends what the server sent, waiting for it at most the delay.
+    EtatConnexion recois(std::string& octets);
+
+private:
+    bool attends(bool lecture);
+
+    void* curl_ = nullptr;
+    std::vector<std::string> lignesServeur_;
+    std::chrono::milliseconds delai_{30000};
+};
+
+}  // namespace esd

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Page 3's mail account form: the source choice, the providers, and the
+// settings kept from one start to the next without the password.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "outils.h"
+#include "tdirectoryedit.h"
+#include "tform1.h"
+
+namespace {
+
+template <class Type = QWidget> Type* C(const TForm1& Form1, const char* nom)
+{
+    return test::Controle<Type>(Form1, nom);
+}
+
+void Choisit(QComboBox* liste, const QString& texte)
+{
+    const int index = liste->findText(texte, Qt::MatchStartsWith);
+    QVERIFY(index >= 0);
+    liste->setCurrentIndex(index);
+    emit liste->activated(index);
+}
+
+}  // namespace
+
+class CompteCourrierTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sourceChoiceShowsTheFolderFieldOrTheAccountForm();
+    void providerFillsServerAndPortAndSecurityMovesTheUsualPort();
+    void settingsComeBackWithoutThePasswordAndPreferencesUntouched();
+};
+
+void CompteCourrierTest::sourceChoiceShowsTheFolderFieldOrTheAccountForm()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    Form1.PageControlPrincipal->setCurrentWidget(C(Form1, "TabSheetImportation"));
+    QVERIFY(C<QRadioButton>(Form1, "RadioButtonDossierDisque")->isChecked());
+    QVERIFY(C(Form1, "DirectoryEditACollecter")->isVisible());
+    QVERIFY(!C(Form1, "CompteCourrier")->isVisible());
+
+    C<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    QVERIFY(!C(Form1, "DirectoryEditACollecter")->isVisible());
+    QVERIFY(C(Form1, "CompteCourrier")->isVisible());
+    QVERIFY(C(Form1, "ButtonCollecterCourrier")->isVisible());
+
+    C<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
+    QVERIFY(C(Form1, "DirectoryEditACollecter")->isVisible());
+    QVERIFY(!C(Form1, "CompteCourrier")->isVisible());
+}
+
+void CompteCourrierTest::providerFillsServerAndPortAndSecurityMovesTheUsualPort()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    auto* serveur = C<QLineEdit>(Form1, "EditServeur");
+    auto* port = C<QSpinBox>(Form1, "SpinBoxPort");
+    auto* securite = C<QComboBox>(Form1, "ComboBoxSecurite");
+
+    Choisit(C<QComboBox>(Form1, "ComboBoxFournisseur"), QStringLiteral("Orange"));
+    QCOMPARE(serveur->text(), QStringLiteral("imap.orange.fr"));
+    QCOMPARE(port->value(), 993);
+    Choisit(securite, QStringLiteral("STARTTLS"));
+    QCOMPARE(port->value(), 143);
+    // The user may overwrite what the provider gave; a port of their own stays.
+    serveur->setText(QStringLiteral("mail.asso.fr"));
+    port->setValue(1143);
+    Choisit(securite, QStringLiteral("SSL/TLS"));
+    QCOMPARE(port->value(), 1143);
+    Choisit(C<QComboBox>(Form1, "ComboBoxFournisseur"), QStringLiteral("La Poste"));
+    QCOMPARE(serveur->text(), QStringLiteral("imap.laposte.net"));
+    QCOMPARE(securite->currentIndex(), 0);
+    QCOMPARE(port->value(), 993);
+}
+
+// The collection is refused by the closed port of the loopback: it still
+// saves the settings, tells why on page 4, and says there is no keyring
+// (this test runs without a D-Bus session).
+void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouched()
+{
+    test::DonneesUtilisateur donnees;
+    const test::DossierTemporaire corrigible;
+    const QString motDePasse = QStringLiteral("s3cret-Qui-Reste");
+    std::string preferences;
+    {
+        TForm1 Form1;
+        preferences = Form1.dossierAppData() + "Préférences.txt";
+        test::EcritOctets(preferences, "/srv/reponses\n/srv/corrigible\n");
+        C<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")->setDirectory(test::Texte(corrigible.chemin().string()));
+        C<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+        C<QLineEdit>(Form1, "EditServeur")->setText(QStringLiteral("127.0.0.1"));
+        C<QSpinBox>(Form1, "SpinBoxPort")->setValue(1);
+        Choisit(C<QComboBox>(Form1, "ComboBoxSecurite"), QStringLiteral("STARTTLS"));
+        C<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne@exemple.fr"));
+        C<QLineEdit>(Form1, "EditMotDePasse")->setText(motDePasse);
+        C<QCheckBox>(Form1, "CheckBoxMemoriser")->setChecked(true);
+        C<QComboBox>(Form1, "ComboBoxDossier")->setCurrentText(QStringLiteral("Réponses/2026"));
+        C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+
+        QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetDepouillement"));
+        const QString rapport = C<QPlainTextEdit>(Form1, "MemoDepouillement")->toPlainText();
+        QVERIFY2(rapport.contains(QStringLiteral("127.0.0.1")), qPrintable(rapport));
+        QVERIFY(!rapport.contains(motDePasse));
+        QVERIFY(!C<QLabel>(Form1, "LabelTrousseau")->isHidden());
+        QVERIFY(!C<QCheckBox>(Form1, "CheckBoxMemoriser")->isEnabled());
+    }
+    const std::string compte
+        = test::LitOctets(std::filesystem::path(preferences).parent_path() / "Compte de messagerie.txt");
+    QVERIFY(compte.find("127.0.0.1") != std::string::npos);
+    QVERIFY(compte.find(motDePasse.toStdString()) == std::string::npos);
+    QCOMPARE(test::LitOctets(preferences), std::string("/srv/reponses\n/srv/corrigible\n"));
+
+    TForm1 Form1;
+    QVERIFY(C<QRadioButton>(Form1, "RadioButtonCompteImap")->isChecked());
+    QCOMPARE(C<QLineEdit>(Form1, "EditServeur")->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(C<QSpinBox>(Form1, "SpinBoxPort")->value(), 1);
+    QCOMPARE(C<QComboBox>(Form1, "ComboBoxSecurite")->currentIndex(), 1);
+    QCOMPARE(C<QLineEdit>(Form1, "EditUtilisateur")->text(), QStringLiteral("jeanne@exemple.fr"));
+    QCOMPARE(C<QComboBox>(Form1, "ComboBoxDossier")->currentText(), QStringLiteral("Réponses/2026"));
+    QCOMPARE(C<QLineEdit>(Form1, "EditMotDePasse")->text(), QString());
+
+    // Back to the disk: the next start shows the source used last.
+    C<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
+    C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    TForm1 suivante;
+    QVERIFY(C<QRadioButton>(suivante, "RadioButtonDossierDisque")->isChecked());
+    QCOMPARE(C<QLineEdit>(suivante, "EditServeur")->text(), QStringLiteral("127.0.0.1"));
+}
+
+namespace test {
+
+int LanceTestsCompteCourrier(int argc, char** argv)
+{
+    CompteCourrierTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+}  // namespace test
+
+#include "compte_courrier_test.moc"

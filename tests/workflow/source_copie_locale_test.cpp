@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/dossier_temporaire.h"
+#include "workflow/copie_locale.h"
+#include "workflow/source_copie_locale.h"
+
+namespace {
+
+const workflow::CompteImap Compte{"imap.exemple.fr", 993, true, "jeanne", "R\xc3\xa9ponses"};
+
+// UIDs whose names do not sort as numbers ("10" < "100" < "9"), a message of
+// the state whose file is gone, and a file written but not yet recorded (a
+// download cut between the two).
+TEST(SourceCopieLocale, GivesTheRecordedMessagesInUidOrderKeyedByUid)
+{
+    test::DossierTemporaire donnees;
+    workflow::CopieLocale copie(donnees.chemin().string(), Compte);
+    ASSERT_TRUE(copie.prepare());
+    for (const std::uint32_t uid : {9u, 10u, 100u, 101u})
+        ASSERT_TRUE(copie.garde(uid, "Subject: " + std::to_string(uid) + "\r\n\r\n-|oui|-\r\n"));
+    ASSERT_TRUE(copie.enregistre({7, {9, 10, 42, 100}}));
+
+    const workflow::SourceCopieLocale source(copie, Compte.dossier);
+    EXPECT_EQ(source.etat().genre, workflow::EtatSource::Genre::Lue);
+    std::vector<std::string> cles;
+    std::vector<std::string> noms;
+    for (const auto& message : source.messages()) {
+        cles.push_back(message.cle);
+        noms.push_back(message.nom);
+    }
+    EXPECT_EQ(cles, (std::vector<std::string>{"9", "10", "42", "100"}));
+    EXPECT_EQ(noms, (std::vector<std::string>{"cur/9.eml", "cur/10.eml", "cur/42.eml", "cur/100.eml"}));
+    EXPECT_EQ(source.lis(1), "Subject: 10\r\n\r\n-|oui|-\r\n");
+    EXPECT_EQ(source.lis(2), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(copie.dossier()) / noms[3]));
+}
+
+TEST(SourceCopieLocale, EmptyCopySaysTheFolderHasNoMessage)
+{
+    test::DossierTemporaire donnees;
+    workflow::CopieLocale copie(donnees.chemin().string(), Compte);
+    ASSERT_TRUE(copie.prepare());
+    const workflow::SourceCopieLocale source(copie, Compte.dossier);
+    EXPECT_EQ(source.etat().genre, workflow::EtatSource::Genre::SansMessage);
+    EXPECT_NE(source.etat().explication.find("R\xc3\xa9ponses"), std::string::npos);
+    EXPECT_TRUE(source.messages().empty());
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Passwords of mail accounts in the desktop's keyring (Secret Service, through
+// QtKeychain), for the window and talvorin-cli alike: nowhere else, never in a
+// file, a log or a command line.
+
+#include <string>
+
+namespace trousseau {
+
+enum class Etat {
+    Fait,
+    // No entry for this account.
+    Absent,
+    // No keyring on this session (no D-Bus session, no Secret Service), or it
+    // refused: the caller asks for the password each time.
+    Indisponible,
+};
+
+struct Lecture {
+    Etat etat = Etat::Absent;
+    std::string motDePasse;
+};
+
+// `compte` is the account's key (USER@HOST:PORT).
+Lecture LisMotDePasse(const std::string& compte);
+Etat EnregistreMotDePasse(const std::string& compte, const std::string& motDePasse);
+Etat EffaceMotDePasse(const std::string& compte);
+
+}  // namespace trousseau

@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "workflow/collecte_serveur.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+#include "esd/synchronisation.h"
+#include "workflow/collecte.h"
+#include "workflow/copie_locale.h"
+#include "workflow/messages_serveur.h"
+#include "workflow/session_imap.h"
+#include "workflow/source_copie_locale.h"
+
+namespace workflow {
+
+namespace {
+
+// Enough to keep the connection busy, few enough for the progress to move.
+constexpr std::size_t MessagesParLot = 250;
+constexpr std::size_t LotsEnVol = 2;
+
+esd::ParametresConnexion Parametres(
+    const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
+{
+    return {
+        compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite, options.delai};
+}
+
+// The session's failure in one sentence.
+std::string ErreurDeSession(const SessionImap& session, const CompteImap& compte, const OptionsServeur& options)
+{
+    switch (session.erreur()) {
+    case ErreurImap::Aucune:
+        break;
+    case ErreurImap::Connexion:
+        return messages::ErreurConnexion(session.etatConnexion(), compte.hote, compte.port, session.raison(),
+            std::chrono::duration_cast<std::chrono::seconds>(options.delai));
+    case ErreurImap::DossierAbsent:
+        return messages::DossierServeurAbsent(compte.dossier);
+    case ErreurImap::BoiteIndisponible:
+        return messages::BoiteIndisponible(compte.dossier, session.raison());
+    case ErreurImap::ReponseMalformee:
+        return messages::ReponseNonConforme(compte.hote);
+    case ErreurImap::Refus:
+        return messages::RefusDuServeur(compte.hote, session.raison());
+    }
+    return {};
+}
+
+class Telechargement {
+public:
+    Telechargement(SessionImap& session, CopieLocale& copie, const std::string& hote, std::vector<std::string>& lignes)
+        : session_(session), copie_(copie), hote_(hote), lignes_(lignes)
+    {
+    }
+
+    // Downloads what the copy lacks; false when the download stopped short.
+    bool execute(const std::string& nomServeur, const Progression& progression)
+    {
+        EtatCopie etat = copie_.etat();
+        EtatDossierImap dossier;
+        if (!session_.examine(nomServeur, etat.dernier() + 1, dossier))
+            return false;
+        if (!copie_.prepare())
+            return nonGardee();
+        if (etat.uidValidity != dossier.uidValidity) {
+            // Other messages under the same UIDs: the folder is fetched anew.
+            if (etat.uidValidity != 0 && !(copie_.metDeCote(etat.uidValidity) && copie_.prepare()))
+                return nonGardee();
+            etat = {dossier.uidValidity, {}};
+            if (!copie_.enregistre(etat))
+                return nonGardee();
+            dossier = {};
+            if (!session_.examine(nomServeur, 1, dossier))
+                return false;
+        }
+        nouveaux_ = aTelecharger(dossier, etat.dernier());
+        const auto lots = Lots(nouveaux_);
+        // The next batch is asked for before this one is read: the server
+        // never waits for the program to write a batch.
+        std::deque<std::string> demandes;
+        for (std::size_t i = 0; i < std::min(LotsEnVol, lots.size()); ++i)
+            demandes.push_back(session_.demande(lots[i]));
+        for (std::size_t i = 0; i < lots.size(); ++i) {
+            const bool complet = telechargeLot(demandes.front(), lots[i], etat);
+            demandes.pop_front();
+            if (!complet)
+                return false;
+            if (progression && !progression(suivant_, nouveaux_.size())) {
+                lignes_.push_back(messages::TelechargementInterrompu(suivant_, nouveaux_.size()));
+                annule_ = true;
+                return true;
+            }
+            if (i + LotsEnVol < lots.size())
+                demandes.push_back(session_.demande(lots[i + LotsEnVol]));
+        }
+        return true;
+    }
+
+    bool partiel() const { return partiel_ || annule_; }
+    bool annule() const { return annule_; }
+
+private:
+    // The new messages in UID order; those too large stay on the server.
+    std::vector<std::uint32_t> aTelecharger(const EtatDossierImap& dossier, std::uint32_t dernier)
+    {
+        std::vector<std::uint32_t> uids;
+        for (const auto& [uid, taille] : dossier.messages) {
+            if (uid <= dernier)
+                continue;
+            if (taille > TailleMaxMessageImap) {
+                lignes_.push_back(messages::MessageTropGrand(uid, taille, TailleMaxMessageImap));
+                partiel_ = true;
+                continue;
+            }
+            uids.push_back(uid);
+        }
+        return uids;
+    }
+
+    static std::vector<std::vector<std::uint32_t>> Lots(const std::vector<std::uint32_t>& uids)
+    {
+        std::vector<std::vector<std::uint32_t>> lots;
+        for (std::size_t debut = 0; debut < uids.size(); debut += MessagesParLot)
+            lots.emplace_back(uids.begin() + static_cast<std::ptrdiff_t>(debut),
+                uids.begin() + static_cast<std::ptrdiff_t>(std::min(uids.size(), debut + MessagesParLot)));
+        return lots;
+    }
+
+    // The server may answer batches in flight together: a message is kept
+    // whichever answer brings it.
+    bool telechargeLot(const std::string& demande, const std::vector<std::uint32_t>& lot, EtatCopie& etat)
+    {
+        const bool recu = session_.recoit(demande, [&](std::uint32_t uid, const std::string& octets) {
+            if (copie_.garde(uid, octets)) {
+                gardes_.insert(uid);
+            } else {
+                nonGardes_.insert(uid);
+                lignes_.push_back(messages::MessageNonGarde(uid, copie_.dossier()));
+            }
+        });
+        // The state names messages already on the disk, and none past one
+        // missing: that one is asked for again next time.
+        while (suivant_ < nouveaux_.size() && gardes_.contains(nouveaux_[suivant_]))
+            etat.uids.push_back(nouveaux_[suivant_++]);
+        if (!esd::SynchroniseDisque(copie_.dossier()) || !copie_.enregistre(etat))
+            return nonGardee();
+        const auto absents = std::count_if(lot.begin(), lot.end(),
+            [&](std::uint32_t uid) { return !gardes_.contains(uid) && !nonGardes_.contains(uid); });
+        if (recu && absents > 0)
+            lignes_.push_back(messages::MessagesNonEnvoyes(hote_, static_cast<std::size_t>(absents)));
+        if (absents > 0 || !nonGardes_.empty())
+            partiel_ = true;
+        return recu && absents == 0 && nonGardes_.empty();
+    }
+
+    bool nonGardee()
+    {
+        lignes_.push_back(messages::CopieLocaleImpossible(copie_.dossier()));
+        partiel_ = true;
+        return false;
+    }
+
+    SessionImap& session_;
+    CopieLocale& copie_;
+    const std::string& hote_;
+    std::vector<std::string>& lignes_;
+    std::vector<std::uint32_t> nouveaux_;
+    // Where the messages recorded in the state end among the new ones.
+    std::size_t suivant_ = 0;
+    std::unordered_set<std::uint32_t> gardes_;
+    std::unordered_set<std::uint32_t> nonGardes_;
+    bool partiel_ = false;
+    bool annule_ = false;
+};
+
+ResultatCollecteServeur Impossible(std::string ligne)
+{
+    return {IssueCollecte::Impossible, {std::move(ligne)}};
+}
+
+}  // namespace
+
+ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
+    const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement,
+    const Progression& collecte)
+{
+    if (dossierCorrigible.empty())
+        return {IssueCollecte::Impossible, Collecte({}, dossierCorrigible).lignes};
+    const std::string donnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
+    if (donnees.empty())
+        return Impossible(messages::SansDossierDeDonnees());
+    CopieLocale copie(donnees, compte);
+
+    SessionImap session;
+    if (session.ouvre(Parametres(compte, motDePasse, options)) != esd::EtatConnexion::Ouverte)
+        return Impossible(ErreurDeSession(session, compte, options));
+    const std::string nomServeur = session.nomServeur(compte.dossier);
+    if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
+        return Impossible(messages::DossierServeurAbsent(compte.dossier));
+
+    ResultatCollecteServeur resultat;
+    Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
+    const std::size_t avant = copie.etat().uids.size();
+    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, telechargement);
+    if (!complet && session.erreur() != ErreurImap::Aucune) {
+        resultat.lignes.push_back(ErreurDeSession(session, compte, options));
+        // Nothing downloaded before the failure and nothing earlier to collect.
+        if (copie.etat().uids.size() == avant && avant == 0)
+            return {IssueCollecte::Impossible, std::move(resultat.lignes)};
+    }
+    session.termine();
+    if (!complet || telecharge.partiel())
+        resultat.issue = IssueCollecte::Partielle;
+    // Stopped by the user: the messages downloaded are filed next time.
+    if (telecharge.annule())
+        return resultat;
+    ResultatCollecte rangement = Collecte(SourceCopieLocale(copie, compte.dossier), dossierCorrigible, collecte);
+    for (std::string& ligne : rangement.lignes)
+        resultat.lignes.push_back(std::move(ligne));
+    if (rangement.comptes.impossible)
+        resultat.issue = IssueCollecte::Impossible;
+    else if (rangement.comptes.echecs() > 0)
+        resultat.issue = IssueCollecte::Partielle;
+    return resultat;
+}
+
+DossiersDuCompte ListeDossiersDuCompte(
+    const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
+{
+    SessionImap session;
+    DossiersDuCompte liste;
+    if (session.ouvre(Parametres(compte, motDePasse, options)) == esd::EtatConnexion::Ouverte)
+        for (DossierImap& dossier : session.dossiers())
+            liste.noms.push_back(std::move(dossier.nom));
+    liste.erreur = ErreurDeSession(session, compte, options);
+    session.termine();
+    return liste;
+}
+
+}  // namespace workflow

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Collection from a folder of a mail account: the new messages are
+// downloaded, read-only, into the account's local copy, then the messages of
+// that copy are filed as those of any mail folder on disk are.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "workflow/compte_imap.h"
+#include "workflow/progression.h"
+
+namespace workflow {
+
+struct OptionsServeur {
+    // One more certificate authority trusted, for a server of one's own.
+    std::string autorite;
+    // How long the server may stay silent.
+    std::chrono::milliseconds delai{30000};
+    // Where the local copies live; empty for the user's data folder.
+    std::string dossierDonnees;
+};
+
+enum class IssueCollecte {
+    Complete,
+    // Something was left for a later collection: a message too large or not
+    // kept, a connection cut, a download stopped.
+    Partielle,
+    // Nothing could be done.
+    Impossible,
+};
+
+struct ResultatCollecteServeur {
+    IssueCollecte issue = IssueCollecte::Complete;
+    // The download's lines, then the collection's.
+    std::vector<std::string> lignes;
+};
+
+ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
+    const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement = {},
+    const Progression& collecte = {});
+
+struct DossiersDuCompte {
+    // Sub-folders joined by "/", as the user reads them.
+    std::vector<std::string> noms;
+    // Why there is no list, in one sentence; empty when there is one.
+    std::string erreur;
+};
+
+DossiersDuCompte ListeDossiersDuCompte(
+    const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options);
+
+}  // namespace workflow

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A mail account on an IMAP server and one of its folders, as the user names
+// them: imaps://USER@HOST[:PORT]/FOLDER (TLS from the start, port 993 by
+// default) or imap://… (STARTTLS, port 143 by default).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace workflow {
+
+struct CompteImap {
+    std::string hote;
+    unsigned port = 993;
+    bool tlsImplicite = true;
+    std::string utilisateur;
+    // Sub-folders joined by "/", in UTF-8 as the user reads them.
+    std::string dossier = "INBOX";
+};
+
+// Nothing for an address that is not of that form, whose host is not a host
+// name or an address, or whose user or folder holds control characters or
+// invalid UTF-8 once percent-decoded.
+std::optional<CompteImap> CompteDeLAdresse(std::string_view adresse);
+
+// USER@HOST:PORT: the account's key in the keyring and its local copy's name.
+std::string CleDuCompte(const CompteImap& compte);
+
+}  // namespace workflow

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The sentences of a collection from a mail server and of the keyring.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "esd/connexion_courrier.h"
+
+namespace workflow::messages {
+
+std::string Telechargement(std::size_t faits, std::size_t total);
+std::string TelechargementInterrompu(std::size_t faits, std::size_t total);
+
+std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, unsigned port, const std::string& raison,
+    std::chrono::seconds delai);
+std::string DossierServeurAbsent(const std::string& dossier);
+std::string DossierServeurVide(const std::string& dossier);
+std::string BoiteIndisponible(const std::string& dossier, const std::string& raison);
+std::string RefusDuServeur(const std::string& hote, const std::string& raison);
+std::string ReponseNonConforme(const std::string& hote);
+std::string ConnexionCoupee(const std::string& hote);
+std::string MessagesNonEnvoyes(const std::string& hote, std::size_t nombre);
+std::string CopieLocaleImpossible(const std::string& dossier);
+std::string SansDossierDeDonnees();
+
+// A report line: the message stays on the server.
+std::string MessageTropGrand(std::uint32_t uid, std::uint64_t taille, std::uint64_t limite);
+std::string MessageNonGarde(std::uint32_t uid, const std::string& dossier);
+
+std::string AdresseServeurInvalide(const std::string& adresse);
+std::string SansMotDePasse();
+std::string TrousseauIndisponible();
+// The window's form.
+std::string CompteIncomplet();
+std::string MotDePasseASaisir();
+
+}  // namespace workflow::messages
