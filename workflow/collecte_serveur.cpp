@@ -187,7 +187,7 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
     const Progression& collecte)
 {
     if (dossierCorrigible.empty())
-        return {IssueCollecte::Impossible, Collecte({}, dossierCorrigible).lignes};
+        return {IssueCollecte::Impossible, Collecte(std::string(), dossierCorrigible).lignes};
     const std::string donnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
     if (donnees.empty())
         return Impossible(messages::SansDossierDeDonnees());
