@@ -112,6 +112,9 @@ void PageResultats::calcule()
             *erreur = e.what();
         }
     });
+    // Owned by the page, so that a computation still running when the window
+    // closes is waited for and then freed with it.
+    calcul_->setParent(this);
     connect(calcul_, &QThread::finished, this, [this, resultats, erreur] {
         calcul_->deleteLater();
         calcul_ = nullptr;
