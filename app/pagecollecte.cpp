@@ -176,7 +176,8 @@ void PageCollecte::collecteDuCompte()
     const workflow::Progression collecte
         = suivi.fonction([](std::size_t, std::size_t) { return QStringLiteral("Collecte du courrier…"); });
     suivi.execute([&](const workflow::Progression&) {
-        lignes = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, {}, telechargement, collecte)
+        lignes = workflow::CollecteServeur(
+            *compte, *motDePasse.motDePasse, corrigible, compte_->options(), telechargement, collecte)
                      .lignes;
     });
     rapporte(lignes);

@@ -41,7 +41,7 @@ EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
         return verification <= 1 ? EtatConnexion::CertificatAutreNom : EtatConnexion::CertificatNonReconnu;
     }
     case CURLE_SSL_CACERT_BADFILE:
-        return EtatConnexion::CertificatNonReconnu;
+        return EtatConnexion::AutoriteIllisible;
     case CURLE_USE_SSL_FAILED:
         return EtatConnexion::ChiffrementImpossible;
     case CURLE_LOGIN_DENIED:

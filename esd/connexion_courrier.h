@@ -19,6 +19,8 @@ enum class EtatConnexion {
     Refusee,
     CertificatNonReconnu,
     CertificatAutreNom,
+    // The authority added beside the system's cannot be read as one.
+    AutoriteIllisible,
     // The server cannot, or will not, switch to TLS: nothing is sent in clear.
     ChiffrementImpossible,
     IdentifiantsRefuses,
