@@ -10,8 +10,9 @@
 #include "workflow/progression.h"
 
 // The progress of a long job, told to the user in a window-modal dialog that
-// appears only when the job lasts more than half a second; its "Annuler"
-// button stops the job after the item in hand.
+// appears only when the job lasts more than half a second, whether or not it
+// has counted anything by then; its "Annuler" button stops the job after the
+// item in hand.
 class SuiviProgression : public QObject {
     Q_OBJECT
 
