@@ -5,9 +5,11 @@
 #include <deque>
 #include <unordered_set>
 
+#include "esd/casse.h"
 #include "esd/synchronisation.h"
 #include "workflow/collecte.h"
 #include "workflow/copie_locale.h"
+#include "workflow/listing.h"
 #include "workflow/messages_serveur.h"
 #include "workflow/session_imap.h"
 #include "workflow/source_copie_locale.h"
@@ -234,6 +236,11 @@ DossiersDuCompte ListeDossiersDuCompte(
     if (session.ouvre(Parametres(compte, motDePasse, options)) == esd::EtatConnexion::Ouverte)
         for (DossierImap& dossier : session.dossiers())
             liste.noms.push_back(std::move(dossier.nom));
+    // As a mail program shows them: the inbox first, then by name, each
+    // sub-folder after its parent; servers list them in any order.
+    TrieNoms(liste.noms);
+    std::stable_partition(
+        liste.noms.begin(), liste.noms.end(), [](const std::string& nom) { return esd::EgalSansCasse(nom, "INBOX"); });
     liste.erreur = ErreurDeSession(session, compte, options);
     session.termine();
     return liste;

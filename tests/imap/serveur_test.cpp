@@ -164,8 +164,11 @@ TEST_F(ServeurImap, ListsFoldersAsTheUserNamesThem)
 {
     const auto liste = workflow::ListeDossiersDuCompte(Compte("INBOX"), "secret-de-test", options_);
     EXPECT_EQ(liste.erreur, "");
-    for (const std::string attendu : {"INBOX", "R\xc3\xa9ponses", "R\xc3\xa9ponses/2024", "Volume"})
-        EXPECT_NE(std::find(liste.noms.begin(), liste.noms.end(), attendu), liste.noms.end()) << attendu;
+    // The inbox first, then by name as a mail program shows them (Dovecot
+    // lists them in the order of its storage).
+    EXPECT_EQ(liste.noms,
+        (std::vector<std::string>{
+            "INBOX", "Ajouts", "R\xc3\xa9ponses", "R\xc3\xa9ponses/2024", "Validite", "Vide", "Volume"}));
 }
 
 struct CasDossier {
