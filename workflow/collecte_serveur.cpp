@@ -21,6 +21,11 @@ namespace {
 // Enough to keep the connection busy, few enough for the progress to move.
 constexpr std::size_t MessagesParLot = 250;
 constexpr std::size_t LotsEnVol = 2;
+// The disk is synced and the state written every few batches, after the last
+// one and whenever the download stops: a sync flushes the whole file system,
+// other programs' writes too, and the messages not recorded yet are fetched
+// again next time.
+constexpr std::size_t LotsParSynchronisation = 4;
 
 esd::ParametresConnexion Parametres(
     const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
@@ -85,14 +90,15 @@ public:
         for (std::size_t i = 0; i < std::min(LotsEnVol, lots.size()); ++i)
             demandes.push_back(session_.demande(lots[i]));
         for (std::size_t i = 0; i < lots.size(); ++i) {
-            const bool complet = telechargeLot(demandes.front(), lots[i], etat);
+            const bool consigne = i + 1 == lots.size() || (i + 1) % LotsParSynchronisation == 0;
+            const bool complet = telechargeLot(demandes.front(), lots[i], etat, consigne);
             demandes.pop_front();
             if (!complet)
                 return false;
             if (progression && !progression(suivant_, nouveaux_.size())) {
                 lignes_.push_back(messages::TelechargementInterrompu(suivant_, nouveaux_.size()));
                 annule_ = true;
-                return true;
+                return consigne || consigneEtat(etat);
             }
             if (i + LotsEnVol < lots.size())
                 demandes.push_back(session_.demande(lots[i + LotsEnVol]));
@@ -131,8 +137,10 @@ private:
     }
 
     // The server may answer batches in flight together: a message is kept
-    // whichever answer brings it.
-    bool telechargeLot(const std::string& demande, const std::vector<std::uint32_t>& lot, EtatCopie& etat)
+    // whichever answer brings it. `consigne`: whether the state is written
+    // after this batch, as it is after any batch that ends short.
+    bool telechargeLot(
+        const std::string& demande, const std::vector<std::uint32_t>& lot, EtatCopie& etat, bool consigne)
     {
         const bool recu = session_.recoit(demande, [&](std::uint32_t uid, const std::string& octets) {
             if (copie_.garde(uid, octets)) {
@@ -146,15 +154,24 @@ private:
         // missing: that one is asked for again next time.
         while (suivant_ < nouveaux_.size() && gardes_.contains(nouveaux_[suivant_]))
             etat.uids.push_back(nouveaux_[suivant_++]);
-        if (!esd::SynchroniseDisque(copie_.dossier()) || !copie_.enregistre(etat))
-            return nonGardee();
         const auto absents = std::count_if(lot.begin(), lot.end(),
             [&](std::uint32_t uid) { return !gardes_.contains(uid) && !nonGardes_.contains(uid); });
         if (recu && absents > 0)
             lignes_.push_back(messages::MessagesNonEnvoyes(hote_, static_cast<std::size_t>(absents)));
         if (absents > 0 || !nonGardes_.empty())
             partiel_ = true;
-        return recu && absents == 0 && nonGardes_.empty();
+        const bool complet = recu && absents == 0 && nonGardes_.empty();
+        if ((consigne || !complet) && !consigneEtat(etat))
+            return false;
+        return complet;
+    }
+
+    // The messages kept so far are made lasting, then recorded.
+    bool consigneEtat(const EtatCopie& etat)
+    {
+        if (!esd::SynchroniseDisque(copie_.dossier()) || !copie_.enregistre(etat))
+            return nonGardee();
+        return true;
     }
 
     bool nonGardee()

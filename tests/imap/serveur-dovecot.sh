@@ -103,11 +103,8 @@ ssl_cert = <$dossier/serveur.crt
 ssl_key = <$dossier/serveur.key
 disable_plaintext_auth = yes
 auth_mechanisms = plain login
-# A refused password is told at once, not after the usual two seconds, and
-# the tests' own wrong passwords earn 127.0.0.1 no growing penalty (which
-# would outlast their short delays when they run side by side).
+# A refused password is told at once, not after the usual two seconds.
 auth_failure_delay = 0
-login_trusted_networks = 127.0.0.1/32
 default_internal_user = $utilisateur
 default_internal_group = $(id -gn "$utilisateur")
 default_login_user = $utilisateur
