@@ -190,10 +190,12 @@ void CompteCourrier::ButtonListerDossiersClick()
         return;
     }
     workflow::DossiersDuCompte dossiers;
-    SuiviProgression(window(), QStringLiteral("Liste des dossiers du compte…"))
-        .execute([&](const workflow::Progression&) {
-            dossiers = workflow::ListeDossiersDuCompte(*compte, *motDePasse.motDePasse, options());
-        });
+    SuiviProgression suivi(window(), QStringLiteral("Liste des dossiers du compte…"));
+    workflow::OptionsServeur options = this->options();
+    options.continuer = suivi.continuer();
+    suivi.execute([&](const workflow::Progression&) {
+        dossiers = workflow::ListeDossiersDuCompte(*compte, *motDePasse.motDePasse, options);
+    });
     LabelDossiers->setText(QString::fromStdString(dossiers.erreur));
     if (!dossiers.erreur.empty())
         return;

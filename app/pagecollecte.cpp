@@ -175,10 +175,12 @@ void PageCollecte::collecteDuCompte()
     });
     const workflow::Progression collecte
         = suivi.fonction([](std::size_t, std::size_t) { return QStringLiteral("Collecte du courrier…"); });
+    workflow::OptionsServeur options = compte_->options();
+    options.continuer = suivi.continuer();
     suivi.execute([&](const workflow::Progression&) {
-        lignes = workflow::CollecteServeur(
-            *compte, *motDePasse.motDePasse, corrigible, compte_->options(), telechargement, collecte)
-                     .lignes;
+        lignes
+            = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, options, telechargement, collecte)
+                  .lignes;
     });
     rapporte(lignes);
 }

@@ -60,6 +60,11 @@ workflow::Progression SuiviProgression::fonction(std::function<QString(std::size
     };
 }
 
+std::function<bool()> SuiviProgression::continuer() const
+{
+    return [this] { return !annule_; };
+}
+
 void SuiviProgression::montre(qsizetype faits, qsizetype total, const QString& libelle)
 {
     enRoute_ = false;

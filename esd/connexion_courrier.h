@@ -6,6 +6,7 @@
 // caller speaks the protocol itself over envoie() and recois().
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ enum class EtatConnexion {
     ChiffrementImpossible,
     IdentifiantsRefuses,
     Silence,
+    // The user stopped the wait.
+    Interrompue,
     Coupee,
     Echec,
 };
@@ -39,6 +42,9 @@ struct ParametresConnexion {
     // One more certificate authority trusted beside the system's, or none.
     std::string autorite;
     std::chrono::milliseconds delai{30000};
+    // Asked while waiting for the server, a few times a second: false stops
+    // the wait. Empty: the wait goes on up to the delay.
+    std::function<bool()> continuer;
 };
 
 class ConnexionCourrier {
@@ -58,11 +64,13 @@ public:
     EtatConnexion recois(std::string& octets);
 
 private:
-    bool attends(bool lecture);
+    // Ouverte once the socket is ready, else why not.
+    EtatConnexion attends(bool lecture);
 
     void* curl_ = nullptr;
     std::vector<std::string> lignesServeur_;
     std::chrono::milliseconds delai_{30000};
+    std::function<bool()> continuer_;
 };
 
 }  // namespace esd

@@ -30,8 +30,8 @@ constexpr std::size_t LotsParSynchronisation = 4;
 esd::ParametresConnexion Parametres(
     const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
 {
-    return {
-        compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite, options.delai};
+    return {compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite,
+        options.delai, options.continuer};
 }
 
 // The session's failure in one sentence.
@@ -233,7 +233,7 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
     if (!complet || telecharge.partiel())
         resultat.issue = IssueCollecte::Partielle;
     // Stopped by the user: the messages downloaded are filed next time.
-    if (telecharge.annule())
+    if (telecharge.annule() || session.etatConnexion() == esd::EtatConnexion::Interrompue)
         return resultat;
     ResultatCollecte rangement = Collecte(SourceCopieLocale(copie, compte.dossier), dossierCorrigible, collecte);
     for (std::string& ligne : rangement.lignes)

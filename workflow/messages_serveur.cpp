@@ -67,6 +67,8 @@ std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, un
     case esd::EtatConnexion::Silence:
         return serveur + " ne répond pas (aucune réponse en " + std::to_string(delai.count())
             + " s) ; réessayez plus tard" + MessagesGardes;
+    case esd::EtatConnexion::Interrompue:
+        return "La connexion au serveur " + Guillemets(hote) + " a été interrompue à votre demande" + MessagesGardes;
     case esd::EtatConnexion::Coupee:
         return ConnexionCoupee(hote);
     case esd::EtatConnexion::Echec:

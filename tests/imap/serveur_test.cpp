@@ -354,6 +354,29 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
             esd::EtatConnexion::Silence, "", "secret-de-test", std::chrono::seconds(2)}),
     test::NomDuCas<CasErreur>);
 
+// "Annuler" while a server keeps silent stops the wait at once, not at the
+// end of the delay, for the folder list and for the collection alike.
+TEST_F(ServeurImap, UserStopsTheWaitForASilentServer)
+{
+    ServeurMuet muet;
+    const workflow::CompteImap compte = SurLePort("127.0.0.1", muet.port());
+    options_.delai = std::chrono::seconds(60);
+    const std::string attendue = workflow::messages::ErreurConnexion(
+        esd::EtatConnexion::Interrompue, compte.hote, compte.port, "", std::chrono::seconds(60));
+    for (int essai = 0; essai < 2; ++essai) {
+        const auto debut = std::chrono::steady_clock::now();
+        options_.continuer = [&] { return std::chrono::steady_clock::now() - debut < std::chrono::milliseconds(300); };
+        if (essai == 0) {
+            EXPECT_EQ(workflow::ListeDossiersDuCompte(compte, "secret-de-test", options_).erreur, attendue);
+        } else {
+            const auto resultat = workflow::CollecteServeur(compte, "secret-de-test", corrigible_, options_);
+            EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
+            EXPECT_EQ(resultat.lignes, std::vector<std::string>{attendue});
+        }
+    }
+    EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
+}
+
 // The exit status of talvorin-cli and what it printed, standard error included.
 std::pair<int, std::string> LanceCli(const std::string& arguments)
 {
