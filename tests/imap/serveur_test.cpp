@@ -165,8 +165,11 @@ TEST_F(ServeurImap, ListsFoldersAsTheUserNamesThem)
     const auto liste = workflow::ListeDossiersDuCompte(Compte("INBOX"), "secret-de-test", options_);
     EXPECT_EQ(liste.erreur, "");
     // The inbox first, then by name as a mail program shows them (Dovecot
-    // lists them in the order of its storage).
-    EXPECT_EQ(liste.noms,
+    // lists them in the order of its storage). Another test adds a folder of
+    // its own for a moment.
+    std::vector<std::string> noms = liste.noms;
+    std::erase(noms, "Illisible");
+    EXPECT_EQ(noms,
         (std::vector<std::string>{
             "INBOX", "Ajouts", "R\xc3\xa9ponses", "R\xc3\xa9ponses/2024", "Validite", "Vide", "Volume"}));
 }
@@ -414,6 +417,23 @@ TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
 
     EXPECT_EQ(LanceCli("collecter --ca" + std::string(" ") + adresse).first, 2);
     EXPECT_EQ(LanceCli("collecter imaps://localhost/INBOX " + corrigible_).first, 1);
+}
+
+// Dovecot answers "NO [SERVERBUG] Internal error occurred" for a folder it
+// cannot read: the folder exists, and the server's words say what failed.
+TEST_F(ServeurImap, AFolderTheServerCannotReadIsNotSaidMissing)
+{
+    const fs::path illisible = serveur_.dossier + "/courrier/jeanne/Illisible";
+    for (const char* sous : {"cur", "new", "tmp"})
+        fs::create_directories(illisible / sous);
+    fs::permissions(illisible / "cur", fs::perms::none);
+    const auto resultat = Collecte(Compte("Illisible"));
+    fs::remove_all(illisible);
+    EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
+    ASSERT_EQ(resultat.lignes.size(), 1u);
+    EXPECT_TRUE(resultat.lignes[0].starts_with(
+        "Le serveur \xc2\xab localhost \xc2\xbb a refus\xc3\xa9 la demande (\xc2\xab Internal error occurred."))
+        << resultat.lignes[0];
 }
 
 TEST_F(ServeurImap, MissingFolderIsSaid)
