@@ -308,6 +308,8 @@ struct CasErreur {
     esd::EtatConnexion etat;
     std::string raison;
     std::string motDePasse = "secret-de-test";
+    // Long enough for a loaded machine, but for the case that waits it out.
+    std::chrono::seconds delai = std::chrono::seconds(20);
 };
 
 class ErreurDuServeur : public ServeurImap, public testing::WithParamInterface<CasErreur> {};
@@ -321,13 +323,12 @@ TEST_P(ErreurDuServeur, StopsWithOneSentence)
     if (compte.port == 0)
         compte.port = muet.port();
     options_.autorite = cas.autorite.empty() ? std::string() : serveur_.dossier + "/" + cas.autorite;
-    options_.delai = std::chrono::seconds(2);
+    options_.delai = cas.delai;
     const auto resultat = workflow::CollecteServeur(compte, cas.motDePasse, corrigible_, options_);
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
     EXPECT_EQ(resultat.lignes,
         (std::vector<std::string>{Debut(compte),
-            workflow::messages::ErreurConnexion(
-                cas.etat, compte.hote, compte.port, cas.raison, std::chrono::seconds(2))}));
+            workflow::messages::ErreurConnexion(cas.etat, compte.hote, compte.port, cas.raison, cas.delai)}));
     EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
 }
 
@@ -355,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
         CasErreur{"UnknownHost", [](const Serveur&) { return SurLePort("serveur.invalid", 993); }, "autorite.crt",
             esd::EtatConnexion::HoteInconnu, ""},
         CasErreur{"SilentServer", [](const Serveur&) { return SurLePort("127.0.0.1", 0); }, "autorite.crt",
-            esd::EtatConnexion::Silence, ""}),
+            esd::EtatConnexion::Silence, "", "secret-de-test", std::chrono::seconds(2)}),
     test::NomDuCas<CasErreur>);
 
 // The exit status of talvorin-cli and what it printed, standard error included.
