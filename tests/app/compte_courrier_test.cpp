@@ -138,6 +138,14 @@ void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouch
         QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetDepouillement"));
         const QString rapport = C<QPlainTextEdit>(Form1, "MemoDepouillement")->toPlainText();
         QVERIFY2(rapport.contains(QStringLiteral("127.0.0.1")), qPrintable(rapport));
+        // The account's folder and the working folder are named before why
+        // nothing was collected.
+        const QStringList lignes = test::LignesMemo(C<QPlainTextEdit>(Form1, "MemoDepouillement"));
+        QCOMPARE(lignes.value(lignes.size() - 2),
+            QStringLiteral("Collecte du dossier « Réponses/2026 » du compte « jeanne@exemple.fr@127.0.0.1:1 » dans « ")
+                + test::Texte(corrigible.chemin().string()) + QStringLiteral(" » :"));
+        QVERIFY2(lignes.last().startsWith(QStringLiteral("Le serveur « 127.0.0.1 » refuse la connexion")),
+            qPrintable(lignes.last()));
         QVERIFY(!rapport.contains(motDePasse));
         QVERIFY(!C<QLabel>(Form1, "LabelTrousseau")->isHidden());
         QVERIFY(!C<QCheckBox>(Form1, "CheckBoxMemoriser")->isEnabled());
@@ -212,12 +220,16 @@ void CompteCourrierTest::listsAndCollectsFromTheTestServerOnceItsAuthorityIsName
         C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
         QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetDepouillement"));
         // The report of a disk folder, the file named as the local copy names it.
+        const QString dossierCorrigible = test::Texte(corrigible.chemin().string());
         const QStringList attendues{
-            QStringLiteral("Dossier créé: \"%1/Toulouse 02\".").arg(test::Texte(corrigible.chemin().string())),
+            QStringLiteral("Collecte du dossier « Réponses/2024 » du compte « jeanne@localhost:%1 » dans « %2 » :")
+                .arg(port)
+                .arg(dossierCorrigible),
+            QStringLiteral("Dossier créé: \"%1/Toulouse 02\".").arg(dossierCorrigible),
             QStringLiteral("2 courriel(s) collecté(s)."),
             QStringLiteral("« cur/3.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté."),
-            QStringLiteral("Bilan : 3 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 0 déjà classée(s), 1 sans "
-                           "réponse classée."),
+            QStringLiteral("Bilan : 3 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant) ; 1 "
+                           "laissé(s) de côté."),
         };
         QCOMPARE(LignesAjoutees(Form1, avant), attendues);
     }

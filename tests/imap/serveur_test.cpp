@@ -23,6 +23,7 @@
 #include "support/nom_du_cas.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
+#include "workflow/messages.h"
 #include "workflow/messages_serveur.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,12 @@ protected:
         return workflow::CollecteServeur(compte, "secret-de-test", corrigible_, options_, telechargement);
     }
 
+    // The line that opens the lines of a collection from this account's folder.
+    std::string Debut(const workflow::CompteImap& compte) const
+    {
+        return workflow::messages::DebutCollecteServeur(compte.dossier, workflow::CleDuCompte(compte), corrigible_);
+    }
+
     std::string DossierCopie(const std::string& dossier, unsigned port = 0) const
     {
         return temporaire_
@@ -187,15 +194,20 @@ class CollecteDuServeur : public ServeurImap, public testing::WithParamInterface
 // The server holds the replies of tests/cli/courrier in each of these folders.
 TEST_P(CollecteDuServeur, FilesTheSameAnswersAsTheFolderOnDiskAndMarksNothingRead)
 {
-    const auto resultat = Collecte(Compte(GetParam().dossier, GetParam().starttls));
+    const auto compte = Compte(GetParam().dossier, GetParam().starttls);
+    const auto resultat = Collecte(compte);
     EXPECT_EQ(resultat.issue, IssueCollecte::Complete);
 
     const std::string surDisque = temporaire_ / "SurDisque";
     fs::create_directory(surDisque);
-    workflow::Collecte(test::Fixture("cli/courrier"), surDisque);
+    const auto disque = workflow::Collecte(test::Fixture("cli/courrier"), surDisque);
     const auto attendu = Contenu(surDisque);
     ASSERT_FALSE(attendu.empty());
     EXPECT_EQ(Contenu(corrigible_), attendu);
+    // The same account of the messages, the account's folder named first.
+    ASSERT_FALSE(resultat.lignes.empty());
+    EXPECT_EQ(resultat.lignes.front(), Debut(compte));
+    EXPECT_EQ(resultat.lignes.back(), disque.lignes.back());
 
     const std::string flags
         = Commande("curl -s --cacert " + options_.autorite + " -u jeanne:secret-de-test 'imaps://localhost:"
@@ -282,8 +294,9 @@ TEST_F(ServeurImap, ServerStoppedMidDownloadLeavesOnlyCompleteMessages)
     EXPECT_EQ(resultat.issue, IssueCollecte::Partielle);
     // Stopped, the server either cuts the connection or ends the demand
     // without the rest: either way it is said first.
-    ASSERT_FALSE(resultat.lignes.empty());
-    const std::string& premiere = resultat.lignes.front();
+    ASSERT_GE(resultat.lignes.size(), 2u);
+    EXPECT_EQ(resultat.lignes.front(), Debut(compte));
+    const std::string& premiere = resultat.lignes[1];
     EXPECT_TRUE(premiere == workflow::messages::ConnexionCoupee("localhost")
         || premiere.starts_with("Le serveur \xc2\xab localhost \xc2\xbb n'a pas envoy\xc3\xa9 "))
         << premiere;
@@ -301,9 +314,8 @@ struct CasErreur {
     esd::EtatConnexion etat;
     std::string raison;
     std::string motDePasse = "secret-de-test";
-    // Short only where the server is silent: Dovecot makes a second wrong
-    // password from the same address wait two seconds or more.
-    std::chrono::seconds delai{20};
+    // Long enough for a loaded machine, but for the case that waits it out.
+    std::chrono::seconds delai = std::chrono::seconds(20);
 };
 
 class ErreurDuServeur : public ServeurImap, public testing::WithParamInterface<CasErreur> {};
@@ -321,8 +333,8 @@ TEST_P(ErreurDuServeur, StopsWithOneSentence)
     const auto resultat = workflow::CollecteServeur(compte, cas.motDePasse, corrigible_, options_);
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
     EXPECT_EQ(resultat.lignes,
-        std::vector<std::string>{
-            workflow::messages::ErreurConnexion(cas.etat, compte.hote, compte.port, cas.raison, cas.delai)});
+        (std::vector<std::string>{Debut(compte),
+            workflow::messages::ErreurConnexion(cas.etat, compte.hote, compte.port, cas.raison, cas.delai)}));
     EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
 }
 
@@ -374,7 +386,7 @@ TEST_F(ServeurImap, UserStopsTheWaitForASilentServer)
         } else {
             const auto resultat = workflow::CollecteServeur(compte, "secret-de-test", corrigible_, options_);
             EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
-            EXPECT_EQ(resultat.lignes, std::vector<std::string>{attendue});
+            EXPECT_EQ(resultat.lignes, (std::vector<std::string>{Debut(compte), attendue}));
         }
     }
     EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
@@ -430,17 +442,19 @@ TEST_F(ServeurImap, AFolderTheServerCannotReadIsNotSaidMissing)
     const auto resultat = Collecte(Compte("Illisible"));
     fs::remove_all(illisible);
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
-    ASSERT_EQ(resultat.lignes.size(), 1u);
-    EXPECT_TRUE(resultat.lignes[0].starts_with(
+    ASSERT_EQ(resultat.lignes.size(), 2u);
+    EXPECT_TRUE(resultat.lignes[1].starts_with(
         "Le serveur \xc2\xab localhost \xc2\xbb a refus\xc3\xa9 la demande (\xc2\xab Internal error occurred."))
-        << resultat.lignes[0];
+        << resultat.lignes[1];
 }
 
 TEST_F(ServeurImap, MissingFolderIsSaid)
 {
     const auto resultat = Collecte(Compte("Inexistant/Sous"));
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
-    EXPECT_EQ(resultat.lignes, std::vector<std::string>{workflow::messages::DossierServeurAbsent("Inexistant/Sous")});
+    EXPECT_EQ(resultat.lignes,
+        (std::vector<std::string>{
+            Debut(Compte("Inexistant/Sous")), workflow::messages::DossierServeurAbsent("Inexistant/Sous")}));
 }
 
 }  // namespace
