@@ -199,6 +199,7 @@ void CompteCourrier::ButtonListerDossiersClick()
     LabelDossiers->setText(QString::fromStdString(dossiers.erreur));
     if (!dossiers.erreur.empty())
         return;
+    emit compteVerifie();
     const QString choisi = ComboBoxDossier->currentText();
     ComboBoxDossier->clear();
     for (const std::string& nom : dossiers.noms)

@@ -46,6 +46,10 @@ public:
     // True when the file says page 3 collects from this account.
     bool charge(const std::string& fichier);
 
+signals:
+    // The server listed the account's folders: the settings are right.
+    void compteVerifie();
+
 private:
     void FournisseurChoisi(int index);
     void SecuriteChoisie(int index);

@@ -115,6 +115,9 @@ void PageCollecte::ajouteChoixDeSource()
     RadioButtonDossierDisque->setChecked(true);
     montreSource();
     connect(RadioButtonCompteImap, &QRadioButton::toggled, this, &PageCollecte::montreSource);
+    // As a mail program keeps an account once it has reached it.
+    connect(
+        compte_, &CompteCourrier::compteVerifie, this, [this] { (void)compte_->enregistre(fichierCompte(), true); });
     connect(&session(), &Session::dossierAppDataFixe, this, [this] {
         if (compte_->charge(fichierCompte()))
             RadioButtonCompteImap->setChecked(true);

@@ -214,6 +214,9 @@ void CompteCourrierTest::listsAndCollectsFromTheTestServerOnceItsAuthorityIsName
             {QStringLiteral("INBOX"), QStringLiteral("Réponses"), QStringLiteral("Réponses/2024")})
             QVERIFY2(dossiers->findText(nom) >= 0, qPrintable(nom));
         QCOMPARE(dossiers->currentText(), QStringLiteral("INBOX"));
+        // Reached, the account is kept at once, its authority with it.
+        const std::string reglages = test::LitOctets(Form1.dossierAppData() + "Compte de messagerie.txt");
+        QVERIFY2(reglages.find("autorite=" + autorite.toStdString() + "\n") != std::string::npos, reglages.c_str());
         Choisit(dossiers, QStringLiteral("Réponses/2024"));
 
         const qsizetype avant = test::LignesMemo(C<QPlainTextEdit>(Form1, "MemoDepouillement")).size();
