@@ -175,12 +175,41 @@ private:
     bool annule_ = false;
 };
 
-ResultatCollecteServeur Impossible(std::string ligne)
-{
-    return {IssueCollecte::Impossible, {std::move(ligne)}};
-}
-
 }  // namespace
+
+CopieDuCompte TelechargeDossier(
+    const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options, const Progression& progression)
+{
+    CopieDuCompte resultat;
+    resultat.dossierDonnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
+    if (resultat.dossierDonnees.empty())
+        return {IssueCollecte::Impossible, false, {messages::SansDossierDeDonnees()}, {}};
+    CopieLocale copie(resultat.dossierDonnees, compte);
+
+    SessionImap session;
+    if (session.ouvre(Parametres(compte, motDePasse, options)) != esd::EtatConnexion::Ouverte)
+        return {IssueCollecte::Impossible, false, {ErreurDeSession(session, compte, options)}, {}};
+    const std::string nomServeur = session.nomServeur(compte.dossier);
+    if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
+        return {IssueCollecte::Impossible, false, {messages::DossierServeurAbsent(compte.dossier)}, {}};
+
+    Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
+    const std::size_t avant = copie.etat().uids.size();
+    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, progression);
+    if (!complet && session.erreur() != ErreurImap::Aucune) {
+        resultat.lignes.push_back(ErreurDeSession(session, compte, options));
+        // Nothing downloaded before the failure and nothing earlier to read.
+        if (copie.etat().uids.size() == avant && avant == 0) {
+            resultat.issue = IssueCollecte::Impossible;
+            return resultat;
+        }
+    }
+    session.termine();
+    if (!complet || telecharge.partiel())
+        resultat.issue = IssueCollecte::Partielle;
+    resultat.annulee = telecharge.annule();
+    return resultat;
+}
 
 ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
     const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement,
@@ -188,35 +217,13 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
 {
     if (dossierCorrigible.empty())
         return {IssueCollecte::Impossible, Collecte(std::string(), dossierCorrigible).lignes};
-    const std::string donnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
-    if (donnees.empty())
-        return Impossible(messages::SansDossierDeDonnees());
-    CopieLocale copie(donnees, compte);
-
-    SessionImap session;
-    if (session.ouvre(Parametres(compte, motDePasse, options)) != esd::EtatConnexion::Ouverte)
-        return Impossible(ErreurDeSession(session, compte, options));
-    const std::string nomServeur = session.nomServeur(compte.dossier);
-    if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
-        return Impossible(messages::DossierServeurAbsent(compte.dossier));
-
-    ResultatCollecteServeur resultat;
-    Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
-    const std::size_t avant = copie.etat().uids.size();
-    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, telechargement);
-    if (!complet && session.erreur() != ErreurImap::Aucune) {
-        resultat.lignes.push_back(ErreurDeSession(session, compte, options));
-        // Nothing downloaded before the failure and nothing earlier to collect.
-        if (copie.etat().uids.size() == avant && avant == 0)
-            return {IssueCollecte::Impossible, std::move(resultat.lignes)};
-    }
-    session.termine();
-    if (!complet || telecharge.partiel())
-        resultat.issue = IssueCollecte::Partielle;
+    CopieDuCompte copie = TelechargeDossier(compte, motDePasse, options, telechargement);
+    ResultatCollecteServeur resultat{copie.issue, std::move(copie.lignes)};
     // Stopped by the user: the messages downloaded are filed next time.
-    if (telecharge.annule())
+    if (resultat.issue == IssueCollecte::Impossible || copie.annulee)
         return resultat;
-    ResultatCollecte rangement = Collecte(SourceCopieLocale(copie, compte.dossier), dossierCorrigible, collecte);
+    ResultatCollecte rangement = Collecte(
+        SourceCopieLocale(CopieLocale(copie.dossierDonnees, compte), compte.dossier), dossierCorrigible, collecte);
     for (std::string& ligne : rangement.lignes)
         resultat.lignes.push_back(std::move(ligne));
     if (rangement.comptes.impossible)
