@@ -43,18 +43,19 @@ std::string Usage()
         usage += "        " + std::to_string(workflow::IndexFormat(format.format)) + "  ";
         usage.append(format.libelle).append("\n");
     }
-    usage += "  talvorin-cli synthese DOSSIER_REFERENCE\n"
-             "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
-             "  talvorin-cli relance DOSSIER_REFERENCE LISTE\n"
-             "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire, ou dossier de courrier\n"
-             "      où le dernier message du questionnaire envoyé est pris) comme personnes\n"
-             "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
-             "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
-             "      Enregistre le rapport des résultats (PDF, A4).\n"
-             "  talvorin-cli --help\n"
-             "      Affiche cette aide.\n"
-             "  talvorin-cli --version\n"
-             "      Affiche la version.\n";
+    usage
+        += "  talvorin-cli synthese DOSSIER_REFERENCE\n"
+           "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
+           "  talvorin-cli relance DOSSIER_REFERENCE LISTE\n"
+           "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire, ou dossier de courrier\n"
+           "      où le dernier message du questionnaire envoyé est pris) comme personnes\n"
+           "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
+           "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
+           "      Enregistre le rapport des résultats (PDF, A4).\n"
+           "  talvorin-cli --help\n"
+           "      Affiche cette aide.\n"
+           "  talvorin-cli --version\n"
+           "      Affiche la version.\n";
     return usage;
 }
 

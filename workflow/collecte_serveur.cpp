@@ -177,8 +177,8 @@ private:
 
 }  // namespace
 
-CopieDuCompte TelechargeDossier(
-    const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options, const Progression& progression)
+CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression)
 {
     CopieDuCompte resultat;
     resultat.dossierDonnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;

@@ -50,8 +50,8 @@ struct CopieDuCompte {
 // Downloads, read-only, the messages of the account's folder that its local
 // copy lacks. Unless the issue is Impossible, the copy holds what it can be
 // read from (SourceCopieLocale), older messages included.
-CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse,
-    const OptionsServeur& options, const Progression& progression = {});
+CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression = {});
 
 ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
     const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement = {},

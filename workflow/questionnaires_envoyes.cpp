@@ -16,7 +16,10 @@ namespace {
 // What a subject begins with when its message answers another one, in the
 // languages of French organisers' mail programs, and the reminders this
 // program writes ("Rappel : …"): none of them is the questionnaire.
-constexpr std::array PrefixesDeSuite{"Re", "R\xc3\xa9" "f", "AW", "SV", "Antw", "Rappel"};
+constexpr std::array PrefixesDeSuite{"Re",
+    "R\xc3\xa9"
+    "f",
+    "AW", "SV", "Antw", "Rappel"};
 
 bool EstUneSuite(std::string_view objet)
 {
@@ -36,7 +39,8 @@ bool EstLaReference(std::string_view champ, std::string_view reference)
 {
     champ = esd::OteBlancsUnicode(champ);
     return !champ.empty()
-        && (esd::EgalSansCasse(champ, reference) || esd::EgalSansCasse(esd::OteCaractIllegaux(std::string(champ)), reference));
+        && (esd::EgalSansCasse(champ, reference)
+            || esd::EgalSansCasse(esd::OteCaractIllegaux(std::string(champ)), reference));
 }
 
 std::optional<QuestionnaireEnvoye> Examine(std::string_view octets, std::string_view reference)
@@ -118,8 +122,10 @@ bool EstDossierDesEnvoyes(std::string_view nom)
         "Envoyes", "Messages envoy\xc3\xa9s", "\xc3\x89l\xc3\xa9ments envoy\xc3\xa9s",
         "\xc3\xa9l\xc3\xa9ments envoy\xc3\xa9s", "Elements envoyes"};
     const std::size_t barre = nom.rfind('/');
-    const std::string_view dernier = esd::OteBlancsUnicode(barre == std::string_view::npos ? nom : nom.substr(barre + 1));
-    return std::any_of(Noms.begin(), Noms.end(), [&](std::string_view connu) { return esd::EgalSansCasse(dernier, connu); });
+    const std::string_view dernier
+        = esd::OteBlancsUnicode(barre == std::string_view::npos ? nom : nom.substr(barre + 1));
+    return std::any_of(
+        Noms.begin(), Noms.end(), [&](std::string_view connu) { return esd::EgalSansCasse(dernier, connu); });
 }
 
 }  // namespace workflow

@@ -53,7 +53,8 @@ TEST_P(QuestionnairesEnvoyesTest, OffersTheQuestionnairesNewestFirstAndLeavesRep
     const auto& renvoye = recherche.trouves[0];
     EXPECT_EQ(renvoye.objet, "Questionnaire de juin");
     EXPECT_EQ(renvoye.interroges.adresses,
-        (Adresses{"zoe@exemple.fr", "luc@exemple.fr", "MARIE.DUPONT@exemple.fr", "anne@exemple.fr", "cache@exemple.fr"}));
+        (Adresses{
+            "zoe@exemple.fr", "luc@exemple.fr", "MARIE.DUPONT@exemple.fr", "anne@exemple.fr", "cache@exemple.fr"}));
     ASSERT_TRUE(renvoye.date);
     EXPECT_EQ(renvoye.date->secondes, 1715675520);
     EXPECT_FALSE(renvoye.date->affichee.empty());
@@ -80,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(Rangements, QuestionnairesEnvoyesTest,
 TEST(QuestionnairesEnvoyes, StopsWhenAskedAndFindsNothingForAnotherReference)
 {
     const workflow::DossierCourrier source(Envoyes);
-    const auto arretee
-        = workflow::QuestionnairesEnvoyes(source, "Toulouse 02", [](std::size_t faits, std::size_t) { return faits < 2; });
+    const auto arretee = workflow::QuestionnairesEnvoyes(
+        source, "Toulouse 02", [](std::size_t faits, std::size_t) { return faits < 2; });
     EXPECT_TRUE(arretee.interrompue);
     EXPECT_EQ(arretee.lus, 2u);
     EXPECT_TRUE(workflow::QuestionnairesEnvoyes(source, "Lyon 03").trouves.empty());
     EXPECT_TRUE(workflow::QuestionnairesEnvoyes(source, "  ").trouves.empty());
-    EXPECT_TRUE(workflow::QuestionnairesEnvoyes(workflow::DossierCourrier(Envoyes + "/absent"), "Toulouse 02")
-                    .trouves.empty());
+    EXPECT_TRUE(
+        workflow::QuestionnairesEnvoyes(workflow::DossierCourrier(Envoyes + "/absent"), "Toulouse 02").trouves.empty());
     EXPECT_FALSE(workflow::EstDossierDeCourrier(Envoyes + "/1-questionnaire.eml"));
 }
 
