@@ -24,6 +24,8 @@
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
 #include "workflow/messages_serveur.h"
+#include "workflow/questionnaires_envoyes.h"
+#include "workflow/source_copie_locale.h"
 
 namespace fs = std::filesystem;
 
@@ -202,6 +204,34 @@ INSTANTIATE_TEST_SUITE_P(Cas, CollecteDuServeur,
     testing::Values(CasDossier{"AccentedFolderOverTls", "R\xc3\xa9ponses", "R%26AOk-ponses", false},
         CasDossier{"SubFolderOverStarttls", "R\xc3\xa9ponses/2024", "R%26AOk-ponses/2024", true}),
     test::NomDuCas<CasDossier>);
+
+// The people asked come from the account's folder of sent messages,
+// downloaded into its local copy and read there; nothing is filed as an
+// answer and nothing changes on the server.
+TEST_F(ServeurImap, QuestionnaireIsFoundInTheSentFolderOfTheAccount)
+{
+    const auto liste = workflow::ListeDossiersDuCompte(Compte("INBOX"), "secret-de-test", options_);
+    const auto envoyes = std::find_if(liste.noms.begin(), liste.noms.end(), workflow::EstDossierDesEnvoyes);
+    ASSERT_NE(envoyes, liste.noms.end());
+    const workflow::CompteImap compte = Compte(*envoyes);
+    const auto copie = workflow::TelechargeDossier(compte, "secret-de-test", options_);
+    EXPECT_EQ(copie.issue, IssueCollecte::Complete);
+    EXPECT_EQ(MessagesCopies("Sent"), NombreDeFichiers(test::Fixture("workflow/interroges/envoyes")) - 1);
+
+    const workflow::SourceCopieLocale source(workflow::CopieLocale(copie.dossierDonnees, compte), compte.dossier);
+    const auto recherche = workflow::QuestionnairesEnvoyes(source, "Toulouse 02");
+    ASSERT_EQ(recherche.trouves.size(), 3u);
+    EXPECT_EQ(recherche.trouves[0].objet, "Questionnaire de juin");
+    EXPECT_EQ(recherche.trouves[0].interroges.adresses.size(), 5u);
+    EXPECT_EQ(recherche.trouves[1].objet, "S\xc3\xa9jour Toulouse 02");
+    EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
+
+    const std::string flags
+        = Commande("curl -s --cacert " + options_.autorite + " -u jeanne:secret-de-test 'imaps://localhost:"
+            + std::to_string(serveur_.imaps) + "/Sent' -X 'UID FETCH 1:* FLAGS'");
+    EXPECT_NE(flags.find("FETCH"), std::string::npos) << flags;
+    EXPECT_EQ(flags.find("\\Seen"), std::string::npos) << flags;
+}
 
 TEST_F(ServeurImap, FetchesOnlyNewMessagesAndNothingWhenNothingIsNew)
 {
