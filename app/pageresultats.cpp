@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "choixquestionnaire.h"
+#include "comptecourrier.h"
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
 #include "pagetableau.h"
@@ -74,6 +76,7 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     });
     relie(ButtonGarderAdresses, &PageResultats::ButtonGarderAdressesClick);
     relie(ButtonChoisirListe, &PageResultats::ButtonChoisirListeClick);
+    relie(ButtonChoisirMessage, &PageResultats::ButtonChoisirMessageClick);
     relie(ButtonCopierAdresses, &PageResultats::ButtonCopierAdressesClick);
     relie(ButtonEcrireRappel, &PageResultats::ButtonEcrireRappelClick);
     relie(ButtonExporterRapport, &PageResultats::ButtonExporterRapportClick);
@@ -136,6 +139,7 @@ void PageResultats::affiche(std::shared_ptr<const workflow::Resultats> resultats
     ListeQuestions->clear();
     ButtonGarderAdresses->setEnabled(resultats_ != nullptr);
     ButtonChoisirListe->setEnabled(resultats_ != nullptr);
+    ButtonChoisirMessage->setEnabled(resultats_ != nullptr);
     ButtonExporterRapport->setEnabled(resultats_ != nullptr);
     if (!resultats_) {
         LabelResume->setText(QString::fromUtf8(workflow::messages::SansTableau));
@@ -290,6 +294,21 @@ void PageResultats::ButtonChoisirListeClick()
     garde(liste);
     if (liste.adresses.empty())
         throw std::runtime_error(workflow::messages::ListeSansAdresse(fichier.toStdString()));
+}
+
+// The dialog is window-modal and left to itself: the list is kept once the
+// user picked a message.
+void PageResultats::ButtonChoisirMessageClick()
+{
+    auto* choix = new ChoixQuestionnaire(
+        resultats_->reference, CompteCourrier::FichierReglages(session().dossierAppData()), window());
+    choix->setAttribute(Qt::WA_DeleteOnClose);
+    connect(choix, &QDialog::accepted, this, [this, choix] {
+        const workflow::ListeInterroges liste = choix->interroges();
+        if (!RapporteErreurs(window(), [&] { garde(liste); }))
+            signaleEchec();
+    });
+    choix->open();
 }
 
 void PageResultats::ButtonCopierAdressesClick()

@@ -135,6 +135,15 @@ inline std::string RechercheDesQuestionnaires(std::size_t lus, std::size_t total
     return "Recherche du questionnaire : " + std::to_string(lus) + " / " + std::to_string(total) + " messages";
 }
 inline constexpr const char* SansDate = "(sans date)";
+inline std::string ExplicationChoixQuestionnaire(std::string_view reference)
+{
+    return "Choisissez le dossier où votre messagerie garde les messages envoyés, sur ce disque ou dans votre compte "
+           "de messagerie : Talvorin y cherche le questionnaire « "
+        + std::string(reference)
+        + " » tel que vous l'avez envoyé, et en prend les destinataires (À, Cc, Cci) comme personnes interrogées.";
+}
+inline constexpr const char* DossierDesEnvoyesVide
+    = "Choisissez d'abord le dossier de vos messages envoyés (par exemple « Envoyés » ou « Sent »).";
 
 // Someone who answered without being on the list of people asked.
 inline std::string HorsListe(std::string_view expediteur)

@@ -102,16 +102,15 @@ RechercheQuestionnaires QuestionnairesEnvoyes(
     reference = esd::OteBlancsUnicode(reference);
     if (reference.empty() || source.etat().genre != EtatSource::Genre::Lue)
         return recherche;
-    const std::size_t total = source.messages().size();
+    recherche.total = source.messages().size();
     ParcoursEnOrdre<std::optional<QuestionnaireEnvoye>>(
         source, [&](std::size_t i) { return ExamineSur(source, i, reference); },
         [&](std::size_t, std::optional<QuestionnaireEnvoye>&& envoye) {
             if (envoye)
                 recherche.trouves.push_back(std::move(*envoye));
             ++recherche.lus;
-            return !progression || progression(recherche.lus, total);
+            return !progression || progression(recherche.lus, recherche.total);
         });
-    recherche.interrompue = recherche.lus < total;
     std::sort(recherche.trouves.begin(), recherche.trouves.end(), PlusRecent);
     return recherche;
 }

@@ -30,7 +30,10 @@ struct RechercheQuestionnaires {
     // Newest first; those without a date last, the latest in the folder first.
     std::vector<QuestionnaireEnvoye> trouves;
     std::size_t lus = 0;
-    bool interrompue = false;
+    // The messages of the folder.
+    std::size_t total = 0;
+
+    bool interrompue() const { return lus < total; }
 };
 
 // The messages of `source` that look like the questionnaire of `reference`

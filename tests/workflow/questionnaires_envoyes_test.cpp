@@ -46,7 +46,7 @@ TEST_P(QuestionnairesEnvoyesTest, OffersTheQuestionnairesNewestFirstAndLeavesRep
     });
     EXPECT_EQ(recherche.lus, source.messages().size());
     EXPECT_EQ(vus.back(), source.messages().size());
-    EXPECT_FALSE(recherche.interrompue);
+    EXPECT_FALSE(recherche.interrompue());
 
     // The one sent again under a subject of its own is known by its first field.
     ASSERT_EQ(recherche.trouves.size(), 3u);
@@ -83,7 +83,7 @@ TEST(QuestionnairesEnvoyes, StopsWhenAskedAndFindsNothingForAnotherReference)
     const workflow::DossierCourrier source(Envoyes);
     const auto arretee = workflow::QuestionnairesEnvoyes(
         source, "Toulouse 02", [](std::size_t faits, std::size_t) { return faits < 2; });
-    EXPECT_TRUE(arretee.interrompue);
+    EXPECT_TRUE(arretee.interrompue());
     EXPECT_EQ(arretee.lus, 2u);
     EXPECT_TRUE(workflow::QuestionnairesEnvoyes(source, "Lyon 03").trouves.empty());
     EXPECT_TRUE(workflow::QuestionnairesEnvoyes(source, "  ").trouves.empty());
