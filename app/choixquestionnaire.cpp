@@ -26,8 +26,12 @@ ChoixQuestionnaire::ChoixQuestionnaire(const std::string& reference, const std::
     setupUi(this);
     LabelExplication->setText(Texte(workflow::messages::ExplicationChoixQuestionnaire(reference)));
     ComboBoxDossiersTrouves->prefereLesEnvoyes();
-    connect(ComboBoxDossiersTrouves, &ComboDossiersTrouves::dossierChoisi, DirectoryEditEnvoyes,
-        &TDirectoryEdit::setDirectory);
+    // A folder of this computer, chosen or found to be the sent messages',
+    // is searched at once: the user has only to pick the message.
+    connect(ComboBoxDossiersTrouves, &ComboDossiersTrouves::dossierChoisi, this, [this](const QString& dossier) {
+        DirectoryEditEnvoyes->setDirectory(dossier);
+        RapporteErreurs(this, [this] { ButtonChercherQuestionnaireClick(); });
+    });
     // The account page 3 collects from, in its folder of sent messages.
     if (CompteCourrierEnvoyes->charge(fichierCompte))
         RadioButtonCompteImap->setChecked(true);

@@ -15,6 +15,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -40,6 +41,8 @@ QString Texte(const std::string& utf8)
 // The height a bar of the chart takes, with the space above and below.
 constexpr int HauteurBarre = 28;
 constexpr int MargesGraphique = 70;
+// Marks on the axis of the counts, at most, besides the one at 0.
+constexpr qreal MarquesMax = 5;
 
 }  // namespace
 
@@ -219,8 +222,14 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     serie->attachAxis(axeReponses);
     auto* axeNombres = new QValueAxis;
     axeNombres->setLabelFormat(QStringLiteral("%d"));
-    axeNombres->setRange(0, static_cast<qreal>(champ.valeurs.front().nombre));
-    axeNombres->applyNiceNumbers();
+    // Counts are whole numbers, and so are the marks of their axis: a
+    // count of 1 does not read "0  0,2  0,4 …" rounded to "0 0 0 … 1".
+    const auto plusGrand = static_cast<qreal>(champ.valeurs.front().nombre);
+    const qreal pas = std::max<qreal>(1, std::ceil(plusGrand / MarquesMax));
+    axeNombres->setRange(0, pas * std::ceil(plusGrand / pas));
+    axeNombres->setTickType(QValueAxis::TicksDynamic);
+    axeNombres->setTickAnchor(0);
+    axeNombres->setTickInterval(pas);
     graphique->addAxis(axeNombres, Qt::AlignBottom);
     serie->attachAxis(axeNombres);
     graphique->legend()->hide();

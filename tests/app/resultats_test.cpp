@@ -26,7 +26,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrlQuery>
+#include <QValueAxis>
 
+#include <cmath>
 #include <filesystem>
 
 #include "choixquestionnaire.h"
@@ -143,6 +145,13 @@ void ResultatsTest::showsTheSummaryOfTheCliAndSelectsTheRowsOfABar()
     QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     auto* serie = qobject_cast<QHorizontalBarSeries*>(vue->chart()->series().value(0));
     const QBarSet* barres = serie->barSets()[0];
+    // The axis of the counts marks whole numbers only, the largest count within it.
+    const auto* axeNombres = qobject_cast<QValueAxis*>(vue->chart()->axes(Qt::Horizontal).value(0));
+    QCOMPARE(axeNombres->tickType(), QValueAxis::TicksDynamic);
+    QVERIFY(axeNombres->tickInterval() >= 1);
+    QCOMPARE(std::fmod(axeNombres->tickInterval(), 1.0), 0.0);
+    QCOMPARE(axeNombres->tickAnchor(), 0.0);
+    QVERIFY(axeNombres->max() >= barres->at(barres->count() - 1));
     const int enHaut = barres->count() - 1;
     const QString reponse = qobject_cast<QBarCategoryAxis*>(vue->chart()->axes(Qt::Vertical).value(0))->at(enHaut);
     const QPointF milieu = vue->chart()->mapToPosition(QPointF(barres->at(enHaut) / 2, enHaut), serie);
@@ -345,9 +354,9 @@ void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()
     QTRY_COMPARE(test::Controle<TDirectoryEdit>(*choix, "DirectoryEditEnvoyes")->directory(),
         test::Texte(personnel / "Mail/Sent"));
 
-    test::Controle<QPushButton>(*choix, "ButtonChercherQuestionnaire")->click();
+    // The folder found is searched without a click.
     auto* liste = test::Controle<QTreeWidget>(*choix, "ListeQuestionnaires");
-    QCOMPARE(liste->topLevelItemCount(), 3);
+    QTRY_COMPARE(liste->topLevelItemCount(), 3);
     const auto date = [](const char* valeur) { return Q(parsing::LisDateMessage(valeur)->affichee); };
     const QList<QStringList> attendues{
         {date("Tue, 14 May 2024 10:32:00 +0200"), QStringLiteral("Questionnaire de juin"),
