@@ -71,16 +71,23 @@ workflow::ListeInterroges ChoixQuestionnaire::interroges() const
 
 void ChoixQuestionnaire::montreSource()
 {
+    // What another source offered is not this one's.
+    oublie();
+    signale({});
     const bool compte = RadioButtonCompteImap->isChecked();
     DossierDisque->setVisible(!compte);
     CompteCourrierEnvoyes->setVisible(compte);
 }
 
-void ChoixQuestionnaire::ButtonChercherQuestionnaireClick()
+void ChoixQuestionnaire::oublie()
 {
-    // The messages of another search are no longer offered.
     trouves_.clear();
     ListeQuestionnaires->clear();
+}
+
+void ChoixQuestionnaire::ButtonChercherQuestionnaireClick()
+{
+    oublie();
     if (RadioButtonCompteImap->isChecked())
         chercheDansLeCompte();
     else

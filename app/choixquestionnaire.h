@@ -26,6 +26,8 @@ public:
 
 private:
     void montreSource();
+    // The messages of an earlier search are no longer offered.
+    void oublie();
     void ButtonChercherQuestionnaireClick();
     void chercheSurLeDisque();
     void chercheDansLeCompte();
