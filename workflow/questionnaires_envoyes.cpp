@@ -59,12 +59,13 @@ std::optional<QuestionnaireEnvoye> Examine(std::string_view octets, std::string_
     envoye.objet = envoye.interroges.objet;
     if (envoye.interroges.adresses.empty() || EstUneSuite(envoye.objet))
         return std::nullopt;
-    if (esd::TrouveSansCasse(envoye.objet, reference) != std::string_view::npos)
-        return envoye;
-    // A subject of its own: the questionnaire's first field tells.
-    const parsing::TexteReponse texte = parsing::TexteDeReponse(octets);
-    const parsing::TQuestionnaire champs = parsing::ExtraisLesChampsTexte(texte.texte);
-    if (champs.NbreChamps > 0 && EstLaReference(champs.Champ[1], reference))
+    // A questionnaire holds fields: the results mailed to a committee under
+    // the reference's name hold none. Sent under a subject of its own, it is
+    // known by its first field.
+    const parsing::TQuestionnaire champs = parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(octets).texte);
+    if (champs.NbreChamps > 0
+        && (EstLaReference(champs.Champ[1], reference)
+            || esd::TrouveSansCasse(envoye.objet, reference) != std::string_view::npos))
         return envoye;
     return std::nullopt;
 }

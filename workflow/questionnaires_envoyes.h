@@ -37,9 +37,9 @@ struct RechercheQuestionnaires {
 };
 
 // The messages of `source` that look like the questionnaire of `reference`
-// as sent: a subject holding the reference, or a first field that is the
-// reference, and at least one recipient. Replies and the reminders this
-// program writes are not the questionnaire, so they are left out.
+// as sent: fields, the first of them the reference or a subject holding it,
+// and at least one recipient. Replies and the reminders this program writes
+// are not the questionnaire, so they are left out.
 RechercheQuestionnaires QuestionnairesEnvoyes(
     const SourceCourrier& source, std::string_view reference, const Progression& progression = {});
 

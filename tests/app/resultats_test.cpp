@@ -372,7 +372,7 @@ void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()
     }
     QCOMPARE(liste->currentItem(), liste->topLevelItem(0));
     QCOMPARE(
-        test::Controle<QLabel>(*choix, "LabelRecherche")->text(), Q(workflow::messages::QuestionnairesTrouves(3, 7)));
+        test::Controle<QLabel>(*choix, "LabelRecherche")->text(), Q(workflow::messages::QuestionnairesTrouves(3, 8)));
 
     // The one she sent first is taken, its subject with it.
     liste->setCurrentItem(liste->topLevelItem(1));

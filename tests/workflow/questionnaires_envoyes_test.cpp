@@ -48,7 +48,9 @@ TEST_P(QuestionnairesEnvoyesTest, OffersTheQuestionnairesNewestFirstAndLeavesRep
     EXPECT_EQ(vus.back(), source.messages().size());
     EXPECT_FALSE(recherche.interrompue());
 
-    // The one sent again under a subject of its own is known by its first field.
+    // The results mailed under the reference's name, the newest message of
+    // all, hold no field: no questionnaire. The one sent again under a
+    // subject of its own is known by its first field.
     ASSERT_EQ(recherche.trouves.size(), 3u);
     const auto& renvoye = recherche.trouves[0];
     EXPECT_EQ(renvoye.objet, "Questionnaire de juin");
