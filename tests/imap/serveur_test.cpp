@@ -23,6 +23,8 @@
 #include "support/nom_du_cas.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
+#include "workflow/interroges.h"
+#include "workflow/messages_resultats.h"
 #include "workflow/messages_serveur.h"
 #include "workflow/questionnaires_envoyes.h"
 #include "workflow/source_copie_locale.h"
@@ -335,15 +337,19 @@ TEST_P(ErreurDuServeur, StopsWithOneSentence)
     const CasErreur& cas = GetParam();
     ServeurMuet muet;
     workflow::CompteImap compte = cas.compte(serveur_);
-    if (compte.port == 0)
+    // The silent server is waited for 2 s. The others answer, but a refused
+    // password may first wait out the penalty Dovecot gives this address
+    // for the refusals of other tests running at the same time.
+    const bool silencieux = compte.port == 0;
+    if (silencieux)
         compte.port = muet.port();
     options_.autorite = cas.autorite.empty() ? std::string() : serveur_.dossier + "/" + cas.autorite;
-    options_.delai = std::chrono::seconds(2);
+    options_.delai = std::chrono::seconds(silencieux ? 2 : 20);
     const auto resultat = workflow::CollecteServeur(compte, cas.motDePasse, corrigible_, options_);
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
     EXPECT_EQ(resultat.lignes,
-        std::vector<std::string>{workflow::messages::ErreurConnexion(
-            cas.etat, compte.hote, compte.port, cas.raison, std::chrono::seconds(2))});
+        std::vector<std::string>{workflow::messages::ErreurConnexion(cas.etat, compte.hote, compte.port, cas.raison,
+            std::chrono::duration_cast<std::chrono::seconds>(options_.delai))});
     EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
 }
 
@@ -411,6 +417,31 @@ TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
 
     EXPECT_EQ(LanceCli("collecter --ca" + std::string(" ") + adresse).first, 2);
     EXPECT_EQ(LanceCli("collecter imaps://localhost/INBOX " + corrigible_).first, 1);
+}
+
+TEST_F(ServeurImap, BatchToolTakesThePeopleAskedFromTheSentFolder)
+{
+    ::setenv("XDG_DATA_HOME", (temporaire_ / "donnees").c_str(), 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    ::setenv("TALVORIN_MOT_DE_PASSE", "secret-de-test", 1);
+    const std::string reference = temporaire_ / "Toulouse 02";
+    fs::create_directory(reference);
+    test::EcritOctets(
+        reference + "/Marie.txt", "From: Marie (marie.dupont@exemple.fr)\r\n\r\n-|Toulouse 02|- -|2|-\r\n");
+    const std::string adresse = "imaps://jeanne@localhost:" + std::to_string(serveur_.imaps) + "/Sent";
+
+    const auto [statut, sortie] = LanceCli("relance --ca " + options_.autorite + " '" + reference + "' " + adresse);
+    EXPECT_EQ(statut, 0) << sortie;
+    EXPECT_NE(sortie.find("\nzoe@exemple.fr\nluc@exemple.fr\nanne@exemple.fr\ncache@exemple.fr\n"), std::string::npos)
+        << sortie;
+    EXPECT_NE(sortie.find(workflow::messages::ReponsesSurInterroges(1, 5)), std::string::npos) << sortie;
+    const auto gardee = workflow::InterrogesEnregistres(reference);
+    ASSERT_TRUE(gardee);
+    EXPECT_EQ(gardee->objet, "Questionnaire de juin");
+    EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
+
+    EXPECT_EQ(LanceCli("relance --ca '" + reference + "' " + adresse).first, 2);
+    EXPECT_EQ(LanceCli("relance --ca " + options_.autorite + " '" + reference + "' " + adresse + "/Absent").first, 1);
 }
 
 TEST_F(ServeurImap, MissingFolderIsSaid)
