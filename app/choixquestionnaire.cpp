@@ -27,10 +27,12 @@ ChoixQuestionnaire::ChoixQuestionnaire(const std::string& reference, const std::
     LabelExplication->setText(Texte(workflow::messages::ExplicationChoixQuestionnaire(reference)));
     ComboBoxDossiersTrouves->prefereLesEnvoyes();
     // A folder of this computer, chosen or found to be the sent messages',
-    // is searched at once: the user has only to pick the message.
+    // is searched at once: the user has only to pick the message. The
+    // account is reached only when the user asks.
     connect(ComboBoxDossiersTrouves, &ComboDossiersTrouves::dossierChoisi, this, [this](const QString& dossier) {
         DirectoryEditEnvoyes->setDirectory(dossier);
-        RapporteErreurs(this, [this] { ButtonChercherQuestionnaireClick(); });
+        if (!RadioButtonCompteImap->isChecked())
+            RapporteErreurs(this, [this] { ButtonChercherQuestionnaireClick(); });
     });
     // The account page 3 collects from, in its folder of sent messages.
     if (CompteCourrierEnvoyes->charge(fichierCompte))

@@ -118,8 +118,8 @@ inline std::string QuestionnaireChoisi(std::string_view objet, std::string_view 
 inline std::string AucunQuestionnaireEnvoye(std::string_view dossier, std::string_view reference)
 {
     return "Aucun message de \"" + std::string(dossier) + "\" ne ressemble au questionnaire « " + std::string(reference)
-        + " » tel qu'il a été envoyé (son objet ou son premier champ donne la référence, et il a des destinataires) : "
-          "choisissez le dossier des messages envoyés.";
+        + " » tel qu'il a été envoyé (des champs -| … |-, le premier étant la référence ou l'objet la contenant, et "
+          "des destinataires) : choisissez le dossier des messages envoyés.";
 }
 inline std::string QuestionnairesTrouves(std::size_t trouves, std::size_t lus)
 {
@@ -128,7 +128,7 @@ inline std::string QuestionnairesTrouves(std::size_t trouves, std::size_t lus)
 }
 inline std::string RechercheInterrompue(std::size_t lus, std::size_t total)
 {
-    return "Recherche interrompue après " + std::to_string(lus) + " messages sur " + std::to_string(total) + ".";
+    return "Recherche interrompue après " + Nombre(lus, "message", "messages") + " sur " + std::to_string(total) + ".";
 }
 inline std::string RechercheDesQuestionnaires(std::size_t lus, std::size_t total)
 {
