@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -38,6 +39,7 @@
 #include "tform1.h"
 #include "workflow/interroges.h"
 #include "workflow/messages_resultats.h"
+#include "workflow/messages_serveur.h"
 #include "workflow/rappel.h"
 
 class ResultatsTest : public QObject {
@@ -396,6 +398,15 @@ void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()
     QCOMPARE(test::Controle<QLabel>(*choix, "LabelRecherche")->text(),
         Q(workflow::messages::AucunQuestionnaireEnvoye(personnel / "Mail/reponses", "Toulouse 02")));
     QVERIFY(!choix->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+
+    // The account instead: nothing is offered, nothing is reached before the
+    // form names a server and a user.
+    test::Controle<QRadioButton>(*choix, "RadioButtonCompteImap")->click();
+    QVERIFY(test::Controle<QLabel>(*choix, "LabelRecherche")->text().isEmpty());
+    QVERIFY(!test::Controle(*choix, "DirectoryEditEnvoyes")->isVisible());
+    test::Controle<QPushButton>(*choix, "ButtonChercherQuestionnaire")->click();
+    QCOMPARE(test::Controle<QLabel>(*choix, "LabelRecherche")->text(), Q(workflow::messages::CompteIncomplet()));
+    QCOMPARE(liste->topLevelItemCount(), 0);
     choix->reject();
 }
 
