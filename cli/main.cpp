@@ -46,14 +46,16 @@ std::string Usage()
     usage += "  talvorin-cli synthese DOSSIER_REFERENCE\n"
              "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
              "  talvorin-cli relance DOSSIER_REFERENCE LISTE\n"
-             "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire) comme personnes\n"
+             "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire, ou dossier de\n"
+             "      courrier où le dernier message du questionnaire envoyé est pris) comme personnes\n"
              "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
-             "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
-             "      Enregistre le rapport des résultats (PDF, A4).\n"
-             "  talvorin-cli --help\n"
-             "      Affiche cette aide.\n"
-             "  talvorin-cli --version\n"
-             "      Affiche la version.\n";
+        + std::string(UsageRelanceServeur)
+        + "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
+          "      Enregistre le rapport des résultats (PDF, A4).\n"
+          "  talvorin-cli --help\n"
+          "      Affiche cette aide.\n"
+          "  talvorin-cli --version\n"
+          "      Affiche la version.\n";
     return usage;
 }
 
@@ -134,6 +136,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (const auto sortie = cli::CollecteServeur(arguments))
+        return *sortie;
+    if (const auto sortie = RelanceServeur(arguments))
         return *sortie;
     if (arguments.size() == 3 && arguments[0] == "collecter")
         return Collecter(arguments[1], arguments[2]);
