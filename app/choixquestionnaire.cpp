@@ -140,8 +140,10 @@ void ChoixQuestionnaire::chercheDansLeCompte()
     SuiviProgression suivi(this, QStringLiteral("Connexion au serveur…"));
     const workflow::Progression telechargement = suivi.fonction(
         [](std::size_t faits, std::size_t total) { return Texte(workflow::messages::Telechargement(faits, total)); });
+    workflow::OptionsServeur options = CompteCourrierEnvoyes->options();
+    options.continuer = suivi.continuer();
     suivi.execute([&](const workflow::Progression&) {
-        copie = workflow::TelechargeDossier(*compte, *motDePasse.motDePasse, {}, telechargement);
+        copie = workflow::TelechargeDossier(*compte, *motDePasse.motDePasse, options, telechargement);
     });
     if (copie.issue == workflow::IssueCollecte::Impossible) {
         signale(copie.lignes);

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comptecourrier.h"
 
+#include <QFileDialog>
+#include <QToolButton>
+
 #include <algorithm>
 #include <array>
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
+#include "champavecbouton.h"
 #include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "rapporterreur.h"
@@ -75,6 +80,12 @@ std::string Texte(const QLineEdit* champ)
 CompteCourrier::CompteCourrier(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    std::tie(EditAutorite, ButtonParcourirAutorite) = AssembleChampAvecBouton(ChampAutorite);
+    EditAutorite->setObjectName(QStringLiteral("EditAutorite"));
+    ButtonParcourirAutorite->setObjectName(QStringLiteral("ButtonParcourirAutorite"));
+    EditAutorite->setPlaceholderText(QStringLiteral("facultatif : fichier .crt ou .pem d'un serveur géré par vous"));
+    NommeChampAvecBouton(EditAutorite, ButtonParcourirAutorite, LabelAutorite->text().remove(u'&'));
+    connect(ButtonParcourirAutorite, &QToolButton::clicked, this, &CompteCourrier::ChoisitAutorite);
     ComboBoxFournisseur->addItem(QStringLiteral("Autre (saisie libre)"));
     for (const Fournisseur& fournisseur : Fournisseurs)
         ComboBoxFournisseur->addItem(QString::fromUtf8(fournisseur.nom));
@@ -88,8 +99,8 @@ CompteCourrier::CompteCourrier(QWidget* parent) : QWidget(parent)
 
 QList<QWidget*> CompteCourrier::champs() const
 {
-    return {ComboBoxFournisseur, EditServeur, SpinBoxPort, ComboBoxSecurite, EditUtilisateur, EditMotDePasse,
-        CheckBoxMemoriser, ButtonListerDossiers, ComboBoxDossier};
+    return {ComboBoxFournisseur, EditServeur, SpinBoxPort, ComboBoxSecurite, EditAutorite, ButtonParcourirAutorite,
+        EditUtilisateur, EditMotDePasse, CheckBoxMemoriser, ButtonListerDossiers, ComboBoxDossier};
 }
 
 void CompteCourrier::FournisseurChoisi(int index)
@@ -123,6 +134,21 @@ std::optional<workflow::CompteImap> CompteCourrier::compte() const
     if (!dossier.empty())
         compte.dossier = dossier;
     return compte;
+}
+
+workflow::OptionsServeur CompteCourrier::options() const
+{
+    workflow::OptionsServeur options;
+    options.autorite = Texte(EditAutorite);
+    return options;
+}
+
+void CompteCourrier::ChoisitAutorite()
+{
+    const QString fichier = QFileDialog::getOpenFileName(window(), LabelAutorite->text().remove(u'&'),
+        EditAutorite->text(), QStringLiteral("Certificats (*.crt *.pem *.cer);;Tous les fichiers (*)"));
+    if (!fichier.isEmpty())
+        EditAutorite->setText(fichier);
 }
 
 CompteCourrier::MotDePasse CompteCourrier::motDePasse(const workflow::CompteImap& compte)
@@ -165,10 +191,12 @@ void CompteCourrier::ButtonListerDossiersClick()
         return;
     }
     workflow::DossiersDuCompte dossiers;
-    SuiviProgression(window(), QStringLiteral("Liste des dossiers du compte…"))
-        .execute([&](const workflow::Progression&) {
-            dossiers = workflow::ListeDossiersDuCompte(*compte, *motDePasse.motDePasse, {});
-        });
+    SuiviProgression suivi(window(), QStringLiteral("Liste des dossiers du compte…"));
+    workflow::OptionsServeur options = this->options();
+    options.continuer = suivi.continuer();
+    suivi.execute([&](const workflow::Progression&) {
+        dossiers = workflow::ListeDossiersDuCompte(*compte, *motDePasse.motDePasse, options);
+    });
     LabelDossiers->setText(QString::fromStdString(dossiers.erreur));
     if (!dossiers.erreur.empty())
         return;
@@ -199,7 +227,7 @@ bool CompteCourrier::enregistre(const std::string& fichier, bool compteChoisi) c
     const std::string contenu = std::string(EnTeteReglages) + "\n" + Reglage("source", compteChoisi ? "imap" : "disque")
         + Reglage("serveur", Texte(EditServeur)) + Reglage("port", std::to_string(SpinBoxPort->value()))
         + Reglage("securite", ComboBoxSecurite->currentIndex() == IndexStarttls ? "starttls" : "ssl")
-        + Reglage("utilisateur", Texte(EditUtilisateur))
+        + Reglage("autorite", Texte(EditAutorite)) + Reglage("utilisateur", Texte(EditUtilisateur))
         + Reglage("dossier", ComboBoxDossier->currentText().trimmed().toStdString())
         + Reglage("memoriser", CheckBoxMemoriser->isChecked() ? "oui" : "non");
     return esd::RemplaceFichier(fichier, contenu) == esd::ResultatEcriture::Ecrit;
@@ -215,6 +243,7 @@ bool CompteCourrier::charge(const std::string& fichier)
     const int port = QString::fromStdString(reglages["port"]).toInt();
     ComboBoxSecurite->setCurrentIndex(reglages["securite"] == "starttls" ? IndexStarttls : IndexTls);
     SpinBoxPort->setValue(port > 0 ? port : PortTls);
+    EditAutorite->setText(QString::fromStdString(reglages["autorite"]));
     EditUtilisateur->setText(QString::fromStdString(reglages["utilisateur"]));
     if (!reglages["dossier"].empty())
         ComboBoxDossier->setCurrentText(QString::fromStdString(reglages["dossier"]));

@@ -7,10 +7,15 @@
 #include <string>
 
 #include "ui_comptecourrier.h"
+#include "workflow/collecte_serveur.h"
 #include "workflow/compte_imap.h"
 
+class QLineEdit;
+class QToolButton;
+
 // The mail account page 3 collects from when its source is a server (IMAP):
-// provider, server, port, security, user, password, and the account's folder.
+// provider, server, port, security, an authority of its own if the server has
+// one, user, password, and the account's folder.
 // Its settings, never the password, are kept in a file of their own; the
 // password goes to the desktop's keyring alone, when the user asks.
 class CompteCourrier : public QWidget, private Ui_CompteCourrier {
@@ -24,6 +29,8 @@ public:
 
     // Nothing while the server or the user name is empty.
     std::optional<workflow::CompteImap> compte() const;
+    // The authority trusted beside the system's, when the user names one.
+    workflow::OptionsServeur options() const;
 
     struct MotDePasse {
         std::optional<std::string> motDePasse;
@@ -53,5 +60,9 @@ private:
     void FournisseurChoisi(int index);
     void SecuriteChoisie(int index);
     void ButtonListerDossiersClick();
+    void ChoisitAutorite();
     void signaleSansTrousseau();
+
+    QLineEdit* EditAutorite;
+    QToolButton* ButtonParcourirAutorite;
 };

@@ -70,6 +70,9 @@ void PageCollecte::ajouteChoixDeSource()
     RadioButtonDossierDisque->setChecked(true);
     montreSource();
     connect(RadioButtonCompteImap, &QRadioButton::toggled, this, &PageCollecte::montreSource);
+    // As a mail program keeps an account once it has reached it.
+    connect(
+        compte_, &CompteCourrier::dossiersListes, this, [this] { (void)compte_->enregistre(fichierCompte(), true); });
     connect(&session(), &Session::dossierAppDataFixe, this, [this] {
         if (compte_->charge(fichierCompte()))
             RadioButtonCompteImap->setChecked(true);
@@ -132,9 +135,12 @@ void PageCollecte::collecteDuCompte()
     });
     const workflow::Progression collecte
         = suivi.fonction([](std::size_t, std::size_t) { return QStringLiteral("Collecte du courrier…"); });
+    workflow::OptionsServeur options = compte_->options();
+    options.continuer = suivi.continuer();
     suivi.execute([&](const workflow::Progression&) {
-        lignes = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, {}, telechargement, collecte)
-                     .lignes;
+        lignes
+            = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, options, telechargement, collecte)
+                  .lignes;
     });
     rapporte(lignes);
 }

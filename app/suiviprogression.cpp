@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -59,6 +60,11 @@ workflow::Progression SuiviProgression::fonction(std::function<QString(std::size
     };
 }
 
+std::function<bool()> SuiviProgression::continuer() const
+{
+    return [this] { return !annule_; };
+}
+
 void SuiviProgression::montre(qsizetype faits, qsizetype total, const QString& libelle)
 {
     enRoute_ = false;
@@ -83,6 +89,16 @@ void SuiviProgression::execute(const std::function<void(const workflow::Progress
     }));
     QEventLoop attente;
     connect(fil.get(), &QThread::finished, &attente, &QEventLoop::quit);
+    // A job that has nothing to count yet (a connection to a server, its
+    // first batch) shows its dialog all the same, or the window would seem
+    // frozen and take no click.
+    QTimer delai;
+    delai.setSingleShot(true);
+    connect(&delai, &QTimer::timeout, &dialogue_, [this] {
+        if (!dialogue_.isVisible() && !annule_)
+            dialogue_.show();
+    });
+    delai.start(dialogue_.minimumDuration());
     qApp->installEventFilter(this);
     fil->start();
     attente.exec();

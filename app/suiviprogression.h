@@ -10,8 +10,9 @@
 #include "workflow/progression.h"
 
 // The progress of a long job, told to the user in a window-modal dialog that
-// appears only when the job lasts more than half a second; its "Annuler"
-// button stops the job after the item in hand.
+// appears only when the job lasts more than half a second, whether or not it
+// has counted anything by then; its "Annuler" button stops the job after the
+// item in hand.
 class SuiviProgression : public QObject {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
     // For the job to call after each item, from any thread; `libelle`, when
     // given, rewrites the dialog's text at each step from the counts.
     workflow::Progression fonction(std::function<QString(std::size_t, std::size_t)> libelle = {});
+    // For a job that waits on something else than its items (a server), to
+    // ask from any thread: false once the user has clicked "Annuler".
+    std::function<bool()> continuer() const;
 
     // Runs `travail` in a thread of its own and returns when it has ended,
     // the window painted and the dialog answering meanwhile; an error that

@@ -41,13 +41,15 @@ EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
         return verification <= 1 ? EtatConnexion::CertificatAutreNom : EtatConnexion::CertificatNonReconnu;
     }
     case CURLE_SSL_CACERT_BADFILE:
-        return EtatConnexion::CertificatNonReconnu;
+        return EtatConnexion::AutoriteIllisible;
     case CURLE_USE_SSL_FAILED:
         return EtatConnexion::ChiffrementImpossible;
     case CURLE_LOGIN_DENIED:
         return EtatConnexion::IdentifiantsRefuses;
     case CURLE_OPERATION_TIMEDOUT:
         return EtatConnexion::Silence;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return EtatConnexion::Interrompue;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
@@ -83,6 +85,16 @@ int NoteLigneServeur(CURL*, curl_infotype type, char* donnees, std::size_t taill
     return 0;
 }
 
+// libcurl's progress callback, called during the connection and the login.
+int ContinueOuvertureSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto& demande = *static_cast<const std::function<bool()>*>(continuer);
+    return demande && !demande() ? 1 : 0;
+}
+
+// How long one wait on the socket lasts before the user is asked again.
+constexpr std::chrono::milliseconds TrancheDAttente{100};
+
 }  // namespace
 
 ConnexionCourrier::ConnexionCourrier()
@@ -104,6 +116,7 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     if (!curl)
         return EtatConnexion::Echec;
     delai_ = parametres.delai;
+    continuer_ = parametres.continuer;
     const std::string url = Url(parametres);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "imap,imaps");
@@ -125,6 +138,9 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, NoteLigneServeur);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &lignesServeur_);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueOuvertureSiDemande);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &continuer_);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl));
     // libcurl keeps a copy of the password as long as the handle: none is
     // needed past the login.
@@ -132,13 +148,26 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     return etat;
 }
 
-bool ConnexionCourrier::attends(bool lecture)
+EtatConnexion ConnexionCourrier::attends(bool lecture)
 {
     curl_socket_t socket = CURL_SOCKET_BAD;
     if (curl_easy_getinfo(Poignee(curl_), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
-        return false;
+        return EtatConnexion::Coupee;
     pollfd attente{socket, static_cast<short>(lecture ? POLLIN : POLLOUT), 0};
-    return ::poll(&attente, 1, static_cast<int>(delai_.count())) > 0;
+    const auto limite = std::chrono::steady_clock::now() + delai_;
+    while (true) {
+        const auto reste
+            = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+        if (reste.count() <= 0)
+            return EtatConnexion::Silence;
+        const int pret = ::poll(&attente, 1, static_cast<int>(std::min(reste, TrancheDAttente).count()));
+        if (pret > 0)
+            return EtatConnexion::Ouverte;
+        if (pret < 0 && errno != EINTR)
+            return EtatConnexion::Coupee;
+        if (continuer_ && !continuer_())
+            return EtatConnexion::Interrompue;
+    }
 }
 
 EtatConnexion ConnexionCourrier::envoie(std::string_view octets)
@@ -147,8 +176,8 @@ EtatConnexion ConnexionCourrier::envoie(std::string_view octets)
         std::size_t envoyes = 0;
         const CURLcode code = curl_easy_send(Poignee(curl_), octets.data(), octets.size(), &envoyes);
         if (code == CURLE_AGAIN) {
-            if (!attends(false))
-                return EtatConnexion::Silence;
+            if (const EtatConnexion etat = attends(false); etat != EtatConnexion::Ouverte)
+                return etat;
             continue;
         }
         if (code != CURLE_OK)
@@ -165,8 +194,8 @@ EtatConnexion ConnexionCourrier::recois(std::string& octets)
         std::size_t recus = 0;
         const CURLcode code = curl_easy_recv(Poignee(curl_), bloc, sizeof bloc, &recus);
         if (code == CURLE_AGAIN) {
-            if (!attends(true))
-                return EtatConnexion::Silence;
+            if (const EtatConnexion etat = attends(true); etat != EtatConnexion::Ouverte)
+                return etat;
             continue;
         }
         if (code != CURLE_OK || recus == 0)

@@ -6,6 +6,7 @@
 // caller speaks the protocol itself over envoie() and recois().
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +20,14 @@ enum class EtatConnexion {
     Refusee,
     CertificatNonReconnu,
     CertificatAutreNom,
+    // The authority added beside the system's cannot be read as one.
+    AutoriteIllisible,
     // The server cannot, or will not, switch to TLS: nothing is sent in clear.
     ChiffrementImpossible,
     IdentifiantsRefuses,
     Silence,
+    // The user stopped the wait.
+    Interrompue,
     Coupee,
     Echec,
 };
@@ -37,6 +42,9 @@ struct ParametresConnexion {
     // One more certificate authority trusted beside the system's, or none.
     std::string autorite;
     std::chrono::milliseconds delai{30000};
+    // Asked while waiting for the server, a few times a second: false stops
+    // the wait. Empty: the wait goes on up to the delay.
+    std::function<bool()> continuer;
 };
 
 class ConnexionCourrier {
@@ -56,11 +64,13 @@ public:
     EtatConnexion recois(std::string& octets);
 
 private:
-    bool attends(bool lecture);
+    // Ouverte once the socket is ready, else why not.
+    EtatConnexion attends(bool lecture);
 
     void* curl_ = nullptr;
     std::vector<std::string> lignesServeur_;
     std::chrono::milliseconds delai_{30000};
+    std::function<bool()> continuer_;
 };
 
 }  // namespace esd

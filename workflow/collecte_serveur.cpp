@@ -5,9 +5,11 @@
 #include <deque>
 #include <unordered_set>
 
+#include "esd/casse.h"
 #include "esd/synchronisation.h"
 #include "workflow/collecte.h"
 #include "workflow/copie_locale.h"
+#include "workflow/listing.h"
 #include "workflow/messages.h"
 #include "workflow/messages_serveur.h"
 #include "workflow/session_imap.h"
@@ -20,12 +22,17 @@ namespace {
 // Enough to keep the connection busy, few enough for the progress to move.
 constexpr std::size_t MessagesParLot = 250;
 constexpr std::size_t LotsEnVol = 2;
+// The disk is synced and the state written every few batches, after the last
+// one and whenever the download stops: a sync flushes the whole file system,
+// other programs' writes too, and the messages not recorded yet are fetched
+// again next time.
+constexpr std::size_t LotsParSynchronisation = 4;
 
 esd::ParametresConnexion Parametres(
     const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
 {
-    return {
-        compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite, options.delai};
+    return {compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite,
+        options.delai, options.continuer};
 }
 
 // The session's failure in one sentence.
@@ -84,14 +91,15 @@ public:
         for (std::size_t i = 0; i < std::min(LotsEnVol, lots.size()); ++i)
             demandes.push_back(session_.demande(lots[i]));
         for (std::size_t i = 0; i < lots.size(); ++i) {
-            const bool complet = telechargeLot(demandes.front(), lots[i], etat);
+            const bool consigne = i + 1 == lots.size() || (i + 1) % LotsParSynchronisation == 0;
+            const bool complet = telechargeLot(demandes.front(), lots[i], etat, consigne);
             demandes.pop_front();
             if (!complet)
                 return false;
             if (progression && !progression(suivant_, nouveaux_.size())) {
                 lignes_.push_back(messages::TelechargementInterrompu(suivant_, nouveaux_.size()));
                 annule_ = true;
-                return true;
+                return consigne || consigneEtat(etat);
             }
             if (i + LotsEnVol < lots.size())
                 demandes.push_back(session_.demande(lots[i + LotsEnVol]));
@@ -130,8 +138,10 @@ private:
     }
 
     // The server may answer batches in flight together: a message is kept
-    // whichever answer brings it.
-    bool telechargeLot(const std::string& demande, const std::vector<std::uint32_t>& lot, EtatCopie& etat)
+    // whichever answer brings it. `consigne`: whether the state is written
+    // after this batch, as it is after any batch that ends short.
+    bool telechargeLot(
+        const std::string& demande, const std::vector<std::uint32_t>& lot, EtatCopie& etat, bool consigne)
     {
         const bool recu = session_.recoit(demande, [&](std::uint32_t uid, const std::string& octets) {
             if (copie_.garde(uid, octets)) {
@@ -145,15 +155,24 @@ private:
         // missing: that one is asked for again next time.
         while (suivant_ < nouveaux_.size() && gardes_.contains(nouveaux_[suivant_]))
             etat.uids.push_back(nouveaux_[suivant_++]);
-        if (!esd::SynchroniseDisque(copie_.dossier()) || !copie_.enregistre(etat))
-            return nonGardee();
         const auto absents = std::count_if(lot.begin(), lot.end(),
             [&](std::uint32_t uid) { return !gardes_.contains(uid) && !nonGardes_.contains(uid); });
         if (recu && absents > 0)
             lignes_.push_back(messages::MessagesNonEnvoyes(hote_, static_cast<std::size_t>(absents)));
         if (absents > 0 || !nonGardes_.empty())
             partiel_ = true;
-        return recu && absents == 0 && nonGardes_.empty();
+        const bool complet = recu && absents == 0 && nonGardes_.empty();
+        if ((consigne || !complet) && !consigneEtat(etat))
+            return false;
+        return complet;
+    }
+
+    // The messages kept so far are made lasting, then recorded.
+    bool consigneEtat(const EtatCopie& etat)
+    {
+        if (!esd::SynchroniseDisque(copie_.dossier()) || !copie_.enregistre(etat))
+            return nonGardee();
+        return true;
     }
 
     bool nonGardee()
@@ -208,7 +227,8 @@ CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& mot
     session.termine();
     if (!complet || telecharge.partiel())
         resultat.issue = IssueCollecte::Partielle;
-    resultat.annulee = telecharge.annule();
+    // Stopped by the user, between batches or while the server was awaited.
+    resultat.annulee = telecharge.annule() || session.etatConnexion() == esd::EtatConnexion::Interrompue;
     return resultat;
 }
 
@@ -248,6 +268,11 @@ DossiersDuCompte ListeDossiersDuCompte(
     if (session.ouvre(Parametres(compte, motDePasse, options)) == esd::EtatConnexion::Ouverte)
         for (DossierImap& dossier : session.dossiers())
             liste.noms.push_back(std::move(dossier.nom));
+    // As a mail program shows them: the inbox first, then by name, each
+    // sub-folder after its parent; servers list them in any order.
+    TrieNoms(liste.noms);
+    std::stable_partition(
+        liste.noms.begin(), liste.noms.end(), [](const std::string& nom) { return esd::EgalSansCasse(nom, "INBOX"); });
     liste.erreur = ErreurDeSession(session, compte, options);
     session.termine();
     return liste;

@@ -5,6 +5,7 @@
 // that copy are filed as those of any mail folder on disk are.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct OptionsServeur {
     std::chrono::milliseconds delai{30000};
     // Where the local copies live; empty for the user's data folder.
     std::string dossierDonnees;
+    // Asked while the server is awaited: false stops the collection there.
+    std::function<bool()> continuer;
 };
 
 enum class IssueCollecte {

@@ -110,7 +110,13 @@ std::string CopieLocale::NomDuMessage(std::uint32_t uid)
 bool CopieLocale::garde(std::uint32_t uid, const std::string& octets) const
 {
     const std::string chemin = esd::JoinsChemin(dossier_, NomDuMessage(uid));
-    return esd::CreeFichierComplet(chemin, octets) == esd::ResultatEcriture::Ecrit || esd::FichierExiste(chemin);
+    if (esd::CreeFichierComplet(chemin, octets) == esd::ResultatEcriture::Ecrit)
+        return true;
+    // A file the state does not list yet may have been cut by a power loss
+    // before the disk was synced: it is kept only when it holds these bytes.
+    if (!esd::FichierExiste(chemin))
+        return false;
+    return esd::LisFichier(chemin) == octets || esd::RemplaceFichier(chemin, octets) == esd::ResultatEcriture::Ecrit;
 }
 
 bool CopieLocale::metDeCote(std::uint32_t ancienneValidite) const

@@ -38,7 +38,8 @@ public:
 
     // The file of a message, within the copy.
     static std::string NomDuMessage(std::uint32_t uid);
-    // Writes the message whole; true when it is here, written now or before.
+    // Writes the message whole; true when it is here, written now or before
+    // with the same bytes.
     bool garde(std::uint32_t uid, const std::string& octets) const;
     // The messages of an earlier UIDVALIDITY keep their folder, renamed, and
     // an empty copy takes its place.

@@ -48,11 +48,15 @@ std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, un
     case esd::EtatConnexion::CertificatNonReconnu:
         return serveur
             + " présente un certificat qu'aucune autorité reconnue n'a signé ; la collecte est arrêtée pour protéger "
-              "votre mot de passe. Vérifiez le nom du serveur auprès de votre fournisseur.";
+              "votre mot de passe. Vérifiez le nom du serveur auprès de votre fournisseur ; si le serveur est géré par "
+              "votre association ou votre organisme, indiquez le fichier de son autorité de certification.";
     case esd::EtatConnexion::CertificatAutreNom:
         return serveur
             + " présente le certificat d'un autre nom ; la collecte est arrêtée pour protéger votre mot de passe. "
               "Vérifiez le nom du serveur auprès de votre fournisseur.";
+    case esd::EtatConnexion::AutoriteIllisible:
+        return "Le fichier de l'autorité de certification ne peut pas être lu ou ne contient aucun certificat ; "
+               "indiquez le fichier (.crt ou .pem) que l'administrateur du serveur vous a donné.";
     case esd::EtatConnexion::ChiffrementImpossible:
         return serveur
             + " ne permet pas de chiffrer la connexion (STARTTLS) ; aucun mot de passe n'a été envoyé. Choisissez "
@@ -63,6 +67,8 @@ std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, un
     case esd::EtatConnexion::Silence:
         return serveur + " ne répond pas (aucune réponse en " + std::to_string(delai.count())
             + " s) ; réessayez plus tard" + MessagesGardes;
+    case esd::EtatConnexion::Interrompue:
+        return "La connexion au serveur " + Guillemets(hote) + " a été interrompue à votre demande" + MessagesGardes;
     case esd::EtatConnexion::Coupee:
         return ConnexionCoupee(hote);
     case esd::EtatConnexion::Echec:

@@ -189,8 +189,10 @@ bool SessionImap::attends(const std::string& etiquette, const std::function<void
         if (reponse.etiquette == etiquette) {
             if (reponse.statut == "OK")
                 return true;
-            if (erreur_ == ErreurImap::Aucune)
+            if (erreur_ == ErreurImap::Aucune) {
                 raison_ = reponse.texte;
+                codeRefus_ = reponse.code;
+            }
             return echoue(ErreurDuCode(reponse.code));
         }
         vue(reponse);
@@ -248,8 +250,9 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
         }
     });
     // Servers that give no code for a folder they cannot open mean, in
-    // practice, one that does not exist; a locked one says so with its code.
-    if (!examine && erreur_ == ErreurImap::Refus)
+    // practice, one that does not exist; a locked one says so with its code,
+    // and so does one the server fails to read ([SERVERBUG], [NOPERM]…).
+    if (!examine && erreur_ == ErreurImap::Refus && codeRefus_.empty())
         erreur_ = ErreurImap::DossierAbsent;
     const bool liste = attends(tailles, [&](ReponseImap& reponse) {
         const auto* donnees = DonneesFetch(reponse);

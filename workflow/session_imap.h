@@ -83,6 +83,8 @@ private:
     ErreurImap erreur_ = ErreurImap::Aucune;
     esd::EtatConnexion etat_ = esd::EtatConnexion::Ouverte;
     std::string raison_;
+    // The response code of the refusal, if it gave one.
+    std::string codeRefus_;
     // UIDs demanded and not received yet.
     std::unordered_set<std::uint32_t> attendus_;
 };

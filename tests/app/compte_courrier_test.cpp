@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Page 3's mail account form: the source choice, the providers, and the
-// settings kept from one start to the next without the password.
+// Page 3's mail account form: the source choice, the providers, the
+// settings kept from one start to the next without the password, and a
+// collection through it from the test Dovecot.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,11 +13,15 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "outils.h"
 #include "tdirectoryedit.h"
 #include "tform1.h"
+#include "workflow/collecte.h"
 
 namespace {
 
@@ -33,6 +38,23 @@ void Choisit(QComboBox* liste, const QString& texte)
     emit liste->activated(index);
 }
 
+// Every file under a folder with its bytes, by relative path.
+std::map<std::string, std::string> Contenu(const std::filesystem::path& dossier)
+{
+    std::map<std::string, std::string> contenu;
+    for (const auto& entree : std::filesystem::recursive_directory_iterator(dossier))
+        if (entree.is_regular_file())
+            contenu[std::filesystem::relative(entree.path(), dossier).string()]
+                = test::LitOctets(entree.path().string());
+    return contenu;
+}
+
+// The lines page 4 added since it held `avant` of them.
+QStringList LignesAjoutees(const TForm1& Form1, qsizetype avant)
+{
+    return test::LignesMemo(C<QPlainTextEdit>(Form1, "MemoDepouillement")).mid(avant);
+}
+
 }  // namespace
 
 class CompteCourrierTest : public QObject {
@@ -42,6 +64,7 @@ private slots:
     void sourceChoiceShowsTheFolderFieldOrTheAccountForm();
     void providerFillsServerAndPortAndSecurityMovesTheUsualPort();
     void settingsComeBackWithoutThePasswordAndPreferencesUntouched();
+    void listsAndCollectsFromTheTestServerOnceItsAuthorityIsNamed();
 };
 
 void CompteCourrierTest::sourceChoiceShowsTheFolderFieldOrTheAccountForm()
@@ -148,6 +171,79 @@ void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouch
     TForm1 suivante;
     QVERIFY(C<QRadioButton>(suivante, "RadioButtonDossierDisque")->isChecked());
     QCOMPARE(C<QLineEdit>(suivante, "EditServeur")->text(), QStringLiteral("127.0.0.1"));
+}
+
+// The server started for the tests (TALVORIN_DOVECOT) signs its certificate
+// with an authority of its own: the system's authorities refuse it, the one
+// named in the form makes the folder list and the collection work, and the
+// setting comes back at the next start.
+void CompteCourrierTest::listsAndCollectsFromTheTestServerOnceItsAuthorityIsNamed()
+{
+    const char* serveurs = std::getenv("TALVORIN_DOVECOT");
+    if (!serveurs)
+        QSKIP("no test server (TALVORIN_DOVECOT)");
+    const std::filesystem::path serveur = std::filesystem::path(serveurs) / "principal";
+    unsigned port = 0;
+    std::ifstream(serveur / "ports") >> port;
+    QVERIFY(port != 0);
+    test::DonneesUtilisateur donnees;
+    const test::DossierTemporaire corrigible;
+    const QString autorite = test::Texte((serveur / "autorite.crt").string());
+    {
+        TForm1 Form1;
+        Form1.show();
+        Form1.PageControlPrincipal->setCurrentWidget(C(Form1, "TabSheetImportation"));
+        C<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")->setDirectory(test::Texte(corrigible.chemin().string()));
+        C<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+        C<QLineEdit>(Form1, "EditServeur")->setText(QStringLiteral("localhost"));
+        C<QSpinBox>(Form1, "SpinBoxPort")->setValue(static_cast<int>(port));
+        C<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne"));
+        QTest::keyClicks(C<QLineEdit>(Form1, "EditMotDePasse"), QStringLiteral("secret-de-test"));
+        auto* dossiers = C<QComboBox>(Form1, "ComboBoxDossier");
+        auto* lister = C<QPushButton>(Form1, "ButtonListerDossiers");
+        auto* avis = C<QLabel>(Form1, "LabelDossiers");
+
+        lister->click();
+        QVERIFY2(avis->text().contains(QStringLiteral("aucune autorité reconnue")), qPrintable(avis->text()));
+        QCOMPARE(dossiers->count(), 1);
+
+        C<QLineEdit>(Form1, "EditAutorite")->setText(autorite);
+        lister->click();
+        QCOMPARE(avis->text(), QString());
+        for (const QString& nom :
+            {QStringLiteral("INBOX"), QStringLiteral("Réponses"), QStringLiteral("Réponses/2024")})
+            QVERIFY2(dossiers->findText(nom) >= 0, qPrintable(nom));
+        QCOMPARE(dossiers->currentText(), QStringLiteral("INBOX"));
+        // Reached, the account is kept at once, its authority with it.
+        const std::string reglages = test::LitOctets(Form1.dossierAppData() + "Compte de messagerie.txt");
+        QVERIFY2(reglages.find("autorite=" + autorite.toStdString() + "\n") != std::string::npos, reglages.c_str());
+        Choisit(dossiers, QStringLiteral("Réponses/2024"));
+
+        const qsizetype avant = test::LignesMemo(C<QPlainTextEdit>(Form1, "MemoDepouillement")).size();
+        C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+        QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetDepouillement"));
+        // The report of a disk folder, the file named as the local copy names it.
+        const QString dossierCorrigible = test::Texte(corrigible.chemin().string());
+        const QStringList attendues{
+            QStringLiteral("Collecte du dossier « Réponses/2024 » du compte « jeanne@localhost:%1 » dans « %2 » :")
+                .arg(port)
+                .arg(dossierCorrigible),
+            QStringLiteral("Dossier créé: \"%1/Toulouse 02\".").arg(dossierCorrigible),
+            QStringLiteral("2 courriel(s) collecté(s)."),
+            QStringLiteral("« cur/3.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté."),
+            QStringLiteral("Bilan : 3 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant) ; 1 "
+                           "laissé(s) de côté."),
+        };
+        QCOMPARE(LignesAjoutees(Form1, avant), attendues);
+    }
+    const test::DossierTemporaire surDisque;
+    workflow::Collecte(test::Fixture("cli/courrier"), surDisque.chemin().string());
+    const auto attendu = Contenu(surDisque.chemin());
+    QVERIFY(!attendu.empty());
+    QCOMPARE(Contenu(corrigible.chemin()), attendu);
+
+    TForm1 Form1;
+    QCOMPARE(C<QLineEdit>(Form1, "EditAutorite")->text(), autorite);
 }
 
 namespace test {

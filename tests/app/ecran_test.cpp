@@ -41,29 +41,44 @@ void EcranTest::mainActionAndItsFieldsShowWithoutScrolling_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("controles");
+    // A choice of the page clicked first, or none.
+    QTest::addColumn<QString>("choix");
     QTest::newRow("1. Dossiers") << "TabSheetDossiers"
                                  << QStringList{"DirectoryEditReponses", "DirectoryEditCorrigible",
-                                        "ButtonEnregistrerCheminsDossiers"};
+                                        "ButtonEnregistrerCheminsDossiers"}
+                                 << QString();
     QTest::newRow("3. Collecte du courrier")
-        << "TabSheetImportation" << QStringList{"DirectoryEditACollecter", "ButtonCollecterCourrier"};
+        << "TabSheetImportation" << QStringList{"DirectoryEditACollecter", "ButtonCollecterCourrier"} << QString();
+    // The account form in place of the folder field.
+    QTest::newRow("3. Collecte du courrier, compte IMAP")
+        << "TabSheetImportation"
+        << QStringList{"EditServeur", "EditAutorite", "ButtonParcourirAutorite", "EditMotDePasse",
+               "ButtonListerDossiers", "ComboBoxDossier", "ButtonCollecterCourrier"}
+        << "RadioButtonCompteImap";
     QTest::newRow("4. Dépouillement") << "TabSheetDepouillement"
-                                      << QStringList{"DirectoryEditADepouiller", "ButtonDepouiller"};
+                                      << QStringList{"DirectoryEditADepouiller", "ButtonDepouiller"} << QString();
     QTest::newRow("5. Tableau") << "TabSheetTableau"
-                                << QStringList{"StringGridDepouillement", "ButtonVersCorrigible", "ButtonExporter"};
+                                << QStringList{"StringGridDepouillement", "ButtonVersCorrigible", "ButtonExporter"}
+                                << QString();
     QTest::newRow("6. Corrections") << "TabSheetCorrection"
                                     << QStringList{"MemoCorrigible", "ButtonEnregistrerCorrection",
-                                           "ButtonAbandonnerCorrection"};
+                                           "ButtonAbandonnerCorrection"}
+                                    << QString();
     QTest::newRow("7. Exportation du tableau")
-        << "TabSheetExportation" << QStringList{"ComboBoxFormats", "FileNameEditTableau", "ButtonEnregistrerTableau"};
+        << "TabSheetExportation" << QStringList{"ComboBoxFormats", "FileNameEditTableau", "ButtonEnregistrerTableau"}
+        << QString();
 }
 
 void EcranTest::mainActionAndItsFieldsShowWithoutScrolling()
 {
     QFETCH(QString, page);
     QFETCH(QStringList, controles);
+    QFETCH(QString, choix);
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, qPrintable(page)));
+    if (!choix.isEmpty())
+        test::Controle<QAbstractButton>(Form1, qPrintable(choix))->click();
     Form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     const QRect ecran = Form1.screen()->availableGeometry();

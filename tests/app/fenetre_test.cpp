@@ -70,6 +70,7 @@ private slots:
     void helpTextsKeepExactLines();
     void errorReportShowsTheErrorText();
     void progressCancelStopsTheJob();
+    void dialogShowsForAJobThatCountsNothingYet();
     void jobRunsInItsOwnThreadWhileTheWindowPaintsButTakesNoClick();
     void cancelStopsAJobRunningInItsThread();
     void errorOfAJobInItsThreadReachesTheHandler();
@@ -530,6 +531,29 @@ void FenetreTest::progressCancelStopsTheJob()
     QCOMPARE(dialogue->value(), 1);
     dialogue->cancel();
     QVERIFY(!progression(2, 3));
+}
+
+// A connection to a slow server: nothing to count for seconds.
+void FenetreTest::dialogShowsForAJobThatCountsNothingYet()
+{
+    QWidget fenetre;
+    fenetre.show();
+    SuiviProgression suivi(&fenetre, QStringLiteral("Connexion au serveur…"));
+    std::atomic<bool> montre = false;
+    QTimer guet;
+    connect(&guet, &QTimer::timeout, [&] {
+        const auto* dialogue = fenetre.findChild<QProgressDialog*>();
+        montre = montre || (dialogue && dialogue->isVisible());
+    });
+    guet.start(20);
+    // Half a second as for any job; Qt alone would wait four.
+    suivi.execute([&](const workflow::Progression&) {
+        const QDeadlineTimer limite(2000);
+        while (!montre && !limite.hasExpired())
+            QThread::msleep(5);
+    });
+    QVERIFY(montre);
+    QCOMPARE(fenetre.findChild<QProgressDialog*>()->labelText(), QStringLiteral("Connexion au serveur…"));
 }
 
 void FenetreTest::jobRunsInItsOwnThreadWhileTheWindowPaintsButTakesNoClick()

@@ -175,8 +175,14 @@ TEST_F(ServeurImap, ListsFoldersAsTheUserNamesThem)
 {
     const auto liste = workflow::ListeDossiersDuCompte(Compte("INBOX"), "secret-de-test", options_);
     EXPECT_EQ(liste.erreur, "");
-    for (const std::string attendu : {"INBOX", "R\xc3\xa9ponses", "R\xc3\xa9ponses/2024", "Volume"})
-        EXPECT_NE(std::find(liste.noms.begin(), liste.noms.end(), attendu), liste.noms.end()) << attendu;
+    // The inbox first, then by name as a mail program shows them (Dovecot
+    // lists them in the order of its storage). Another test adds a folder of
+    // its own for a moment.
+    std::vector<std::string> noms = liste.noms;
+    std::erase(noms, "Illisible");
+    EXPECT_EQ(noms,
+        (std::vector<std::string>{
+            "INBOX", "Ajouts", "R\xc3\xa9ponses", "R\xc3\xa9ponses/2024", "Sent", "Validite", "Vide", "Volume"}));
 }
 
 struct CasDossier {
@@ -376,6 +382,10 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
             "autre-autorite.crt", esd::EtatConnexion::CertificatNonReconnu, ""},
         CasErreur{"SystemAuthoritiesOnly", [](const Serveur& s) { return SurLePort("localhost", s.imaps); }, "",
             esd::EtatConnexion::CertificatNonReconnu, ""},
+        CasErreur{"MissingAuthorityFile", [](const Serveur& s) { return SurLePort("localhost", s.imaps); },
+            "absente.crt", esd::EtatConnexion::AutoriteIllisible, ""},
+        CasErreur{"AuthorityFileThatIsNoCertificate", [](const Serveur& s) { return SurLePort("localhost", s.imaps); },
+            "passwd", esd::EtatConnexion::AutoriteIllisible, ""},
         CasErreur{"CertificateForAnotherName", [](const Serveur& s) { return SurLePort("127.0.0.1", s.imaps); },
             "autorite.crt", esd::EtatConnexion::CertificatAutreNom, ""},
         CasErreur{"ServerWithoutStarttls",
@@ -390,6 +400,29 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
         CasErreur{"SilentServer", [](const Serveur&) { return SurLePort("127.0.0.1", 0); }, "autorite.crt",
             esd::EtatConnexion::Silence, "", "secret-de-test", std::chrono::seconds(2)}),
     test::NomDuCas<CasErreur>);
+
+// "Annuler" while a server keeps silent stops the wait at once, not at the
+// end of the delay, for the folder list and for the collection alike.
+TEST_F(ServeurImap, UserStopsTheWaitForASilentServer)
+{
+    ServeurMuet muet;
+    const workflow::CompteImap compte = SurLePort("127.0.0.1", muet.port());
+    options_.delai = std::chrono::seconds(60);
+    const std::string attendue = workflow::messages::ErreurConnexion(
+        esd::EtatConnexion::Interrompue, compte.hote, compte.port, "", std::chrono::seconds(60));
+    for (int essai = 0; essai < 2; ++essai) {
+        const auto debut = std::chrono::steady_clock::now();
+        options_.continuer = [&] { return std::chrono::steady_clock::now() - debut < std::chrono::milliseconds(300); };
+        if (essai == 0) {
+            EXPECT_EQ(workflow::ListeDossiersDuCompte(compte, "secret-de-test", options_).erreur, attendue);
+        } else {
+            const auto resultat = workflow::CollecteServeur(compte, "secret-de-test", corrigible_, options_);
+            EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
+            EXPECT_EQ(resultat.lignes, (std::vector<std::string>{Debut(compte), attendue}));
+        }
+    }
+    EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
+}
 
 // The exit status of talvorin-cli and what it printed, standard error included.
 std::pair<int, std::string> LanceCli(const std::string& arguments)
@@ -428,6 +461,23 @@ TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
 
     EXPECT_EQ(LanceCli("collecter --ca" + std::string(" ") + adresse).first, 2);
     EXPECT_EQ(LanceCli("collecter imaps://localhost/INBOX " + corrigible_).first, 1);
+}
+
+// Dovecot answers "NO [SERVERBUG] Internal error occurred" for a folder it
+// cannot read: the folder exists, and the server's words say what failed.
+TEST_F(ServeurImap, AFolderTheServerCannotReadIsNotSaidMissing)
+{
+    const fs::path illisible = serveur_.dossier + "/courrier/jeanne/Illisible";
+    for (const char* sous : {"cur", "new", "tmp"})
+        fs::create_directories(illisible / sous);
+    fs::permissions(illisible / "cur", fs::perms::none);
+    const auto resultat = Collecte(Compte("Illisible"));
+    fs::remove_all(illisible);
+    EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
+    ASSERT_EQ(resultat.lignes.size(), 2u);
+    EXPECT_TRUE(resultat.lignes[1].starts_with(
+        "Le serveur \xc2\xab localhost \xc2\xbb a refus\xc3\xa9 la demande (\xc2\xab Internal error occurred."))
+        << resultat.lignes[1];
 }
 
 TEST_F(ServeurImap, BatchToolTakesThePeopleAskedFromTheSentFolder)

@@ -40,6 +40,23 @@ TEST(SourceCopieLocale, GivesTheRecordedMessagesInUidOrderKeyedByUid)
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(copie.dossier()) / noms[3]));
 }
 
+// A power loss between writing a message and syncing the disk can leave its
+// file cut short; the state does not list it, so it is downloaded again, and
+// the bytes downloaded are the ones kept.
+TEST(SourceCopieLocale, AMessageDownloadedAgainReplacesAFileCutShort)
+{
+    test::DossierTemporaire donnees;
+    workflow::CopieLocale copie(donnees.chemin().string(), Compte);
+    ASSERT_TRUE(copie.prepare());
+    const std::string chemin = copie.dossier() + "/" + workflow::CopieLocale::NomDuMessage(5);
+    test::EcritOctets(chemin, "Subject: 5\r\n\r\n-|o");
+    const std::string entier = "Subject: 5\r\n\r\n-|oui|-\r\n";
+    EXPECT_TRUE(copie.garde(5, entier));
+    EXPECT_EQ(test::LitOctets(chemin), entier);
+    EXPECT_TRUE(copie.garde(5, entier));
+    EXPECT_EQ(test::LitOctets(chemin), entier);
+}
+
 TEST(SourceCopieLocale, EmptyCopySaysTheFolderHasNoMessage)
 {
     test::DossierTemporaire donnees;
