@@ -14,6 +14,11 @@
 
 namespace esd {
 
+// The cores this process may run on: fewer than the machine has when it is
+// confined to some of them (a container, taskset), and threads beyond them
+// would only take turns on the same cores.
+unsigned CoeursDisponibles();
+
 // Computes calcule(i) for i from 0 to total - 1 on several threads and hands
 // each result to consomme(i, result) on the calling thread, in the order of
 // i. consomme returns false to stop: no result after it is handed over. At
@@ -22,7 +27,7 @@ namespace esd {
 template <typename Resultat, typename Calcul, typename Consommation>
 void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
 {
-    const std::size_t fils = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    const std::size_t fils = std::min<std::size_t>(CoeursDisponibles(), 8);
     if (fils == 1 || total < 2) {
         for (std::size_t i = 0; i < total; ++i)
             if (!consomme(i, calcule(i)))
