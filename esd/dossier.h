@@ -4,6 +4,8 @@
 // renamed relative to it, so that renaming a folder above it, or putting a
 // symbolic link in its place, never sends a file elsewhere.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,12 @@ public:
     enum class Entree { Absente, Fichier, Dossier };
     // A symbolic link counts as a file: it is never followed.
     Entree entree(const std::string& nom) const;
+
+    // The whole content of the file `nom` of this folder, a symbolic link
+    // followed, in the first bytes of `tampon`, whose room is kept from one
+    // file to the next: how many bytes, or nothing when it cannot be opened
+    // or read or is no regular file.
+    std::optional<std::size_t> lisFichier(const std::string& nom, std::string& tampon) const;
 
     // Writes `contenu` whole into a new file of this folder under a
     // temporary name, returned in `temporaire`. 0, or the error number.
