@@ -14,6 +14,7 @@
 
 #include "esd/casse.h"
 #include "esd/fichier.h"
+#include "esd/parallele.h"
 
 namespace workflow {
 
@@ -70,29 +71,62 @@ std::unique_ptr<icu::Collator> Collateur(const std::string& locale)
     return collateur;
 }
 
+// The sort keys of some names, one after the other in one buffer.
+struct Cles {
+    std::vector<uint8_t> octets;
+    std::vector<std::size_t> debuts;  // of each key in `octets`
+};
+
+Cles CalculeCles(
+    const icu::Collator& collateur, const std::vector<std::string>& noms, std::size_t premier, std::size_t fin)
+{
+    Cles cles;
+    cles.debuts.reserve(fin - premier);
+    for (std::size_t i = premier; i < fin; ++i) {
+        cles.debuts.push_back(cles.octets.size());
+        // Names that are not UTF-8 get replacement characters here, for
+        // ordering only; the name itself keeps its bytes.
+        const icu::UnicodeString texte = icu::UnicodeString::fromUTF8(noms[i]);
+        const std::size_t debut = cles.octets.size();
+        // Room enough for nearly every key, so that it is made only once.
+        const auto place = static_cast<int32_t>(4 * texte.length() + 32);
+        cles.octets.resize(debut + static_cast<std::size_t>(place));
+        int32_t taille = collateur.getSortKey(texte, cles.octets.data() + debut, place);
+        if (taille > place) {
+            cles.octets.resize(debut + static_cast<std::size_t>(taille));
+            taille = collateur.getSortKey(texte, cles.octets.data() + debut, taille);
+        }
+        cles.octets.resize(debut + static_cast<std::size_t>(taille));
+    }
+    return cles;
+}
+
+// Below this many names a second thread costs more than it saves.
+constexpr std::size_t NomsParFil = 2048;
+
 // One sort key per name, all in one buffer: comparing keys is a plain byte
-// comparison, far cheaper than a collator call per pair of names.
+// comparison, far cheaper than a collator call per pair of names. The keys
+// are made on every core, each thread with a copy of the collator.
 class ClesDeTri {
 public:
     ClesDeTri(const icu::Collator& collateur, const std::vector<std::string>& noms)
     {
+        const std::size_t parts = std::clamp<std::size_t>(noms.size() / NomsParFil, 1, esd::CoeursDisponibles());
         debuts_.reserve(noms.size() + 1);
-        for (const std::string& nom : noms) {
-            debuts_.push_back(octets_.size());
-            // Names that are not UTF-8 get replacement characters here, for
-            // ordering only; the name itself keeps its bytes.
-            const icu::UnicodeString texte = icu::UnicodeString::fromUTF8(nom);
-            const std::size_t debut = octets_.size();
-            // Room enough for nearly every key, so that it is made only once.
-            const auto place = static_cast<int32_t>(4 * texte.length() + 32);
-            octets_.resize(debut + static_cast<std::size_t>(place));
-            int32_t taille = collateur.getSortKey(texte, octets_.data() + debut, place);
-            if (taille > place) {
-                octets_.resize(debut + static_cast<std::size_t>(taille));
-                taille = collateur.getSortKey(texte, octets_.data() + debut, taille);
-            }
-            octets_.resize(debut + static_cast<std::size_t>(taille));
-        }
+        esd::TraiteEnOrdre<Cles>(
+            parts,
+            [&](std::size_t part) {
+                const std::unique_ptr<icu::Collator> copie(collateur.clone());
+                return CalculeCles(
+                    copie ? *copie : collateur, noms, noms.size() * part / parts, noms.size() * (part + 1) / parts);
+            },
+            [&](std::size_t, Cles&& cles) {
+                const std::size_t decalage = octets_.size();
+                octets_.insert(octets_.end(), cles.octets.begin(), cles.octets.end());
+                for (const std::size_t debut : cles.debuts)
+                    debuts_.push_back(decalage + debut);
+                return true;
+            });
         debuts_.push_back(octets_.size());
     }
 
