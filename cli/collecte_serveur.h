@@ -8,8 +8,6 @@
 namespace cli {
 
 // Its lines of the usage.
-extern const char* const UsageCollecteServeur;
-
 // talvorin-cli collecter [--ca FICHIER] [--delai SECONDES] imaps://… DOSSIER_CORRIGIBLE:
 // the exit status, or nothing when the arguments name no mail server.
 std::optional<int> CollecteServeur(const std::vector<std::string>& arguments);
