@@ -47,7 +47,8 @@ ResultatDepouillement Depouille(
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();
 
-    const std::vector<std::string> noms = ListeDossier(dossier, "*.txt");
+    // A name is moved into its row once its file is read, never before.
+    std::vector<std::string> noms = ListeDossier(dossier, "*.txt");
     int erreur = 0;
     const esd::Dossier lu = esd::Dossier::ouvre(dossier, erreur);
     // Room for every row at once; the rows of files without fields go at the end.
@@ -72,7 +73,7 @@ ResultatDepouillement Depouille(
             if (reponse.nombreDeChamps > 0) {
                 ++compteurReponses;
                 EcritReponse(tableau, compteurReponses, std::move(reponse));
-                tableau.fixeFichier(compteurReponses, noms[i]);
+                tableau.fixeFichier(compteurReponses, std::move(noms[i]));
             } else {
                 sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse.nombreDeChamps < 0));
             }
