@@ -15,6 +15,7 @@
 #include "suiviprogression.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
+#include "workflow/messages.h"
 #include "workflow/messages_dossiers_trouves.h"
 #include "workflow/messages_serveur.h"
 
@@ -164,10 +165,12 @@ void PageCollecte::collecteDuCompte()
     const auto compte = compte_->compte();
     if (!compte)
         return rapporte({workflow::messages::CompteIncomplet()});
+    const std::string corrigible = session().dossierCorrigible().toStdString();
     const CompteCourrier::MotDePasse motDePasse = compte_->motDePasse(*compte);
     if (!motDePasse.motDePasse)
-        return rapporte({motDePasse.erreur});
-    const std::string corrigible = session().dossierCorrigible().toStdString();
+        return rapporte(
+            {workflow::messages::DebutCollecteServeur(compte->dossier, workflow::CleDuCompte(*compte), corrigible),
+                motDePasse.erreur});
     std::vector<std::string> lignes;
     SuiviProgression suivi(window(), QStringLiteral("Connexion au serveur…"));
     const workflow::Progression telechargement = suivi.fonction([](std::size_t faits, std::size_t total) {

@@ -28,7 +28,7 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
     for (const std::string& ligne : resultat.lignes)
         std::cout << Echappe(ligne) << '\n';
     if (resultat.comptes.impossible) {
-        std::cerr << Echappe(resultat.lignes.back()) << '\n';
+        std::cerr << Echappe(resultat.raison) << '\n';
         return SortieErreur;
     }
     for (const std::string& ligne : resultat.echecs)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/dossier.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -186,6 +188,33 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     }
     ::close(handle);
     return std::nullopt;
+}
+
+Dossier::Concordance Dossier::concorde(const std::string& nom, std::string_view texte, std::size_t debut) const
+{
+    // Never blocked by a named pipe put under the name.
+    const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        return Concordance::Aucune;
+    struct stat etat {};
+    const bool fichier = ::fstat(handle, &etat) == 0 && S_ISREG(etat.st_mode);
+    // The rest is read only when the file is as long as the text.
+    const bool memeTaille = static_cast<std::uint64_t>(etat.st_size) == texte.size();
+    const std::string_view tete = texte.substr(0, std::min(debut, texte.size()));
+    std::string lu(memeTaille ? texte.size() : tete.size(), '\0');
+    std::size_t fait = 0;
+    while (fichier && fait < lu.size()) {
+        const ssize_t n = ::pread(handle, lu.data() + fait, lu.size() - fait, static_cast<off_t>(fait));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        fait += static_cast<std::size_t>(n);
+    }
+    ::close(handle);
+    if (!fichier || fait < lu.size() || !std::string_view(lu).starts_with(tete))
+        return Concordance::Aucune;
+    return memeTaille && lu == texte ? Concordance::Entiere : Concordance::Debut;
 }
 
 int Dossier::ecritTemporaire(std::string_view contenu, std::string& temporaire) const

@@ -36,6 +36,12 @@ public:
     enum class Entree { Absente, Fichier, Dossier };
     // A symbolic link counts as a file: it is never followed.
     Entree entree(const std::string& nom) const;
+    // How the regular file `nom` of this folder compares with `texte`: its
+    // first `debut` bytes are those of `texte`, or all its bytes are. Any
+    // other entry, a link included, or a file that cannot be read, matches
+    // nothing.
+    enum class Concordance { Aucune, Debut, Entiere };
+    Concordance concorde(const std::string& nom, std::string_view texte, std::size_t debut) const;
 
     // The whole content of the file `nom` of this folder, a symbolic link
     // followed, in the first bytes of `tampon`, whose room is kept from one

@@ -99,6 +99,8 @@ public:
         switch (depot.etat) {
         case DepotReponses::Depot::Etat::EnAttente:
             return rapport_.compteClasse();
+        case DepotReponses::Depot::Etat::Classee:
+            return rapport_.compteClasseAvant();
         case DepotReponses::Depot::Etat::Existait:
             return rapport_.ajoute(nom, Raison::DejaClassee, depot.detail);
         case DepotReponses::Depot::Etat::Echec:
@@ -118,7 +120,7 @@ public:
             else
                 rapport_.ajoute(refus.message, Raison::EcritureImpossible, refus.detail, refus.erreur);
         }
-        ResultatCollecte resultat{rapport_.comptes(), std::move(lignes_), rapport_.echecs()};
+        ResultatCollecte resultat{rapport_.comptes(), std::move(lignes_), rapport_.echecs(), {}};
         resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.collectes()));
         if (resultat.comptes.lus > 0)
             for (auto& ligne : rapport_.lignes())
@@ -137,11 +139,14 @@ private:
     RapportCollecte rapport_;
 };
 
+// The reason first: the count that follows is the consequence.
 ResultatCollecte SansCollecte(std::string raison, bool impossible = true)
 {
     ResultatCollecte resultat;
     resultat.comptes.impossible = impossible;
-    resultat.lignes = {messages::CompteCollecte(0), std::move(raison)};
+    resultat.lignes = {raison, messages::CompteCollecte(0)};
+    if (impossible)
+        resultat.raison = std::move(raison);
     return resultat;
 }
 
@@ -197,11 +202,15 @@ ResultatCollecte Collecte(
 ResultatCollecte Collecte(
     const std::string& dossierCourrier, const std::string& dossierCorrigible, const Progression& progression)
 {
+    ResultatCollecte resultat;
     if (const auto raison = CorrigibleInutilisable(dossierCorrigible))
-        return SansCollecte(*raison);
-    if (dossierCourrier.empty())
-        return SansCollecte(messages::DossierCourrierVide());
-    return Collecte(DossierCourrier(dossierCourrier), dossierCorrigible, progression);
+        resultat = SansCollecte(*raison);
+    else if (dossierCourrier.empty())
+        resultat = SansCollecte(messages::DossierCourrierVide());
+    else
+        resultat = Collecte(DossierCourrier(dossierCourrier), dossierCorrigible, progression);
+    resultat.lignes.insert(resultat.lignes.begin(), messages::DebutCollecte(dossierCourrier, dossierCorrigible));
+    return resultat;
 }
 
 }  // namespace workflow

@@ -15,7 +15,8 @@ namespace workflow {
 ResultatCollecte Collecte(
     const SourceCourrier& source, const std::string& dossierCorrigible, const Progression& progression = {});
 
-// The same for the mail folder the user chose (see DossierCourrier).
+// The same for the mail folder the user chose (see DossierCourrier); the
+// lines begin with one naming both folders.
 ResultatCollecte Collecte(
     const std::string& dossierCourrier, const std::string& dossierCorrigible, const Progression& progression = {});
 

@@ -8,6 +8,7 @@
 #include "esd/synchronisation.h"
 #include "workflow/collecte.h"
 #include "workflow/copie_locale.h"
+#include "workflow/messages.h"
 #include "workflow/messages_serveur.h"
 #include "workflow/session_imap.h"
 #include "workflow/source_copie_locale.h"
@@ -175,40 +176,43 @@ private:
     bool annule_ = false;
 };
 
-ResultatCollecteServeur Impossible(std::string ligne)
-{
-    return {IssueCollecte::Impossible, {std::move(ligne)}};
-}
-
 }  // namespace
 
 ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
     const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement,
     const Progression& collecte)
 {
+    ResultatCollecteServeur resultat{IssueCollecte::Complete,
+        {messages::DebutCollecteServeur(compte.dossier, CleDuCompte(compte), dossierCorrigible)}};
+    const auto impossible = [&](std::string ligne) {
+        resultat.issue = IssueCollecte::Impossible;
+        resultat.lignes.push_back(std::move(ligne));
+        return std::move(resultat);
+    };
     if (dossierCorrigible.empty())
-        return {IssueCollecte::Impossible, Collecte(std::string(), dossierCorrigible).lignes};
+        return impossible(messages::DossierCorrigibleVide());
     const std::string donnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
     if (donnees.empty())
-        return Impossible(messages::SansDossierDeDonnees());
+        return impossible(messages::SansDossierDeDonnees());
     CopieLocale copie(donnees, compte);
 
     SessionImap session;
     if (session.ouvre(Parametres(compte, motDePasse, options)) != esd::EtatConnexion::Ouverte)
-        return Impossible(ErreurDeSession(session, compte, options));
+        return impossible(ErreurDeSession(session, compte, options));
     const std::string nomServeur = session.nomServeur(compte.dossier);
     if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
-        return Impossible(messages::DossierServeurAbsent(compte.dossier));
+        return impossible(messages::DossierServeurAbsent(compte.dossier));
 
-    ResultatCollecteServeur resultat;
     Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
     const std::size_t avant = copie.etat().uids.size();
     const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, telechargement);
     if (!complet && session.erreur() != ErreurImap::Aucune) {
         resultat.lignes.push_back(ErreurDeSession(session, compte, options));
         // Nothing downloaded before the failure and nothing earlier to collect.
-        if (copie.etat().uids.size() == avant && avant == 0)
-            return {IssueCollecte::Impossible, std::move(resultat.lignes)};
+        if (copie.etat().uids.size() == avant && avant == 0) {
+            resultat.issue = IssueCollecte::Impossible;
+            return resultat;
+        }
     }
     session.termine();
     if (!complet || telecharge.partiel())

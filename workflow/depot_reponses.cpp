@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/depot_reponses.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <set>
 
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
@@ -14,6 +17,34 @@ namespace {
 constexpr std::size_t DossiersOuverts = 256;
 
 constexpr std::string_view Extension = ".txt";
+
+// The header lines of an answer text and the empty line after them, which
+// the corrections of its answer leave as they were.
+std::string_view EnTete(std::string_view texte)
+{
+    constexpr std::string_view Fin = "\r\n\r\n";
+    const std::size_t fin = texte.find(Fin);
+    return fin == std::string_view::npos ? texte : texte.substr(0, fin + Fin.size());
+}
+
+// Whether header lines tell one message from every other reply of its
+// sender: mail programs give each message its Message-ID and its date.
+bool NommeLeMessage(std::string_view entete)
+{
+    const auto commencePar = [](std::string_view ligne, std::string_view champ) {
+        return ligne.size() >= champ.size()
+            && std::equal(champ.begin(), champ.end(), ligne.begin(),
+                [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    for (std::size_t debut = 0; debut < entete.size();) {
+        const std::size_t fin = std::min(entete.find("\r\n", debut), entete.size());
+        const std::string_view ligne = entete.substr(debut, fin - debut);
+        if (commencePar(ligne, "message-id:") || commencePar(ligne, "date:"))
+            return true;
+        debut = fin + 2;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -66,12 +97,8 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         depot.detail = chemin;
         return depot;
     }
-    const auto deja = [&](const std::string& candidat) {
-        return nomsEnAttente_.contains({dossier.get(), candidat})
-            || dossier->entree(candidat) == esd::Dossier::Entree::Fichier;
-    };
-    if (deja(nom)) {
-        depot.etat = Depot::Etat::Existait;
+    if (const auto etat = occupant(dossier, nom, texte)) {
+        depot.etat = *etat;
         depot.detail = expediteur;
         return depot;
     }
@@ -79,10 +106,12 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
     // the sender line read literally: such a file means the message is
     // already filed, never that it needs a second row.
     if (!ancien.empty() && ancien != expediteur && ancien.find(esd::SeparateurChemin) == std::string::npos
-        && ancien.find('\0') == std::string::npos && deja(esd::NomBorne(ancien, Extension))) {
-        depot.etat = Depot::Etat::Existait;
-        depot.detail = ancien;
-        return depot;
+        && ancien.find('\0') == std::string::npos) {
+        if (const auto etat = occupant(dossier, esd::NomBorne(ancien, Extension), texte)) {
+            depot.etat = *etat;
+            depot.detail = ancien;
+            return depot;
+        }
     }
     if (dossier->entree(nom) == esd::Dossier::Entree::Dossier) {
         depot.erreur = EISDIR;
@@ -95,12 +124,35 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         depot.detail = chemin;
         return depot;
     }
-    nomsEnAttente_.emplace(dossier.get(), nom);
+    nomsEnAttente_.emplace(std::pair(dossier.get(), nom), temporaire);
     lot_.push_back({dossier, std::move(temporaire), nom, message, expediteur, chemin});
     depot.etat = Depot::Etat::EnAttente;
     if (lot_.size() >= ReponsesParLot)
         nommeLeLot();
     return depot;
+}
+
+std::optional<DepotReponses::Depot::Etat> DepotReponses::occupant(
+    const std::shared_ptr<esd::Dossier>& dossier, const std::string& nom, std::string_view texte) const
+{
+    const std::string_view entete = EnTete(texte);
+    std::string fichier = nom;
+    if (const auto attente = nomsEnAttente_.find({dossier.get(), nom}); attente != nomsEnAttente_.end())
+        fichier = attente->second;
+    else if (dossier->entree(nom) != esd::Dossier::Entree::Fichier)
+        return std::nullopt;
+    switch (dossier->concorde(fichier, texte, entete.size())) {
+    case esd::Dossier::Concordance::Entiere:
+        return Depot::Etat::Classee;
+    case esd::Dossier::Concordance::Debut:
+        // The same header lines above another text: the answer corrected
+        // since, when they name the message; without a name, another reply
+        // cannot be told from it, and is said.
+        return NommeLeMessage(entete) ? Depot::Etat::Classee : Depot::Etat::Existait;
+    case esd::Dossier::Concordance::Aucune:
+        break;
+    }
+    return Depot::Etat::Existait;
 }
 
 // One flush of the disk for the whole batch, then the names, then the

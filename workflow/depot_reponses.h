@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,10 +33,13 @@ public:
     ~DepotReponses();
 
     struct Depot {
-        enum class Etat { EnAttente, Existait, Echec } etat = Etat::Echec;
+        // Classee: the answer file in place holds this very message's
+        // answer, filed before, as written or corrected since; Existait:
+        // it holds another reply of the same sender.
+        enum class Etat { EnAttente, Classee, Existait, Echec } etat = Etat::Echec;
         // The reference folder's path when it was created for this answer.
         std::string dossierCree;
-        // Existait: the sender whose answer file is there; Echec: the path
+        // Classee, Existait: the sender whose answer file is there; Echec: the path
         // of the answer file that could not be written.
         std::string detail;
         int erreur = 0;
@@ -68,6 +71,11 @@ private:
     };
 
     std::shared_ptr<esd::Dossier> dossierDe(const std::string& nom, std::string& dossierCree, int& erreur);
+    // Whose answer the entry `nom` of `dossier`, or the answer waiting for
+    // that name, holds: the one of `texte` or another; nothing when neither
+    // is there.
+    std::optional<Depot::Etat> occupant(
+        const std::shared_ptr<esd::Dossier>& dossier, const std::string& nom, std::string_view texte) const;
     void nommeLeLot();
     void abandonneLeLot();
 
@@ -77,7 +85,8 @@ private:
     bool racineModifiee_ = false;
     std::map<std::string, std::shared_ptr<esd::Dossier>> dossiers_;
     std::vector<Attente> lot_;
-    std::set<std::pair<const esd::Dossier*, std::string>> nomsEnAttente_;
+    // The temporary file of each answer waiting for its name.
+    std::map<std::pair<const esd::Dossier*, std::string>, std::string> nomsEnAttente_;
     std::vector<Refus> refus_;
 };
 

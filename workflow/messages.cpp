@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages.h"
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 #include "esd/erreur_systeme.h"
 #include "parsing/limites.h"
 #include "workflow/comptes_collecte.h"
@@ -19,7 +23,43 @@ std::string Nombre(std::size_t n)
     return std::to_string(n);
 }
 
+// "a, b et c"; nothing for no parts.
+std::string Enumeration(const std::vector<std::string>& parties)
+{
+    std::string texte;
+    for (std::size_t i = 0; i < parties.size(); ++i)
+        texte += (i == 0 ? "" : i + 1 == parties.size() ? " et " : ", ") + parties[i];
+    return texte;
+}
+
+// The parts of a count that are not zero, each its number before its words.
+std::vector<std::string> PartiesNonNulles(std::initializer_list<std::pair<std::size_t, const char*>> parties)
+{
+    std::vector<std::string> textes;
+    for (const auto& [nombre, mots] : parties)
+        if (nombre > 0)
+            textes.push_back(Nombre(nombre) + " " + mots);
+    return textes;
+}
+
+std::string EnTeteCollecte(const std::string& source, const std::string& dossierCorrigible)
+{
+    return "Collecte " + source + (dossierCorrigible.empty() ? "" : " dans " + Guillemets(dossierCorrigible)) + " :";
+}
+
 }  // namespace
+
+std::string DebutCollecte(const std::string& dossierCourrier, const std::string& dossierCorrigible)
+{
+    return EnTeteCollecte(
+        dossierCourrier.empty() ? "du courrier" : "du dossier " + Guillemets(dossierCourrier), dossierCorrigible);
+}
+
+std::string DebutCollecteServeur(
+    const std::string& dossier, const std::string& compte, const std::string& dossierCorrigible)
+{
+    return EnTeteCollecte("du dossier " + Guillemets(dossier) + " du compte " + Guillemets(compte), dossierCorrigible);
+}
 
 std::string DossierCree(const std::string& dossier)
 {
@@ -95,9 +135,23 @@ std::string AutresLignes(std::size_t nombre, Raison raison)
 
 std::string BilanCollecte(const ComptesCollecte& comptes)
 {
-    return "Bilan : " + Nombre(comptes.lus) + " message(s) lu(s), " + Nombre(comptes.classeesMaintenant)
-        + " réponse(s) classée(s) maintenant, " + Nombre(comptes.dejaClassees()) + " déjà classée(s), "
-        + Nombre(comptes.sansReponse()) + " sans réponse classée.";
+    std::string collectes = Nombre(comptes.collectes()) + " collecté(s)";
+    if (comptes.collectes() > 0)
+        collectes += " ("
+            + Enumeration(PartiesNonNulles({
+                {comptes.classeesMaintenant, "réponse(s) classée(s) maintenant"},
+                {comptes.classeesAvant, "déjà dans le dossier « Corrigible »"},
+                {comptes.dejaClassees(), "autre(s) réponse(s) d'un expéditeur déjà classé, non prise(s)"},
+            }))
+            + ")";
+    std::string bilan = "Bilan : " + Nombre(comptes.lus) + " message(s) lu(s) : " + collectes;
+    for (const std::string& autre : PartiesNonNulles({
+             {comptes.sansReponse() - comptes.echecs(), "laissé(s) de côté"},
+             {comptes.echecs(), "à collecter à nouveau"},
+             {comptes.nonLues, "autre(s) entrée(s) du dossier non lue(s)"},
+         }))
+        bilan += " ; " + autre;
+    return bilan + ".";
 }
 
 std::string LigneNonLue(const std::string& entree, RaisonNonLue raison)

@@ -16,6 +16,12 @@ struct ComptesCollecte;
 
 namespace workflow::messages {
 
+// The line that opens the lines of a collection: the mail folder it reads
+// and the working folder it files into (either may be empty: not chosen).
+std::string DebutCollecte(const std::string& dossierCourrier, const std::string& dossierCorrigible);
+// The same for the folder `dossier` of the mail account `compte`.
+std::string DebutCollecteServeur(
+    const std::string& dossier, const std::string& compte, const std::string& dossierCorrigible);
 std::string DossierCree(const std::string& dossier);
 std::string CompteCollecte(std::size_t compteur);
 
@@ -38,6 +44,8 @@ std::string Demesure(parsing::Exces exces);
 std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur = 0);
 // The lines of one reason past those shown.
 std::string AutresLignes(std::size_t nombre, Raison raison);
+// The summary: the messages read, what the collected ones are made of,
+// and what became of the others.
 std::string BilanCollecte(const ComptesCollecte& comptes);
 // An entry of the mail folder that is not read, and why.
 std::string LigneNonLue(const std::string& entree, RaisonNonLue raison);

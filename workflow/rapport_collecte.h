@@ -23,6 +23,7 @@ public:
     void ajouteNonLue(const EntreeNonLue& entree);
     void compteLu() { ++comptes_.lus; }
     void compteClasse() { ++comptes_.classeesMaintenant; }
+    void compteClasseAvant() { ++comptes_.classeesAvant; }
     // An answer counted as filed that could not take its name after all.
     void annuleClasse() { --comptes_.classeesMaintenant; }
     const ComptesCollecte& comptes() const { return comptes_; }

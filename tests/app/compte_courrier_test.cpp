@@ -115,6 +115,14 @@ void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouch
         QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetDepouillement"));
         const QString rapport = C<QPlainTextEdit>(Form1, "MemoDepouillement")->toPlainText();
         QVERIFY2(rapport.contains(QStringLiteral("127.0.0.1")), qPrintable(rapport));
+        // The account's folder and the working folder are named before why
+        // nothing was collected.
+        const QStringList lignes = test::LignesMemo(C<QPlainTextEdit>(Form1, "MemoDepouillement"));
+        QCOMPARE(lignes.value(lignes.size() - 2),
+            QStringLiteral("Collecte du dossier « Réponses/2026 » du compte « jeanne@exemple.fr@127.0.0.1:1 » dans « ")
+                + test::Texte(corrigible.chemin().string()) + QStringLiteral(" » :"));
+        QVERIFY2(lignes.last().startsWith(QStringLiteral("Le serveur « 127.0.0.1 » refuse la connexion")),
+            qPrintable(lignes.last()));
         QVERIFY(!rapport.contains(motDePasse));
         QVERIFY(!C<QLabel>(Form1, "LabelTrousseau")->isHidden());
         QVERIFY(!C<QCheckBox>(Form1, "CheckBoxMemoriser")->isEnabled());

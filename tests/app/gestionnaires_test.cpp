@@ -198,20 +198,16 @@ void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
     const QStringList lignes = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement"));
     const QString dossierCree
         = QStringLiteral("Dossier créé: \"") + test::Texte(corrigible / "Toulouse 02") + QStringLiteral("\".");
-    const QString deja = QStringLiteral(" déjà classée (fichier « ");
+    const QString debut = QStringLiteral("Collecte du dossier « ") + test::Texte(courrier.chemin().string())
+        + QStringLiteral(" » dans « ") + test::Texte(corrigible.chemin().string()) + QStringLiteral(" » :");
+    // Collected again, the messages are simply in place: no advice to
+    // delete their answers.
     QCOMPARE(lignes.mid(7),
-        QStringList({QStringLiteral("MESSAGES EVENTUELS"), dossierCree, QStringLiteral("2 courriel(s) collecté(s)."),
-            QStringLiteral("Bilan : 2 message(s) lu(s), 2 réponse(s) classée(s) maintenant, "
-                           "0 déjà classée(s), 0 sans réponse classée."),
+        QStringList({QStringLiteral("MESSAGES EVENTUELS"), debut, dossierCree,
             QStringLiteral("2 courriel(s) collecté(s)."),
-            QStringLiteral("« 1.eml » : réponse de zoe@exemple.org") + deja
-                + QStringLiteral("zoe@exemple.org.txt ») ; pour prendre celle-ci à la place,"
-                                 " supprimez ce fichier et collectez à nouveau."),
-            QStringLiteral("« 2.eml » : réponse de yves@exemple.org") + deja
-                + QStringLiteral("yves@exemple.org.txt ») ; pour prendre celle-ci à la place,"
-                                 " supprimez ce fichier et collectez à nouveau."),
-            QStringLiteral("Bilan : 2 message(s) lu(s), 0 réponse(s) classée(s) maintenant, "
-                           "2 déjà classée(s), 0 sans réponse classée.")}));
+            QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant)."), debut,
+            QStringLiteral("2 courriel(s) collecté(s)."),
+            QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 déjà dans le dossier « Corrigible »).")}));
     QVERIFY(std::filesystem::exists(corrigible / "Toulouse 02/zoe@exemple.org.txt"));
 }
 

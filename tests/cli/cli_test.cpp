@@ -76,11 +76,12 @@ TEST(Cli, CollectsPrintsTheLinesAndFilesTheAnswers)
     EXPECT_EQ(sortie.statut, 0);
     // The same report as the window's: the message without answer is named.
     EXPECT_EQ(sortie.sortie,
-        "Dossier créé: \"" + (corrigible / "Toulouse 02")
+        "Collecte du dossier « " + Courrier + " » dans « " + corrigible.chemin().string() + " » :\nDossier créé: \""
+            + (corrigible / "Toulouse 02")
             + "\".\n2 courriel(s) collecté(s).\n"
               "« 3.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.\n"
-              "Bilan : 3 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 0 déjà classée(s),"
-              " 1 sans réponse classée.\n");
+              "Bilan : 3 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant) ;"
+              " 1 laissé(s) de côté.\n");
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/Alice Martin (alice@exemple.fr).txt"));
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/bob@exemple.fr.txt"));
 }

@@ -184,4 +184,37 @@ TEST(Dossier, ReadsNoDeviceNorFolderAndNeverWaitsOnAFifo)
     EXPECT_TRUE(!tube || *tube == 0);
 }
 
+// What an answer file already in place is compared by: its first bytes, or
+// all of them; anything but a regular file, a link or a pipe included,
+// matches nothing and is never waited for.
+TEST(Dossier, AFileIsComparedByItsBeginningOrWhole)
+{
+    test::DossierTemporaire racine;
+    test::EcritOctets(racine / "f", "En-tête\r\n\r\nCorps");
+    fs::create_symlink(racine / "f", racine / "lien");
+    ASSERT_EQ(::mkfifo((racine / "tube").c_str(), 0600), 0);
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    ASSERT_TRUE(dossier.ouvert());
+    using C = esd::Dossier::Concordance;
+    const struct {
+        const char* nom;
+        std::string texte;
+        std::size_t debut;
+        C attendue;
+    } cas[] = {
+        {"f", "En-tête\r\n\r\nCorps", 12, C::Entiere},
+        {"f", "En-tête\r\n\r\nCorpS", 12, C::Debut},
+        {"f", "En-tête\r\n\r\nAutre corps", 12, C::Debut},
+        {"f", "En-tête\r\n\r\n", 12, C::Debut},
+        {"f", "En-tête différent\r\n\r\nCorps", 23, C::Aucune},
+        {"f", "En-tête\r\n\r\nCorps et suite", 25, C::Aucune},
+        {"lien", "En-tête\r\n\r\nCorps", 12, C::Aucune},
+        {"tube", "", 0, C::Aucune},
+        {"absent", "", 0, C::Aucune},
+    };
+    for (const auto& [nom, texte, debut, attendue] : cas)
+        EXPECT_EQ(dossier.concorde(nom, texte, debut), attendue) << nom << " " << texte;
+}
+
 }  // namespace

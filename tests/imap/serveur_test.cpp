@@ -23,6 +23,7 @@
 #include "support/nom_du_cas.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
+#include "workflow/messages.h"
 #include "workflow/messages_serveur.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,12 @@ protected:
         return workflow::CollecteServeur(compte, "secret-de-test", corrigible_, options_, telechargement);
     }
 
+    // The line that opens the lines of a collection from this account's folder.
+    std::string Debut(const workflow::CompteImap& compte) const
+    {
+        return workflow::messages::DebutCollecteServeur(compte.dossier, workflow::CleDuCompte(compte), corrigible_);
+    }
+
     std::string DossierCopie(const std::string& dossier, unsigned port = 0) const
     {
         return temporaire_
@@ -181,15 +188,20 @@ class CollecteDuServeur : public ServeurImap, public testing::WithParamInterface
 // The server holds the replies of tests/cli/courrier in each of these folders.
 TEST_P(CollecteDuServeur, FilesTheSameAnswersAsTheFolderOnDiskAndMarksNothingRead)
 {
-    const auto resultat = Collecte(Compte(GetParam().dossier, GetParam().starttls));
+    const auto compte = Compte(GetParam().dossier, GetParam().starttls);
+    const auto resultat = Collecte(compte);
     EXPECT_EQ(resultat.issue, IssueCollecte::Complete);
 
     const std::string surDisque = temporaire_ / "SurDisque";
     fs::create_directory(surDisque);
-    workflow::Collecte(test::Fixture("cli/courrier"), surDisque);
+    const auto disque = workflow::Collecte(test::Fixture("cli/courrier"), surDisque);
     const auto attendu = Contenu(surDisque);
     ASSERT_FALSE(attendu.empty());
     EXPECT_EQ(Contenu(corrigible_), attendu);
+    // The same account of the messages, the account's folder named first.
+    ASSERT_FALSE(resultat.lignes.empty());
+    EXPECT_EQ(resultat.lignes.front(), Debut(compte));
+    EXPECT_EQ(resultat.lignes.back(), disque.lignes.back());
 
     const std::string flags
         = Commande("curl -s --cacert " + options_.autorite + " -u jeanne:secret-de-test 'imaps://localhost:"
@@ -276,8 +288,9 @@ TEST_F(ServeurImap, ServerStoppedMidDownloadLeavesOnlyCompleteMessages)
     EXPECT_EQ(resultat.issue, IssueCollecte::Partielle);
     // Stopped, the server either cuts the connection or ends the demand
     // without the rest: either way it is said first.
-    ASSERT_FALSE(resultat.lignes.empty());
-    const std::string& premiere = resultat.lignes.front();
+    ASSERT_GE(resultat.lignes.size(), 2u);
+    EXPECT_EQ(resultat.lignes.front(), Debut(compte));
+    const std::string& premiere = resultat.lignes[1];
     EXPECT_TRUE(premiere == workflow::messages::ConnexionCoupee("localhost")
         || premiere.starts_with("Le serveur \xc2\xab localhost \xc2\xbb n'a pas envoy\xc3\xa9 "))
         << premiere;
@@ -295,6 +308,8 @@ struct CasErreur {
     esd::EtatConnexion etat;
     std::string raison;
     std::string motDePasse = "secret-de-test";
+    // Long enough for a loaded machine, but for the case that waits it out.
+    std::chrono::seconds delai = std::chrono::seconds(20);
 };
 
 class ErreurDuServeur : public ServeurImap, public testing::WithParamInterface<CasErreur> {};
@@ -308,12 +323,12 @@ TEST_P(ErreurDuServeur, StopsWithOneSentence)
     if (compte.port == 0)
         compte.port = muet.port();
     options_.autorite = cas.autorite.empty() ? std::string() : serveur_.dossier + "/" + cas.autorite;
-    options_.delai = std::chrono::seconds(2);
+    options_.delai = cas.delai;
     const auto resultat = workflow::CollecteServeur(compte, cas.motDePasse, corrigible_, options_);
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
     EXPECT_EQ(resultat.lignes,
-        std::vector<std::string>{workflow::messages::ErreurConnexion(
-            cas.etat, compte.hote, compte.port, cas.raison, std::chrono::seconds(2))});
+        (std::vector<std::string>{Debut(compte),
+            workflow::messages::ErreurConnexion(cas.etat, compte.hote, compte.port, cas.raison, cas.delai)}));
     EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
 }
 
@@ -341,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
         CasErreur{"UnknownHost", [](const Serveur&) { return SurLePort("serveur.invalid", 993); }, "autorite.crt",
             esd::EtatConnexion::HoteInconnu, ""},
         CasErreur{"SilentServer", [](const Serveur&) { return SurLePort("127.0.0.1", 0); }, "autorite.crt",
-            esd::EtatConnexion::Silence, ""}),
+            esd::EtatConnexion::Silence, "", "secret-de-test", std::chrono::seconds(2)}),
     test::NomDuCas<CasErreur>);
 
 // The exit status of talvorin-cli and what it printed, standard error included.
@@ -387,7 +402,9 @@ TEST_F(ServeurImap, MissingFolderIsSaid)
 {
     const auto resultat = Collecte(Compte("Inexistant/Sous"));
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
-    EXPECT_EQ(resultat.lignes, std::vector<std::string>{workflow::messages::DossierServeurAbsent("Inexistant/Sous")});
+    EXPECT_EQ(resultat.lignes,
+        (std::vector<std::string>{
+            Debut(Compte("Inexistant/Sous")), workflow::messages::DossierServeurAbsent("Inexistant/Sous")}));
 }
 
 }  // namespace

@@ -103,9 +103,9 @@ TEST_F(ClassementSur, NamesTooLongForTheDiskAreShortenedTheSameWayEachTime)
     }
 
     // Found again under the same names: already filed, nothing added.
-    const Lignes seconde = workflow::Collecte(courrier, corrigible).lignes;
-    EXPECT_TRUE(Contient(seconde, "2 courriel(s) collecté(s).")) << Texte(seconde);
-    EXPECT_TRUE(Contient(seconde, "déjà classée")) << Texte(seconde);
+    const auto seconde = workflow::Collecte(courrier, corrigible);
+    EXPECT_TRUE(Contient(seconde.lignes, "2 courriel(s) collecté(s).")) << Texte(seconde.lignes);
+    EXPECT_EQ(seconde.comptes.classeesAvant, 2u) << Texte(seconde.lignes);
     EXPECT_EQ(Noms(corrigible), dossiers);
     EXPECT_EQ(Noms(fs::path(corrigible) / dossiers[0]), fichiers);
 

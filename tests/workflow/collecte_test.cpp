@@ -36,17 +36,19 @@ std::string LigneDossier(const std::string& dossier)
     return "Dossier créé: \"" + dossier + "\".";
 }
 
-// The lines of the filing itself, up to the count line; the report follows them.
+// The lines of the filing itself, after the line naming the folders and up
+// to the count line; the report follows them.
 Lignes Classement(const Lignes& lignes)
 {
     const auto compte = std::find_if(lignes.begin(), lignes.end(),
         [](const std::string& ligne) { return ligne.ends_with(" courriel(s) collecté(s)."); });
-    return Lignes(lignes.begin(), compte == lignes.end() ? compte : compte + 1);
+    return Lignes(std::min(lignes.begin() + 1, lignes.end()), compte == lignes.end() ? compte : compte + 1);
 }
 
 Lignes Rapport(const Lignes& lignes)
 {
-    return Lignes(lignes.begin() + static_cast<std::ptrdiff_t>(Classement(lignes).size()), lignes.end());
+    return Lignes(std::min(lignes.begin() + 1 + static_cast<std::ptrdiff_t>(Classement(lignes).size()), lignes.end()),
+        lignes.end());
 }
 
 std::string Reponse(const std::string& expediteur, const std::string& reference, const std::string& suite = "-| 2 |-")
@@ -125,9 +127,11 @@ TEST_F(Collecte, SecondCollectionRewritesNothing)
 
     const auto lignes = workflow::Collecte(dossier, corrigible).lignes;
     EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(3)}));
+    // A file whose header lines were rewritten holds another reply, as far
+    // as the collection can tell.
     EXPECT_EQ(lignes.back(),
-        "Bilan : 3 message(s) lu(s), 0 réponse(s) classée(s) maintenant, 3 déjà classée(s),"
-        " 0 sans réponse classée.");
+        "Bilan : 3 message(s) lu(s) : 3 collecté(s) (2 déjà dans le dossier « Corrigible » et 1 autre(s) réponse(s)"
+        " d'un expéditeur déjà classé, non prise(s)).");
     EXPECT_EQ(test::LitOctets(alice), "From: Alice corrigée\r\n-|Toulouse 02|- -|3|-");
     EXPECT_EQ(test::LitOctets(bob), contenuBob);
     EXPECT_EQ(fs::last_write_time(bob), dateBob);
@@ -150,7 +154,8 @@ TEST_P(References, NameOneFolderOfTheWorkingFolder)
         EXPECT_EQ(Crees(), std::set<std::string>{});
         return;
     }
-    EXPECT_EQ(Classement(lignes).back(), LigneCompte(1));
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes.back(), LigneCompte(1));
     EXPECT_TRUE(fs::is_regular_file(corrigible + "/" + GetParam().fichier));
     for (const auto& cree : Crees())
         EXPECT_TRUE(cree.starts_with("Corrigible/")) << cree;
@@ -205,33 +210,46 @@ TEST_F(Collecte, MessagesWithoutAnswerAreSkipped)
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
+// The folders named first, then why nothing was collected, then the count.
 TEST_F(Collecte, MissingOrEmptyMailFolderSaysWhatToDo)
 {
     fs::create_directory(courrier + "/Inbox");
-    EXPECT_EQ(CollecterTout(),
-        (Lignes{LigneCompte(0),
+    const std::string absent = racine / "absent";
+    const struct {
+        const char* nom;
+        std::string courrier;
+        std::string corrigible;
+        std::string debut;
+        std::string raison;
+    } cas[] = {
+        {"empty mail folder", courrier, corrigible,
+            "Collecte du dossier « " + courrier + " » dans « " + corrigible + " » :",
             "Le dossier de courrier « " + courrier
                 + " » ne contient aucun fichier de message (ses sous-dossiers ne sont pas parcourus) :"
-                  " choisissez le dossier qui contient les messages eux-mêmes."}));
-    EXPECT_EQ(workflow::Collecte(racine / "absent", corrigible).lignes,
-        (Lignes{LigneCompte(0),
-            "Le dossier de courrier « " + racine / "absent"
-                + " » n'existe pas : choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
-    EXPECT_EQ(workflow::Collecte("", corrigible).lignes,
-        (Lignes{LigneCompte(0),
+                  " choisissez le dossier qui contient les messages eux-mêmes."},
+        {"missing mail folder", absent, corrigible,
+            "Collecte du dossier « " + absent + " » dans « " + corrigible + " » :",
+            "Le dossier de courrier « " + absent
+                + " » n'existe pas : choisissez sur la page 3 le dossier où votre messagerie range les réponses."},
+        {"no mail folder", "", corrigible, "Collecte du courrier dans « " + corrigible + " » :",
             "Aucun dossier de courrier n'est choisi :"
-            " choisissez sur la page 3 le dossier où votre messagerie range les réponses."}));
-    EXPECT_EQ(workflow::Collecte(courrier, "").lignes,
-        (Lignes{LigneCompte(0),
+            " choisissez sur la page 3 le dossier où votre messagerie range les réponses."},
+        {"no working folder", courrier, "", "Collecte du dossier « " + courrier + " » :",
             "Aucun dossier « Corrigible » n'est choisi :"
-            " choisissez-le sur la page 1, puis collectez à nouveau."}));
+            " choisissez-le sur la page 1, puis collectez à nouveau."},
+    };
+    for (const auto& [nom, dossierCourrier, dossierCorrigible, debut, raison] : cas)
+        EXPECT_EQ(
+            workflow::Collecte(dossierCourrier, dossierCorrigible).lignes, (Lignes{debut, raison, LigneCompte(0)}))
+            << nom;
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
 TEST_F(Collecte, MissingWorkingFolderCreatesNothing)
 {
     EcritMessage("m.eml", Reponse("a@example.org", "Toulouse 02"));
-    EXPECT_EQ(Classement(workflow::Collecte(courrier, racine / "absent").lignes), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Classement(workflow::Collecte(courrier, racine / "absent").lignes),
+        (Lignes{workflow::messages::DossierCorrigibleAbsent(racine / "absent"), LigneCompte(0)}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
@@ -243,7 +261,7 @@ TEST_F(Collecte, EmptyWorkingFolderTextWritesNothingInTheCurrentFolder)
     fs::current_path(corrigible);
     const auto lignes = Classement(workflow::Collecte(courrier, "").lignes);
     fs::current_path(ancien);
-    EXPECT_EQ(lignes, (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(lignes, (Lignes{workflow::messages::DossierCorrigibleVide(), LigneCompte(0)}));
     EXPECT_EQ(Crees(), std::set<std::string>{});
 }
 
@@ -260,7 +278,7 @@ TEST_F(Collecte, SubFolderIsNeitherListedNorSearched)
 {
     fs::create_directory(courrier + "/sous.eml");
     EcritMessage("sous.eml/m.eml", Reponse("a@example.org", "R"));
-    EXPECT_EQ(Collecter(), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(Collecter(), (Lignes{workflow::messages::DossierCourrierSansFichier(courrier), LigneCompte(0)}));
 }
 
 TEST_F(Collecte, ProgressionIsToldAndCanStop)
@@ -312,9 +330,24 @@ TEST_F(Collecte, BadInputNeitherStopsNorHidesGoodMessages)
 TEST(CollecteExemple, TheSampleMailFolder)
 {
     test::DossierTemporaire corrigible;
-    const auto lignes = Classement(
-        workflow::Collecte(test::Fixture("../examples/courrier-toulouse-02"), corrigible.chemin().string()).lignes);
-    EXPECT_EQ(lignes, (Lignes{LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4)}));
+    const std::string exemple = test::Fixture("../examples/courrier-toulouse-02");
+    const auto lignes = workflow::Collecte(exemple, corrigible.chemin().string()).lignes;
+    const std::string alice = "Alice Martin (alice.martin@example.org)";
+    EXPECT_EQ(lignes,
+        (Lignes{"Collecte du dossier « " + exemple + " » dans « " + corrigible.chemin().string() + " » :",
+            LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4),
+            "« 04 Denis Leroy.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
+            "« 05 Alice Martin bis.eml » : réponse de " + alice + " déjà classée (fichier « " + alice
+                + ".txt ») ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
+            "Bilan : 5 message(s) lu(s) : 4 collecté(s) (3 réponse(s) classée(s) maintenant et 1 autre(s) réponse(s)"
+            " d'un expéditeur déjà classé, non prise(s)) ; 1 laissé(s) de côté."}));
+    // Collected again, only the second reply of Alice is told: the others
+    // are in place, from these very messages.
+    const auto encore = workflow::Collecte(exemple, corrigible.chemin().string()).lignes;
+    EXPECT_EQ(Lignes(encore.begin() + 1, encore.end()),
+        (Lignes{LigneCompte(4), lignes[3], lignes[4],
+            "Bilan : 5 message(s) lu(s) : 4 collecté(s) (3 déjà dans le dossier « Corrigible » et 1 autre(s)"
+            " réponse(s) d'un expéditeur déjà classé, non prise(s)) ; 1 laissé(s) de côté."}));
     std::set<std::string> fichiers;
     for (const auto& entree : fs::directory_iterator(corrigible / "Toulouse 02"))
         fichiers.insert(entree.path().filename().string());
@@ -359,8 +392,8 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
             " corrigez le message ou classez la réponse à la main.",
             "« 07 Inbox, message n° 2 <m2@example.org> » : aucun champ de questionnaire (-| … |-), message laissé de "
             "côté.",
-            "Bilan : 8 message(s) lu(s), 2 réponse(s) classée(s) maintenant, 1 déjà classée(s), 5 sans réponse "
-            "classée."}));
+            "Bilan : 8 message(s) lu(s) : 3 collecté(s) (2 réponse(s) classée(s) maintenant et 1 autre(s) réponse(s)"
+            " d'un expéditeur déjà classé, non prise(s)) ; 5 laissé(s) de côté."}));
     EXPECT_EQ(Crees(),
         (std::set<std::string>{
             "Corrigible/R", "Corrigible/R/alice@example.org.txt", "Corrigible/R/d@example.org.txt"}));
@@ -390,8 +423,7 @@ TEST_F(Collecte, MessagesBeyondTheLimitsAreReportedAndFileNothing)
             "« 02 expediteur.eml » : message démesuré (une ligne d'en-tête de plus de 32 Ko), laissé de côté :"
             " aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et, s'il en contient une,"
             " classez-la à la main.",
-            "Bilan : 3 message(s) lu(s), 1 réponse(s) classée(s) maintenant, 0 déjà classée(s), 2 sans réponse "
-            "classée."}));
+            "Bilan : 3 message(s) lu(s) : 1 collecté(s) (1 réponse(s) classée(s) maintenant) ; 2 laissé(s) de côté."}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/c@example.org.txt"}));
 }
 
@@ -482,7 +514,8 @@ TEST_F(Collecte, NothingCanBeDoneWithoutAUsableWorkingFolder)
     ::chmod(corrigible.c_str(), 0755);
     EXPECT_TRUE(resultat.comptes.impossible);
     EXPECT_EQ(resultat.comptes.lus, 0u);
-    EXPECT_EQ(resultat.lignes.back(),
+    EXPECT_EQ(resultat.raison, resultat.lignes[1]);
+    EXPECT_EQ(resultat.raison,
         "Le dossier « Corrigible » « " + corrigible
             + " » ne peut pas être modifié : vérifiez que vous avez le droit d'y écrire, puis collectez à nouveau.");
     EXPECT_TRUE(workflow::Collecte(courrier, racine / "absent").comptes.impossible);
@@ -555,8 +588,8 @@ TEST_F(Collecte, EntriesNotReadAreNamed)
             "« boucle » : lien symbolique qui mène à lui-même (boucle de liens), laissé de côté.",
             "« lien mort » : lien symbolique vers un fichier qui n'existe plus, laissé de côté.",
             "« tube » : tube nommé (FIFO), ce n'est pas un fichier de message, laissé de côté.",
-            "Bilan : 1 message(s) lu(s), 1 réponse(s) classée(s) maintenant, 0 déjà classée(s), 0 sans réponse "
-            "classée."}));
+            "Bilan : 1 message(s) lu(s) : 1 collecté(s) (1 réponse(s) classée(s) maintenant) ; 4 autre(s) entrée(s)"
+            " du dossier non lue(s)."}));
 }
 
 TEST_F(Collecte, MaildirNamesItsOtherFoldersOnce)
@@ -570,6 +603,74 @@ TEST_F(Collecte, MaildirNamesItsOtherFoldersOnce)
     EXPECT_TRUE(rapport[0].starts_with("« .Envoyés » : sous-dossier, non parcouru")) << rapport[0];
     EXPECT_TRUE(rapport[1].starts_with("« tmp » : sous-dossier, non parcouru")) << rapport[1];
 }
+
+// A reply of a@example.org to the reference R, dated.
+std::string Datee(const std::string& date, const std::string& suite = "-| 2 |-")
+{
+    return "Date: " + date + "\r\n" + Reponse("a@example.org", "R", suite);
+}
+
+const std::string Lundi = "Mon, 4 Mar 2024 10:00:00 +0100";
+const std::string Mardi = "Tue, 5 Mar 2024 09:30:00 +0100";
+
+struct CasDejaClasse {
+    const char* nom;
+    // Collected first; then the answer file is rewritten when `corrige` is
+    // set, and `seconde` is collected.
+    Lignes premiere;
+    std::function<void(std::string&)> corrige;
+    Lignes seconde;
+    std::size_t classeesMaintenant, classeesAvant, autresReponses;
+};
+
+class DejaClasse : public Collecte, public testing::WithParamInterface<CasDejaClasse> {};
+
+// A message whose own answer is in place is simply collected; another reply
+// of the same sender is named with what to do to take it instead.
+TEST_P(DejaClasse, AMessageFiledBeforeIsToldApartFromAnotherReply)
+{
+    const CasDejaClasse& cas = GetParam();
+    const auto ecrit = [&](const Lignes& messages) {
+        for (std::size_t i = 0; i < messages.size(); ++i)
+            EcritMessage(std::to_string(i + 1) + ".eml", messages[i]);
+    };
+    ecrit(cas.premiere);
+    CollecterTout();
+    const std::string fichier = corrigible + "/R/a@example.org.txt";
+    if (cas.corrige) {
+        std::string texte = test::LitOctets(fichier);
+        cas.corrige(texte);
+        test::EcritOctets(fichier, texte);
+    }
+    const std::string avant = fs::exists(fichier) ? test::LitOctets(fichier) : "";
+    ecrit(cas.seconde);
+    const auto resultat = workflow::Collecte(courrier, corrigible);
+    EXPECT_EQ(resultat.comptes.classeesMaintenant, cas.classeesMaintenant);
+    EXPECT_EQ(resultat.comptes.classeesAvant, cas.classeesAvant);
+    EXPECT_EQ(resultat.comptes.dejaClassees(), cas.autresReponses);
+    const auto conseils = std::count_if(resultat.lignes.begin(), resultat.lignes.end(),
+        [](const std::string& ligne) { return ligne.find("supprimez ce fichier") != std::string::npos; });
+    EXPECT_EQ(static_cast<std::size_t>(conseils), cas.autresReponses);
+    // What was filed, or corrected, stays as it was.
+    if (!avant.empty()) {
+        EXPECT_EQ(test::LitOctets(fichier), avant);
+    }
+}
+
+const auto Corrige = [](std::string& texte) { texte.replace(texte.find("-| 2 |-"), 7, "-| 3 |-"); };
+
+INSTANTIATE_TEST_SUITE_P(Workflow, DejaClasse,
+    testing::Values(CasDejaClasse{"CollectedBefore", {Datee(Lundi)}, {}, {Datee(Lundi)}, 0, 1, 0},
+        CasDejaClasse{"CorrectedSince", {Datee(Lundi)}, Corrige, {Datee(Lundi)}, 0, 1, 0},
+        CasDejaClasse{"HeaderRewrittenSince", {Datee(Lundi)}, [](std::string& texte) { texte.replace(0, 4, "Daté"); },
+            {Datee(Lundi)}, 0, 0, 1},
+        CasDejaClasse{"LaterReply", {Datee(Lundi)}, {}, {Datee(Lundi), Datee(Mardi, "-| 3 |-")}, 0, 1, 1},
+        // Nothing names the messages: a second text may be a second reply.
+        CasDejaClasse{"UndatedReplyWithAnotherText", {Reponse("a@example.org", "R")}, {},
+            {Reponse("a@example.org", "R"), Reponse("a@example.org", "R", "-| 3 |-")}, 0, 1, 1},
+        CasDejaClasse{"SameMessageTwiceInOneCollection", {}, {}, {Datee(Lundi), Datee(Lundi)}, 1, 1, 0},
+        CasDejaClasse{"TwoRepliesInOneCollection", {}, {}, {Datee(Lundi), Datee(Mardi, "-| 3 |-")}, 1, 0, 1}),
+    test::NomDuCas<CasDejaClasse>);
 
 // A store of messages in memory, in an order of its own, read one at a time.
 class SourceEnMemoire final : public workflow::SourceCourrier {
