@@ -71,84 +71,26 @@ std::unique_ptr<icu::Collator> Collateur(const std::string& locale)
     return collateur;
 }
 
-// The sort keys of some names, one after the other in one buffer.
-struct Cles {
-    std::vector<uint8_t> octets;
-    std::vector<std::size_t> debuts;  // of each key in `octets`
-};
-
-Cles CalculeCles(
-    const icu::Collator& collateur, const std::vector<std::string>& noms, std::size_t premier, std::size_t fin)
+// In the collator's order; names equal to it in the order of their bytes, so
+// that the order never depends on the order in which the folder gave them.
+// Names that are not UTF-8 get replacement characters here, for ordering
+// only; the name itself keeps its bytes.
+bool Avant(const icu::Collator& collateur, const std::string& a, const std::string& b)
 {
-    Cles cles;
-    cles.debuts.reserve(fin - premier);
-    for (std::size_t i = premier; i < fin; ++i) {
-        cles.debuts.push_back(cles.octets.size());
-        // Names that are not UTF-8 get replacement characters here, for
-        // ordering only; the name itself keeps its bytes.
-        const icu::UnicodeString texte = icu::UnicodeString::fromUTF8(noms[i]);
-        const std::size_t debut = cles.octets.size();
-        // Room enough for nearly every key, so that it is made only once.
-        const auto place = static_cast<int32_t>(4 * texte.length() + 32);
-        cles.octets.resize(debut + static_cast<std::size_t>(place));
-        int32_t taille = collateur.getSortKey(texte, cles.octets.data() + debut, place);
-        if (taille > place) {
-            cles.octets.resize(debut + static_cast<std::size_t>(taille));
-            taille = collateur.getSortKey(texte, cles.octets.data() + debut, taille);
-        }
-        cles.octets.resize(debut + static_cast<std::size_t>(taille));
-    }
-    return cles;
+    UErrorCode statut = U_ZERO_ERROR;
+    const UCollationResult ordre = collateur.compareUTF8(a, b, statut);
+    return U_SUCCESS(statut) && ordre != UCOL_EQUAL ? ordre == UCOL_LESS : a < b;
 }
 
 // Below this many names a second thread costs more than it saves.
 constexpr std::size_t NomsParFil = 2048;
 
-// One sort key per name, all in one buffer: comparing keys is a plain byte
-// comparison, far cheaper than a collator call per pair of names. The keys
-// are made on every core, each thread with a copy of the collator.
-class ClesDeTri {
-public:
-    ClesDeTri(const icu::Collator& collateur, const std::vector<std::string>& noms)
-    {
-        const std::size_t parts = std::clamp<std::size_t>(noms.size() / NomsParFil, 1, esd::CoeursDisponibles());
-        debuts_.reserve(noms.size() + 1);
-        esd::TraiteEnOrdre<Cles>(
-            parts,
-            [&](std::size_t part) {
-                const std::unique_ptr<icu::Collator> copie(collateur.clone());
-                return CalculeCles(
-                    copie ? *copie : collateur, noms, noms.size() * part / parts, noms.size() * (part + 1) / parts);
-            },
-            [&](std::size_t, Cles&& cles) {
-                const std::size_t decalage = octets_.size();
-                octets_.insert(octets_.end(), cles.octets.begin(), cles.octets.end());
-                for (const std::size_t debut : cles.debuts)
-                    debuts_.push_back(decalage + debut);
-                return true;
-            });
-        debuts_.push_back(octets_.size());
-    }
-
-    // Negative, zero or positive, like memcmp.
-    int compare(std::size_t a, std::size_t b) const
-    {
-        const std::size_t tailleA = debuts_[a + 1] - debuts_[a];
-        const std::size_t tailleB = debuts_[b + 1] - debuts_[b];
-        const int ordre
-            = std::memcmp(octets_.data() + debuts_[a], octets_.data() + debuts_[b], std::min(tailleA, tailleB));
-        if (ordre != 0)
-            return ordre;
-        return tailleA < tailleB ? -1 : tailleA > tailleB ? 1 : 0;
-    }
-
-private:
-    std::vector<uint8_t> octets_;
-    std::vector<std::size_t> debuts_;
-};
-
 }  // namespace
 
+// A collator call per pair of names costs less than a sort key per name:
+// names of one folder share long beginnings, which the collator skips at
+// once. Each core sorts its share with its own copy of the collator, then the
+// shares are merged.
 void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
 {
     const auto collateur = Collateur(locale);
@@ -156,20 +98,22 @@ void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
         std::sort(noms.begin(), noms.end());
         return;
     }
-    const ClesDeTri cles(*collateur, noms);
-    std::vector<std::size_t> ordre(noms.size());
-    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
-    // Names equal to the collator fall back on their bytes, so that the order
-    // never depends on the order in which the folder gave them.
-    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-        const int parCle = cles.compare(a, b);
-        return parCle != 0 ? parCle < 0 : noms[a] < noms[b];
-    });
-    std::vector<std::string> tries;
-    tries.reserve(noms.size());
-    for (const std::size_t i : ordre)
-        tries.push_back(std::move(noms[i]));
-    noms = std::move(tries);
+    const std::size_t parts = std::clamp<std::size_t>(noms.size() / NomsParFil, 1, esd::CoeursDisponibles());
+    const auto borne
+        = [&](std::size_t part) { return noms.begin() + static_cast<std::ptrdiff_t>(noms.size() * part / parts); };
+    esd::TraiteEnOrdre<bool>(
+        parts,
+        [&](std::size_t part) {
+            const std::unique_ptr<icu::Collator> copie(collateur->clone());
+            const icu::Collator& sien = copie ? *copie : *collateur;
+            std::sort(borne(part), borne(part + 1),
+                [&](const std::string& a, const std::string& b) { return Avant(sien, a, b); });
+            return true;
+        },
+        [](std::size_t, bool) { return true; });
+    for (std::size_t part = 1; part < parts; ++part)
+        std::inplace_merge(noms.begin(), borne(part), borne(part + 1),
+            [&](const std::string& a, const std::string& b) { return Avant(*collateur, a, b); });
 }
 
 std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)
