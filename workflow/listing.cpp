@@ -2,15 +2,11 @@
 #include "workflow/listing.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <memory>
-#include <numeric>
 #include <string_view>
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "esd/casse.h"
 #include "esd/fichier.h"
