@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "rapporterreur.h"
 #include "suiviprogression.h"
@@ -171,13 +172,26 @@ void CompteCourrier::ButtonListerDossiersClick()
     LabelDossiers->setText(QString::fromStdString(dossiers.erreur));
     if (!dossiers.erreur.empty())
         return;
+    QStringList noms;
+    for (const std::string& nom : dossiers.noms)
+        noms.append(QString::fromStdString(nom));
     const QString choisi = ComboBoxDossier->currentText();
     ComboBoxDossier->clear();
-    for (const std::string& nom : dossiers.noms)
-        ComboBoxDossier->addItem(QString::fromStdString(nom));
+    ComboBoxDossier->addItems(noms);
     const int index = ComboBoxDossier->findText(choisi);
     ComboBoxDossier->setCurrentIndex(
         index >= 0 ? index : std::max(0, ComboBoxDossier->findText(QStringLiteral("INBOX"))));
+    emit dossiersListes(noms);
+}
+
+std::string CompteCourrier::FichierReglages(const std::string& dossierAppData)
+{
+    return esd::JoinsChemin(dossierAppData, "Compte de messagerie.txt");
+}
+
+void CompteCourrier::fixeDossier(const QString& dossier)
+{
+    ComboBoxDossier->setCurrentText(dossier);
 }
 
 bool CompteCourrier::enregistre(const std::string& fichier, bool compteChoisi) const

@@ -34,10 +34,20 @@ public:
     // else the keyring's. Without a keyring, the form says so.
     MotDePasse motDePasse(const workflow::CompteImap& compte);
 
+    // Where the settings are kept: beside the preferences file, which keeps
+    // its bytes.
+    static std::string FichierReglages(const std::string& dossierAppData);
     // `compteChoisi`: whether page 3 collects from this account.
     bool enregistre(const std::string& fichier, bool compteChoisi) const;
     // True when the file says page 3 collects from this account.
     bool charge(const std::string& fichier);
+
+    // The folder of the account the form names.
+    void fixeDossier(const QString& dossier);
+
+signals:
+    // "Lister les dossiers du compte" filled the list of folders.
+    void dossiersListes(const QStringList& dossiers);
 
 private:
     void FournisseurChoisi(int index);

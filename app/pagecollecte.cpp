@@ -3,7 +3,6 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QThread>
 
 #include "aide.h"
 #include "comptecourrier.h"
@@ -16,7 +15,6 @@
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
 #include "workflow/messages.h"
-#include "workflow/messages_dossiers_trouves.h"
 #include "workflow/messages_serveur.h"
 
 namespace {
@@ -34,51 +32,8 @@ PageCollecte::PageCollecte(Session& session, QWidget* parent)
     relie(ButtonCollecterCourrier, &PageCollecte::ButtonCollecterCourrierClick);
     connect(&session, &Session::racinesChoisies, this,
         [this](const QString& reponses) { DirectoryEditACollecter->setRootDir(reponses); });
-    connect(ComboBoxDossiersTrouves, &QComboBox::activated, this, &PageCollecte::choisitDossierTrouve);
-}
-
-PageCollecte::~PageCollecte()
-{
-    if (recherche_)
-        recherche_->wait();
-}
-
-void PageCollecte::showEvent(QShowEvent* evenement)
-{
-    Page::showEvent(evenement);
-    if (!recherche_)
-        chercheDossiers();
-}
-
-void PageCollecte::chercheDossiers()
-{
-    ComboBoxDossiersTrouves->addItem(QString::fromStdString(workflow::messages::RechercheDesDossiers()));
-    recherche_ = QThread::create(
-        [this, personnel = esd::DossierPersonnel()] { trouves_ = workflow::DossiersTrouves(personnel); });
-    recherche_->setParent(this);
-    connect(recherche_, &QThread::finished, this, &PageCollecte::afficheDossiersTrouves);
-    recherche_->start();
-}
-
-void PageCollecte::afficheDossiersTrouves()
-{
-    // The first item asks for a choice; each other one is a folder, its path
-    // as its data.
-    ComboBoxDossiersTrouves->clear();
-    ComboBoxDossiersTrouves->addItem(QString::fromStdString(
-        trouves_.empty() ? workflow::messages::AucunDossierTrouve() : workflow::messages::ChoisissezUnDossierTrouve()));
-    for (const auto& trouve : trouves_) {
-        const QString chemin = QString::fromStdString(trouve.chemin);
-        ComboBoxDossiersTrouves->addItem(
-            QString::fromStdString(workflow::messages::DossierTrouve(trouve.noms, trouve.nbMessages)), chemin);
-        ComboBoxDossiersTrouves->setItemData(ComboBoxDossiersTrouves->count() - 1, chemin, Qt::ToolTipRole);
-    }
-}
-
-void PageCollecte::choisitDossierTrouve(int index)
-{
-    if (index > 0)
-        DirectoryEditACollecter->setDirectory(ComboBoxDossiersTrouves->itemData(index).toString());
+    connect(ComboBoxDossiersTrouves, &ComboDossiersTrouves::dossierChoisi, DirectoryEditACollecter,
+        &TDirectoryEdit::setDirectory);
 }
 
 // The choice between the folder on the disk and the mail account, and the
@@ -130,10 +85,9 @@ void PageCollecte::montreSource()
     compte_->setVisible(compte);
 }
 
-// Beside the preferences file, which keeps its bytes.
 std::string PageCollecte::fichierCompte() const
 {
-    return esd::JoinsChemin(session().dossierAppData(), "Compte de messagerie.txt");
+    return CompteCourrier::FichierReglages(session().dossierAppData());
 }
 
 void PageCollecte::ButtonCollecterCourrierClick()

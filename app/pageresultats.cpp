@@ -15,10 +15,13 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 
+#include "choixquestionnaire.h"
+#include "comptecourrier.h"
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
 #include "pagetableau.h"
@@ -38,6 +41,8 @@ QString Texte(const std::string& utf8)
 // The height a bar of the chart takes, with the space above and below.
 constexpr int HauteurBarre = 28;
 constexpr int MargesGraphique = 70;
+// Marks on the axis of the counts, at most, besides the one at 0.
+constexpr qreal MarquesMax = 5;
 
 }  // namespace
 
@@ -74,6 +79,7 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     });
     relie(ButtonGarderAdresses, &PageResultats::ButtonGarderAdressesClick);
     relie(ButtonChoisirListe, &PageResultats::ButtonChoisirListeClick);
+    relie(ButtonChoisirMessage, &PageResultats::ButtonChoisirMessageClick);
     relie(ButtonCopierAdresses, &PageResultats::ButtonCopierAdressesClick);
     relie(ButtonEcrireRappel, &PageResultats::ButtonEcrireRappelClick);
     relie(ButtonExporterRapport, &PageResultats::ButtonExporterRapportClick);
@@ -136,6 +142,7 @@ void PageResultats::affiche(std::shared_ptr<const workflow::Resultats> resultats
     ListeQuestions->clear();
     ButtonGarderAdresses->setEnabled(resultats_ != nullptr);
     ButtonChoisirListe->setEnabled(resultats_ != nullptr);
+    ButtonChoisirMessage->setEnabled(resultats_ != nullptr);
     ButtonExporterRapport->setEnabled(resultats_ != nullptr);
     if (!resultats_) {
         LabelResume->setText(QString::fromUtf8(workflow::messages::SansTableau));
@@ -215,8 +222,14 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     serie->attachAxis(axeReponses);
     auto* axeNombres = new QValueAxis;
     axeNombres->setLabelFormat(QStringLiteral("%d"));
-    axeNombres->setRange(0, static_cast<qreal>(champ.valeurs.front().nombre));
-    axeNombres->applyNiceNumbers();
+    // Counts are whole numbers, and so are the marks of their axis: a
+    // count of 1 does not read "0  0,2  0,4 …" rounded to "0 0 0 … 1".
+    const auto plusGrand = static_cast<qreal>(champ.valeurs.front().nombre);
+    const qreal pas = std::max<qreal>(1, std::ceil(plusGrand / MarquesMax));
+    axeNombres->setRange(0, pas * std::ceil(plusGrand / pas));
+    axeNombres->setTickType(QValueAxis::TicksDynamic);
+    axeNombres->setTickAnchor(0);
+    axeNombres->setTickInterval(pas);
     graphique->addAxis(axeNombres, Qt::AlignBottom);
     serie->attachAxis(axeNombres);
     graphique->legend()->hide();
@@ -290,6 +303,21 @@ void PageResultats::ButtonChoisirListeClick()
     garde(liste);
     if (liste.adresses.empty())
         throw std::runtime_error(workflow::messages::ListeSansAdresse(fichier.toStdString()));
+}
+
+// The dialog is window-modal and left to itself: the list is kept once the
+// user picked a message.
+void PageResultats::ButtonChoisirMessageClick()
+{
+    auto* choix = new ChoixQuestionnaire(
+        resultats_->reference, CompteCourrier::FichierReglages(session().dossierAppData()), window());
+    choix->setAttribute(Qt::WA_DeleteOnClose);
+    connect(choix, &QDialog::accepted, this, [this, choix] {
+        const workflow::ListeInterroges liste = choix->interroges();
+        if (!RapporteErreurs(window(), [&] { garde(liste); }))
+            signaleEchec();
+    });
+    choix->open();
 }
 
 void PageResultats::ButtonCopierAdressesClick()

@@ -38,6 +38,7 @@ private:
 
     void ButtonGarderAdressesClick();
     void ButtonChoisirListeClick();
+    void ButtonChoisirMessageClick();
     void ButtonCopierAdressesClick();
     void ButtonEcrireRappelClick();
     void ButtonExporterRapportClick();

@@ -19,24 +19,6 @@ namespace cli {
 
 namespace {
 
-bool EstAdresseServeur(const std::string& argument)
-{
-    return argument.starts_with("imaps://") || argument.starts_with("imap://");
-}
-
-// The keyring's entry, else the environment, else the terminal.
-std::optional<std::string> MotDePasse(const workflow::CompteImap& compte)
-{
-    const trousseau::Lecture lecture = trousseau::LisMotDePasse(workflow::CleDuCompte(compte));
-    if (lecture.etat == trousseau::Etat::Fait)
-        return lecture.motDePasse;
-    if (const char* environnement = std::getenv("TALVORIN_MOT_DE_PASSE"))
-        return std::string(environnement);
-    if (lecture.etat == trousseau::Etat::Indisponible)
-        std::cerr << workflow::messages::TrousseauIndisponible() << '\n';
-    return esd::DemandeSansEcho("Mot de passe de " + workflow::CleDuCompte(compte) + " : ");
-}
-
 struct Arguments {
     std::string adresse;
     std::string corrigible;
@@ -45,31 +27,10 @@ struct Arguments {
 
 std::optional<Arguments> LisArguments(const std::vector<std::string>& arguments)
 {
-    Arguments lus;
-    std::vector<std::string> positionnels;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool avecValeur = argument == "--ca" || argument == "--delai";
-        if (avecValeur && i + 1 >= arguments.size())
-            return std::nullopt;
-        if (argument == "--ca") {
-            lus.options.autorite = arguments[++i];
-        } else if (argument == "--delai") {
-            const std::string& texte = arguments[++i];
-            unsigned secondes = 0;
-            const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), secondes);
-            if (erreur != std::errc() || fin != texte.data() + texte.size() || secondes == 0)
-                return std::nullopt;
-            lus.options.delai = std::chrono::seconds(secondes);
-        } else {
-            positionnels.push_back(argument);
-        }
-    }
-    if (positionnels.size() != 2)
+    auto lus = LisArgumentsServeur(arguments);
+    if (!lus || lus->positionnels.size() != 2)
         return std::nullopt;
-    lus.adresse = positionnels[0];
-    lus.corrigible = positionnels[1];
-    return lus;
+    return Arguments{lus->positionnels[0], lus->positionnels[1], lus->options};
 }
 
 int Sortie(workflow::IssueCollecte issue)
@@ -86,6 +47,53 @@ int Sortie(workflow::IssueCollecte issue)
 }
 
 }  // namespace
+
+bool EstAdresseServeur(const std::string& argument)
+{
+    return argument.starts_with("imaps://") || argument.starts_with("imap://");
+}
+
+std::optional<std::string> MotDePasse(const workflow::CompteImap& compte)
+{
+    const trousseau::Lecture lecture = trousseau::LisMotDePasse(workflow::CleDuCompte(compte));
+    if (lecture.etat == trousseau::Etat::Fait)
+        return lecture.motDePasse;
+    if (const char* environnement = std::getenv("TALVORIN_MOT_DE_PASSE"))
+        return std::string(environnement);
+    if (lecture.etat == trousseau::Etat::Indisponible)
+        std::cerr << workflow::messages::TrousseauIndisponible() << '\n';
+    return esd::DemandeSansEcho("Mot de passe de " + workflow::CleDuCompte(compte) + " : ");
+}
+
+std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::string>& arguments)
+{
+    ArgumentsServeur lus;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool avecValeur = argument == "--ca" || argument == "--delai";
+        if (avecValeur && i + 1 >= arguments.size())
+            return std::nullopt;
+        if (argument == "--ca") {
+            lus.options.autorite = arguments[++i];
+        } else if (argument == "--delai") {
+            const std::string& texte = arguments[++i];
+            unsigned secondes = 0;
+            const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), secondes);
+            if (erreur != std::errc() || fin != texte.data() + texte.size() || secondes == 0)
+                return std::nullopt;
+            lus.options.delai = std::chrono::seconds(secondes);
+        } else {
+            lus.positionnels.push_back(argument);
+        }
+    }
+    return lus;
+}
+
+bool AfficheTelechargement(std::size_t faits, std::size_t total)
+{
+    std::cerr << workflow::messages::Telechargement(faits, total) << '\n';
+    return true;
+}
 
 std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
 {
@@ -112,12 +120,8 @@ std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
         std::cerr << workflow::messages::SansMotDePasse() << '\n';
         return SortieErreur;
     }
-    const auto progression = [](std::size_t faits, std::size_t total) {
-        std::cerr << workflow::messages::Telechargement(faits, total) << '\n';
-        return true;
-    };
     const workflow::ResultatCollecteServeur resultat
-        = workflow::CollecteServeur(*compte, *motDePasse, lus->corrigible, lus->options, progression);
+        = workflow::CollecteServeur(*compte, *motDePasse, lus->corrigible, lus->options, AfficheTelechargement);
     for (const std::string& ligne : resultat.lignes)
         std::cout << Echappe(ligne) << '\n';
     return Sortie(resultat.issue);

@@ -43,6 +43,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto sortie = cli::CollecteServeur(arguments))
         return *sortie;
+    if (const auto sortie = RelanceServeur(arguments))
+        return *sortie;
     if (arguments.size() == 3 && arguments[0] == "collecter")
         return Collecter(arguments[1], arguments[2]);
     if (arguments.size() == 3 && arguments[0] == "relance")

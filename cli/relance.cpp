@@ -1,32 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "relance.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "affichage.h"
+#include "cli/collecte_serveur.h"
 #include "dossier_present.h"
+#include "cli/usage.h"
 #include "workflow/depouillement.h"
+#include "workflow/dossier_courrier.h"
 #include "workflow/interroges.h"
 #include "workflow/messages_resultats.h"
+#include "workflow/messages_serveur.h"
+#include "workflow/questionnaires_envoyes.h"
+#include "workflow/resultats.h"
+#include "workflow/source_copie_locale.h"
 
 using namespace cli;
 
-int Relance(const std::string& dossier, const std::string& fichierListe)
+namespace {
+
+// The recipients of the latest message of the mail folder that looks like
+// the questionnaire as sent; `nom` names the folder for the user.
+workflow::ListeInterroges DuQuestionnaire(
+    const workflow::SourceCourrier& source, const std::string& nom, const workflow::TableauDepouillement& tableau)
 {
-    if (!DossierPresent(dossier))
-        return SortieErreur;
-    const workflow::ListeInterroges liste = workflow::InterrogesDuFichier(fichierListe);
+    const std::string reference = workflow::ReferenceDuTableau(tableau);
+    const workflow::RechercheQuestionnaires recherche = workflow::QuestionnairesEnvoyes(source, reference);
+    if (recherche.trouves.empty())
+        return {{}, {}, {workflow::messages::AucunQuestionnaireEnvoye(nom, reference)}};
+    const workflow::QuestionnaireEnvoye& envoye = recherche.trouves.front();
+    std::cerr << Echappe(workflow::messages::QuestionnaireChoisi(
+        envoye.objet, envoye.date ? envoye.date->affichee : std::string(), envoye.interroges.adresses.size()))
+              << '\n';
+    return envoye.interroges;
+}
+
+// Keeps the list for the reference and prints who of it has not answered.
+// `fichier`: the list's file, when it came from one.
+int Relance(const std::string& dossier, const workflow::TableauDepouillement& tableau,
+    const workflow::ListeInterroges& liste, const std::string& fichier = {})
+{
     // Standard output holds the addresses alone, for a script to use.
     for (const std::string& ligne : liste.illisibles)
         std::cerr << Echappe(ligne) << '\n';
     if (liste.adresses.empty()) {
-        std::cerr << workflow::messages::ListeSansAdresse(fichierListe) << '\n';
+        if (!fichier.empty())
+            std::cerr << workflow::messages::ListeSansAdresse(fichier) << '\n';
         return SortieErreur;
     }
     if (workflow::EnregistreInterroges(dossier, liste) != esd::ResultatEcriture::Ecrit)
         std::cerr << workflow::messages::ListeNonGardee(dossier) << '\n';
-    workflow::TableauDepouillement tableau;
-    workflow::Depouille(tableau, dossier);
     const workflow::Participation participation = workflow::CompareAuxReponses(liste, tableau);
     for (const std::string& adresse : participation.sansReponse)
         std::cout << Echappe(adresse) << '\n';
@@ -34,4 +59,54 @@ int Relance(const std::string& dossier, const std::string& fichierListe)
         std::cerr << Echappe(workflow::messages::HorsListe(expediteur)) << '\n';
     std::cerr << workflow::messages::ReponsesSurInterroges(participation.repondants, participation.interroges) << '\n';
     return SortieReussie;
+}
+
+}  // namespace
+
+int Relance(const std::string& dossier, const std::string& fichierListe)
+{
+    if (!DossierPresent(dossier))
+        return SortieErreur;
+    workflow::TableauDepouillement tableau;
+    workflow::Depouille(tableau, dossier);
+    if (workflow::EstDossierDeCourrier(fichierListe))
+        return Relance(
+            dossier, tableau, DuQuestionnaire(workflow::DossierCourrier(fichierListe), fichierListe, tableau));
+    return Relance(dossier, tableau, workflow::InterrogesDuFichier(fichierListe), fichierListe);
+}
+
+std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
+{
+    const bool serveur = arguments.size() >= 3 && arguments[0] == "relance"
+        && std::any_of(arguments.begin() + 1, arguments.end(), EstAdresseServeur);
+    if (!serveur)
+        return std::nullopt;
+    const auto lus = LisArgumentsServeur(arguments);
+    if (!lus || lus->positionnels.size() != 2 || !EstAdresseServeur(lus->positionnels[1])) {
+        std::cerr << "Usage :\n" << UsageRelanceServeur;
+        return SortieUsage;
+    }
+    const std::string& dossier = lus->positionnels[0];
+    const auto compte = workflow::CompteDeLAdresse(lus->positionnels[1]);
+    if (!compte) {
+        std::cerr << workflow::messages::AdresseServeurInvalide(lus->positionnels[1]) << '\n';
+        return SortieErreur;
+    }
+    if (!DossierPresent(dossier))
+        return SortieErreur;
+    const auto motDePasse = MotDePasse(*compte);
+    if (!motDePasse) {
+        std::cerr << workflow::messages::SansMotDePasse() << '\n';
+        return SortieErreur;
+    }
+    const workflow::CopieDuCompte copie
+        = workflow::TelechargeDossier(*compte, *motDePasse, lus->options, AfficheTelechargement);
+    for (const std::string& ligne : copie.lignes)
+        std::cerr << Echappe(ligne) << '\n';
+    if (copie.issue == workflow::IssueCollecte::Impossible)
+        return SortieErreur;
+    workflow::TableauDepouillement tableau;
+    workflow::Depouille(tableau, dossier);
+    const workflow::SourceCopieLocale source(workflow::CopieLocale(copie.dossierDonnees, *compte), compte->dossier);
+    return Relance(dossier, tableau, DuQuestionnaire(source, compte->dossier, tableau));
 }

@@ -14,6 +14,11 @@ const char* const UsageCollecteServeur
       "      Télécharge les nouveaux messages du dossier du serveur (imap:// : STARTTLS), puis les range de même.\n"
       "      Mot de passe : trousseau, sinon TALVORIN_MOT_DE_PASSE, sinon demandé sans écho.\n";
 
+const char* const UsageRelanceServeur
+    = "  talvorin-cli relance [--ca FICHIER] [--delai SECONDES] DOSSIER_REFERENCE "
+      "imaps://UTILISATEUR@SERVEUR[:PORT]/DOSSIER\n"
+      "      Télécharge les nouveaux messages du dossier du compte (par exemple Sent) et y prend le questionnaire.\n";
+
 // The formats are those of the window's list, under the same numbers.
 std::string Usage()
 {
@@ -31,14 +36,16 @@ std::string Usage()
     usage += "  talvorin-cli synthese DOSSIER_REFERENCE\n"
              "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
              "  talvorin-cli relance DOSSIER_REFERENCE LISTE\n"
-             "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire) comme personnes\n"
+             "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire, ou dossier de\n"
+             "      courrier où le dernier message du questionnaire envoyé est pris) comme personnes\n"
              "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
-             "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
-             "      Enregistre le rapport des résultats (PDF, A4).\n"
-             "  talvorin-cli --help\n"
-             "      Affiche cette aide.\n"
-             "  talvorin-cli --version\n"
-             "      Affiche la version.\n";
+        + std::string(UsageRelanceServeur)
+        + "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
+          "      Enregistre le rapport des résultats (PDF, A4).\n"
+          "  talvorin-cli --help\n"
+          "      Affiche cette aide.\n"
+          "  talvorin-cli --version\n"
+          "      Affiche la version.\n";
     return usage;
 }
 

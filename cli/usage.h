@@ -7,6 +7,7 @@
 namespace cli {
 
 extern const char* const UsageCollecteServeur;
+extern const char* const UsageRelanceServeur;
 
 std::string Usage();
 // Prints the usage on standard error; the status for wrong arguments.

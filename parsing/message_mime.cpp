@@ -360,4 +360,23 @@ MessageMime LisMessageMime(std::string_view octets)
     return lu;
 }
 
+std::optional<DateMessage> LisDateMessage(const std::string& valeur)
+{
+    InitialiseGMime();
+    GDateTime* date = g_mime_utils_header_decode_date(valeur.c_str());
+    if (!date)
+        return std::nullopt;
+    DateMessage lue;
+    lue.secondes = g_date_time_to_unix(date);
+    GDateTime* locale = g_date_time_to_local(date);
+    g_date_time_unref(date);
+    if (!locale)
+        return std::nullopt;
+    gchar* texte = g_date_time_format(locale, "%d/%m/%Y %H:%M");
+    g_date_time_unref(locale);
+    lue.affichee = Texte(texte);
+    g_free(texte);
+    return lue;
+}
+
 }  // namespace parsing

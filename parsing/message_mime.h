@@ -4,6 +4,7 @@
 // library: its header lines decoded, its sender, and the part that holds the
 // respondent's text, still in its own character set.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,5 +53,16 @@ struct MessageMime {
 };
 
 MessageMime LisMessageMime(std::string_view octets);
+
+struct DateMessage {
+    std::int64_t secondes = 0;  // since 1970-01-01 UTC
+    // As a French reader writes it, in this computer's time zone:
+    // "14/05/2024 10:32".
+    std::string affichee;
+};
+
+// A Date header's value (RFC 5322, with the usual deviations mail programs
+// write); nothing when it gives no date.
+std::optional<DateMessage> LisDateMessage(const std::string& valeur);
 
 }  // namespace parsing

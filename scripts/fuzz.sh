@@ -3,7 +3,8 @@
 # Builds the libFuzzer targets with clang and runs one of them.
 #   scripts/fuzz.sh TARGET [SECONDS]
 # TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox),
-# export, interroges (lists of people asked: text, CSV, vCard, message),
+# export, interroges (lists of people asked: text, CSV, vCard, message, the
+# questionnaire searched for in an mbox),
 # imap (the IMAP response reader) or dossiers_trouves (the search for mail
 # folders). Each starts from its seed corpus in fuzz/corpus/TARGET; new inputs
 # go to build-fuzz/corpus/TARGET, crashes to build-fuzz/crashes/. An input that

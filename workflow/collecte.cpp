@@ -6,7 +6,6 @@
 #include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
-#include "esd/parallele.h"
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
 #include "workflow/depot_reponses.h"
@@ -189,13 +188,7 @@ ResultatCollecte Collecte(
         faits = i + 1;
         return !progression || progression(faits, stockes.size());
     };
-    if (source.lecturesParalleles()) {
-        esd::TraiteEnOrdre<MessageLu>(stockes.size(), lis, classe);
-    } else {
-        for (std::size_t i = 0; i < stockes.size(); ++i)
-            if (!classe(i, lis(i)))
-                break;
-    }
+    ParcoursEnOrdre<MessageLu>(source, lis, classe);
     return std::move(collecteur).resultat(stockes.size() - faits);
 }
 

@@ -178,37 +178,28 @@ private:
 
 }  // namespace
 
-ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
-    const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement,
-    const Progression& collecte)
+CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression)
 {
-    ResultatCollecteServeur resultat{IssueCollecte::Complete,
-        {messages::DebutCollecteServeur(compte.dossier, CleDuCompte(compte), dossierCorrigible)}};
-    const auto impossible = [&](std::string ligne) {
-        resultat.issue = IssueCollecte::Impossible;
-        resultat.lignes.push_back(std::move(ligne));
-        return std::move(resultat);
-    };
-    if (dossierCorrigible.empty())
-        return impossible(messages::DossierCorrigibleVide());
-    const std::string donnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
-    if (donnees.empty())
-        return impossible(messages::SansDossierDeDonnees());
-    CopieLocale copie(donnees, compte);
+    CopieDuCompte resultat;
+    resultat.dossierDonnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
+    if (resultat.dossierDonnees.empty())
+        return {IssueCollecte::Impossible, false, {messages::SansDossierDeDonnees()}, {}};
+    CopieLocale copie(resultat.dossierDonnees, compte);
 
     SessionImap session;
     if (session.ouvre(Parametres(compte, motDePasse, options)) != esd::EtatConnexion::Ouverte)
-        return impossible(ErreurDeSession(session, compte, options));
+        return {IssueCollecte::Impossible, false, {ErreurDeSession(session, compte, options)}, {}};
     const std::string nomServeur = session.nomServeur(compte.dossier);
     if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
-        return impossible(messages::DossierServeurAbsent(compte.dossier));
+        return {IssueCollecte::Impossible, false, {messages::DossierServeurAbsent(compte.dossier)}, {}};
 
     Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
     const std::size_t avant = copie.etat().uids.size();
-    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, telechargement);
+    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, progression);
     if (!complet && session.erreur() != ErreurImap::Aucune) {
         resultat.lignes.push_back(ErreurDeSession(session, compte, options));
-        // Nothing downloaded before the failure and nothing earlier to collect.
+        // Nothing downloaded before the failure and nothing earlier to read.
         if (copie.etat().uids.size() == avant && avant == 0) {
             resultat.issue = IssueCollecte::Impossible;
             return resultat;
@@ -217,10 +208,29 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
     session.termine();
     if (!complet || telecharge.partiel())
         resultat.issue = IssueCollecte::Partielle;
-    // Stopped by the user: the messages downloaded are filed next time.
-    if (telecharge.annule())
+    resultat.annulee = telecharge.annule();
+    return resultat;
+}
+
+ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
+    const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement,
+    const Progression& collecte)
+{
+    ResultatCollecteServeur resultat{IssueCollecte::Impossible,
+        {messages::DebutCollecteServeur(compte.dossier, CleDuCompte(compte), dossierCorrigible)}};
+    if (dossierCorrigible.empty()) {
+        resultat.lignes.push_back(messages::DossierCorrigibleVide());
         return resultat;
-    ResultatCollecte rangement = Collecte(SourceCopieLocale(copie, compte.dossier), dossierCorrigible, collecte);
+    }
+    CopieDuCompte copie = TelechargeDossier(compte, motDePasse, options, telechargement);
+    resultat.issue = copie.issue;
+    for (std::string& ligne : copie.lignes)
+        resultat.lignes.push_back(std::move(ligne));
+    // Stopped by the user: the messages downloaded are filed next time.
+    if (resultat.issue == IssueCollecte::Impossible || copie.annulee)
+        return resultat;
+    ResultatCollecte rangement = Collecte(
+        SourceCopieLocale(CopieLocale(copie.dossierDonnees, compte), compte.dossier), dossierCorrigible, collecte);
     for (std::string& ligne : rangement.lignes)
         resultat.lignes.push_back(std::move(ligne));
     if (rangement.comptes.impossible)

@@ -37,6 +37,22 @@ struct ResultatCollecteServeur {
     std::vector<std::string> lignes;
 };
 
+struct CopieDuCompte {
+    IssueCollecte issue = IssueCollecte::Complete;
+    // Stopped by the user: what was downloaded is kept.
+    bool annulee = false;
+    // The download's lines: failures and what is left on the server.
+    std::vector<std::string> lignes;
+    // Where the local copies live: the folder's is CopieLocale(this, compte).
+    std::string dossierDonnees;
+};
+
+// Downloads, read-only, the messages of the account's folder that its local
+// copy lacks. Unless the issue is Impossible, the copy holds what it can be
+// read from (SourceCopieLocale), older messages included.
+CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression = {});
+
 ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
     const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement = {},
     const Progression& collecte = {});

@@ -100,6 +100,11 @@ bool EstMaildir(const std::string& dossier)
     return esd::DossierExiste(esd::JoinsChemin(dossier, "cur")) && esd::DossierExiste(esd::JoinsChemin(dossier, "new"));
 }
 
+bool EstDossierDeCourrier(const std::string& chemin)
+{
+    return esd::DossierExiste(chemin) || CommenceCommeMbox(chemin);
+}
+
 std::size_t NombreDeMessagesMbox(const std::string& fichier)
 {
     const auto mbox = DecoupeMbox(fichier);

@@ -17,6 +17,8 @@ namespace workflow {
 // Thunderbird keeps an index beside each of its folders: no message there.
 bool EstIndex(const std::string& nom);
 bool EstMaildir(const std::string& dossier);
+// A folder, or an mbox file (which a mail program shows as a folder).
+bool EstDossierDeCourrier(const std::string& chemin);
 // The messages of an mbox file as a collection finds them; 0 when it cannot
 // be read.
 std::size_t NombreDeMessagesMbox(const std::string& fichier);

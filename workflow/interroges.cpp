@@ -262,12 +262,18 @@ ListeInterroges InterrogesDuVCard(std::string_view octets)
 
 ListeInterroges InterrogesDuMessage(std::string_view octets)
 {
-    ListeInterroges liste;
     const parsing::MessageMime message = parsing::LisMessageMime(octets);
     if (!message.estMessage) {
+        ListeInterroges liste;
         liste.illisibles.push_back(messages::PasUnMessage);
         return liste;
     }
+    return InterrogesDeLEnTete(message);
+}
+
+ListeInterroges InterrogesDeLEnTete(const parsing::MessageMime& message)
+{
+    ListeInterroges liste;
     Recueil recueil(liste);
     for (const parsing::EnTeteMessage& entete : message.entetes) {
         if (esd::EgalSansCasse(entete.nom, "To") || esd::EgalSansCasse(entete.nom, "Cc")

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "esd/fichier.h"
+#include "parsing/message_mime.h"
 #include "workflow/tableau.h"
 
 namespace workflow {
@@ -41,6 +42,7 @@ ListeInterroges InterrogesDuCsv(std::string_view octets);
 ListeInterroges InterrogesDuVCard(std::string_view octets);
 // The questionnaire message as sent: its To, Cc and Bcc, and its subject.
 ListeInterroges InterrogesDuMessage(std::string_view octets);
+ListeInterroges InterrogesDeLEnTete(const parsing::MessageMime& message);
 // By the file's extension: .csv, .vcf or .vcard, .eml; any other as
 // pasted text. A file that cannot be read gives one line in `illisibles`.
 ListeInterroges InterrogesDuFichier(const std::string& chemin);

@@ -9,6 +9,12 @@
 
 namespace workflow::messages {
 
+// "1 réponse", "0 réponse", "3 réponses": French takes the singular below 2.
+inline std::string Nombre(std::size_t nombre, std::string_view singulier, std::string_view pluriel)
+{
+    return std::to_string(nombre) + " " + std::string(nombre > 1 ? pluriel : singulier);
+}
+
 // An answer counted with a number that someone should check.
 inline std::string AVerifier(std::string_view expediteur, std::string_view texte, std::string_view valeur)
 {
@@ -61,7 +67,8 @@ inline constexpr const char* LienTropLong
 // How many of the people asked answered.
 inline std::string ReponsesSurInterroges(std::size_t reponses, std::size_t interroges)
 {
-    return std::to_string(reponses) + " réponses sur " + std::to_string(interroges) + " personnes interrogées";
+    return Nombre(reponses, "réponse", "réponses") + " sur "
+        + Nombre(interroges, "personne interrogée", "personnes interrogées");
 }
 
 inline std::string ListeSansAdresse(const std::string& fichier)
@@ -81,11 +88,12 @@ inline constexpr const char* TexteSansAdresse
       "points-virgules ou des lignes.";
 inline std::string ListeGardee(std::size_t interroges)
 {
-    return "Liste gardée : " + std::to_string(interroges) + " personnes interrogées.";
+    return "Liste gardée : " + Nombre(interroges, "personne interrogée", "personnes interrogées") + ".";
 }
 inline std::string AdressesCopiees(std::size_t adresses)
 {
-    return std::to_string(adresses) + " adresses copiées : collez-les dans le champ Cci de votre message.";
+    return Nombre(adresses, "adresse copiée : collez-la", "adresses copiées : collez-les")
+        + " dans le champ Cci de votre message.";
 }
 inline constexpr const char* MessagerieIntrouvable
     = "Aucun programme de messagerie ne s'est ouvert : les adresses sont copiées, collez-les dans le champ Cci de "
@@ -95,6 +103,47 @@ inline std::string RapportEnregistre(const std::string& fichier)
 {
     return "Rapport enregistré dans \"" + fichier + "\".";
 }
+
+// The questionnaire message as sent, looked for in a mail folder.
+inline std::string Destinataires(std::size_t nombre)
+{
+    return Nombre(nombre, "destinataire", "destinataires");
+}
+inline std::string QuestionnaireChoisi(std::string_view objet, std::string_view date, std::size_t destinataires)
+{
+    return "Message du questionnaire : « " + std::string(objet) + " »"
+        + (date.empty() ? std::string() : ", envoyé le " + std::string(date)) + ", " + Destinataires(destinataires)
+        + ".";
+}
+inline std::string AucunQuestionnaireEnvoye(std::string_view dossier, std::string_view reference)
+{
+    return "Aucun message de \"" + std::string(dossier) + "\" ne ressemble au questionnaire « " + std::string(reference)
+        + " » tel qu'il a été envoyé (des champs -| … |-, le premier étant la référence ou l'objet la contenant, et "
+          "des destinataires) : choisissez le dossier des messages envoyés.";
+}
+inline std::string QuestionnairesTrouves(std::size_t trouves, std::size_t lus)
+{
+    return Nombre(trouves, "message ressemble", "messages ressemblent") + " au questionnaire, sur "
+        + Nombre(lus, "message lu", "messages lus") + " : choisissez celui que vous avez envoyé.";
+}
+inline std::string RechercheInterrompue(std::size_t lus, std::size_t total)
+{
+    return "Recherche interrompue après " + Nombre(lus, "message", "messages") + " sur " + std::to_string(total) + ".";
+}
+inline std::string RechercheDesQuestionnaires(std::size_t lus, std::size_t total)
+{
+    return "Recherche du questionnaire : " + std::to_string(lus) + " / " + std::to_string(total) + " messages";
+}
+inline constexpr const char* SansDate = "(sans date)";
+inline std::string ExplicationChoixQuestionnaire(std::string_view reference)
+{
+    return "Choisissez le dossier où votre messagerie garde les messages envoyés, sur ce disque ou dans votre compte "
+           "de messagerie : Talvorin y cherche le questionnaire « "
+        + std::string(reference)
+        + " » tel que vous l'avez envoyé, et en prend les destinataires (À, Cc, Cci) comme personnes interrogées.";
+}
+inline constexpr const char* DossierDesEnvoyesVide
+    = "Choisissez d'abord le dossier de vos messages envoyés (par exemple « Envoyés » ou « Sent »).";
 
 // Someone who answered without being on the list of people asked.
 inline std::string HorsListe(std::string_view expediteur)
@@ -113,7 +162,7 @@ inline std::string DateDuRapport(std::string_view date)
 }
 inline std::string NombreDeReponses(std::size_t reponses)
 {
-    return std::to_string(reponses) + (reponses > 1 ? " réponses" : " réponse");
+    return Nombre(reponses, "réponse", "réponses");
 }
 inline std::string TauxDeReponse(std::string_view taux)
 {
@@ -132,7 +181,7 @@ inline std::string Figures(
 inline constexpr const char* ReponsesLibres = "Réponses :";
 inline std::string AutresReponses(std::size_t nombre)
 {
-    return "… et " + std::to_string(nombre) + " autres, que le tableau donne toutes.";
+    return "… et " + Nombre(nombre, "autre, que le tableau donne.", "autres, que le tableau donne toutes.");
 }
 
 }  // namespace workflow::messages

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "esd/parallele.h"
+
 namespace workflow {
 
 // What the source could make of its store before any message is read.
@@ -76,5 +78,21 @@ public:
     // why, for the report.
     virtual const std::vector<EntreeNonLue>& nonLues() const = 0;
 };
+
+// Reads the messages of `source` and hands each one's result to
+// consomme(i, result) in the source's order, as esd::TraiteEnOrdre does; the
+// reads run on several threads when the source allows it.
+template <typename Resultat, typename Calcul, typename Consommation>
+void ParcoursEnOrdre(const SourceCourrier& source, Calcul calcule, Consommation consomme)
+{
+    const std::size_t total = source.messages().size();
+    if (source.lecturesParalleles()) {
+        esd::TraiteEnOrdre<Resultat>(total, calcule, consomme);
+        return;
+    }
+    for (std::size_t i = 0; i < total; ++i)
+        if (!consomme(i, calcule(i)))
+            return;
+}
 
 }  // namespace workflow

@@ -1,29 +1,71 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The results page shows what talvorin-cli synthese prints for the same
-// answers, and a bar of a chart leads to the rows it counts.
+// answers, and a bar of a chart leads to the rows it counts; the people
+// asked are given by hand or from the message sent, and the reminder, the
+// copied addresses and the report reach the user's programs.
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrlQuery>
+#include <QValueAxis>
 
+#include <cmath>
+#include <filesystem>
+
+#include "choixquestionnaire.h"
 #include "outils.h"
+#include "parsing/message_mime.h"
 #include "tdirectoryedit.h"
 #include "tform1.h"
+#include "workflow/interroges.h"
+#include "workflow/messages_resultats.h"
+#include "workflow/messages_serveur.h"
+#include "workflow/rappel.h"
 
 class ResultatsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void showsTheSummaryOfTheCliAndSelectsTheRowsOfABar();
+    void pastedAddressesAreKeptAndComparedWithTheAnswers();
+    void copyPutsWhoHasNotAnsweredOnTheClipboard();
+    void reminderOpensAMailtoLinkThroughTheDesktop();
+    void reminderTooLongForAMailProgramCopiesTheAddresses();
+    void reportIsWrittenWhereTheDialogSays();
+    void sentQuestionnaireIsPickedAmongTheSentMessages();
+};
+
+// The mail program the desktop would open for a mailto: link.
+class Messagerie : public QObject {
+    Q_OBJECT
+
+public:
+    Messagerie() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "ouvre"); }
+    ~Messagerie() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+    QList<QUrl> liens;
+
+public slots:
+    void ouvre(const QUrl& lien) { liens.append(lien); }
 };
 
 namespace {
@@ -105,6 +147,13 @@ void ResultatsTest::showsTheSummaryOfTheCliAndSelectsTheRowsOfABar()
     QVERIFY(QTest::qWaitForWindowExposed(&Form1));
     auto* serie = qobject_cast<QHorizontalBarSeries*>(vue->chart()->series().value(0));
     const QBarSet* barres = serie->barSets()[0];
+    // The axis of the counts marks whole numbers only, the largest count within it.
+    const auto* axeNombres = qobject_cast<QValueAxis*>(vue->chart()->axes(Qt::Horizontal).value(0));
+    QCOMPARE(axeNombres->tickType(), QValueAxis::TicksDynamic);
+    QVERIFY(axeNombres->tickInterval() >= 1);
+    QCOMPARE(std::fmod(axeNombres->tickInterval(), 1.0), 0.0);
+    QCOMPARE(axeNombres->tickAnchor(), 0.0);
+    QVERIFY(axeNombres->max() >= barres->at(barres->count() - 1));
     const int enHaut = barres->count() - 1;
     const QString reponse = qobject_cast<QBarCategoryAxis*>(vue->chart()->axes(Qt::Vertical).value(0))->at(enHaut);
     const QPointF milieu = vue->chart()->mapToPosition(QPointF(barres->at(enHaut) / 2, enHaut), serie);
@@ -122,6 +171,243 @@ void ResultatsTest::showsTheSummaryOfTheCliAndSelectsTheRowsOfABar()
                 == 0;
         QVERIFY2(donneLaReponse, qPrintable(reponse));
     }
+}
+
+namespace {
+
+// A window whose table holds the answers of Marie and of someone nobody
+// asked, shown at its results page once they are computed.
+class FenetreDepouillee {
+public:
+    FenetreDepouillee()
+    {
+        test::EcritOctets(
+            reference_ / "Marie.txt", "From: Marie (marie.dupont@exemple.fr)\r\n\r\n-|Toulouse 02|- -|2|-\r\n");
+        test::EcritOctets(reference_ / "Autre.txt", "From: Autre (autre@exemple.fr)\r\n\r\n-|Toulouse 02|- -|1|-\r\n");
+        Form1.show();
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+            ->setDirectory(test::Texte(reference_.chemin().string()));
+        test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+        Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetResultats"));
+    }
+
+    // Pastes the addresses and keeps them, as the user does.
+    void garde(const QString& adresses)
+    {
+        test::Controle<QPlainTextEdit>(Form1, "MemoAdresses")->setPlainText(adresses);
+        test::Controle<QPushButton>(Form1, "ButtonGarderAdresses")->click();
+    }
+    QString participation() const { return test::Controle<QLabel>(Form1, "LabelParticipation")->text(); }
+    QStringList sansReponse() const
+    {
+        QStringList lignes;
+        const auto* liste = test::Controle<QListWidget>(Form1, "ListeSansReponse");
+        for (int i = 0; i < liste->count(); ++i)
+            lignes.append(liste->item(i)->text());
+        return lignes;
+    }
+    std::string dossier() const { return reference_.chemin().string(); }
+
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+
+private:
+    test::DossierTemporaire reference_;
+};
+
+QString Q(const std::string& texte)
+{
+    return QString::fromStdString(texte);
+}
+
+}  // namespace
+
+void ResultatsTest::pastedAddressesAreKeptAndComparedWithTheAnswers()
+{
+    FenetreDepouillee fenetre;
+    auto* garder = test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses");
+    QTRY_VERIFY(garder->isEnabled());
+    QVERIFY(!test::Controle<QPushButton>(fenetre.Form1, "ButtonCopierAdresses")->isEnabled());
+    fenetre.garde(QStringLiteral("Marie <MARIE.DUPONT@exemple.fr>; zoe@exemple.fr\nsans adresse"));
+
+    QTRY_COMPARE(fenetre.participation(), Q(workflow::messages::ReponsesSurInterroges(1, 2)));
+    QCOMPARE(fenetre.sansReponse(),
+        QStringList({QStringLiteral("zoe@exemple.fr"), Q(workflow::messages::HorsListe("Autre (autre@exemple.fr)")),
+            Q(workflow::messages::LigneIllisible(2, workflow::messages::SansAdresse("sans adresse")))}));
+    QCOMPARE(fenetre.Form1.statusBar()->currentMessage(), Q(workflow::messages::ListeGardee(2)));
+    const auto gardee = workflow::InterrogesEnregistres(fenetre.dossier());
+    QVERIFY(gardee);
+    QCOMPARE(gardee->adresses, (std::vector<std::string>{"MARIE.DUPONT@exemple.fr", "zoe@exemple.fr"}));
+
+    // Nothing to keep: the list kept stays, and the user is told why.
+    test::Controle<QPlainTextEdit>(fenetre.Form1, "MemoAdresses")->setPlainText(QStringLiteral("personne"));
+    garder->click();
+    QMessageBox* boite = test::BoiteErreur();
+    QVERIFY(boite);
+    QCOMPARE(boite->text(), QString::fromUtf8(workflow::messages::TexteSansAdresse));
+    test::FermeBoitesErreur();
+    QCOMPARE(workflow::InterrogesEnregistres(fenetre.dossier())->adresses.size(), 2u);
+}
+
+void ResultatsTest::copyPutsWhoHasNotAnsweredOnTheClipboard()
+{
+    FenetreDepouillee fenetre;
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    fenetre.garde(QStringLiteral("marie.dupont@exemple.fr, zoe@exemple.fr, luc@exemple.fr"));
+    auto* copier = test::Controle<QPushButton>(fenetre.Form1, "ButtonCopierAdresses");
+    QTRY_VERIFY(copier->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copier->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("zoe@exemple.fr, luc@exemple.fr"));
+    QCOMPARE(fenetre.Form1.statusBar()->currentMessage(), Q(workflow::messages::AdressesCopiees(2)));
+}
+
+void ResultatsTest::reminderOpensAMailtoLinkThroughTheDesktop()
+{
+    FenetreDepouillee fenetre;
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    fenetre.garde(QStringLiteral("marie.dupont@exemple.fr, zoe@exemple.fr, luc+chorale@exemple.fr"));
+    auto* rappel = test::Controle<QPushButton>(fenetre.Form1, "ButtonEcrireRappel");
+    QTRY_VERIFY(rappel->isEnabled());
+    Messagerie messagerie;
+    rappel->click();
+    QCOMPARE(messagerie.liens.size(), 1);
+    const QUrl& lien = messagerie.liens.front();
+    QCOMPARE(lien.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(lien.path(), QString());
+    const QUrlQuery requete(lien);
+    QCOMPARE(requete.queryItemValue(QStringLiteral("bcc"), QUrl::FullyDecoded),
+        QStringLiteral("zoe@exemple.fr,luc+chorale@exemple.fr"));
+    // Without a subject from the message sent, the reference stands for it.
+    QCOMPARE(
+        requete.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Rappel : Toulouse 02"));
+    QVERIFY(!test::BoiteErreur());
+}
+
+void ResultatsTest::reminderTooLongForAMailProgramCopiesTheAddresses()
+{
+    FenetreDepouillee fenetre;
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    QStringList adresses;
+    for (int i = 0; i < 100; ++i)
+        adresses.append(QStringLiteral("choriste.numero.%1@exemple.fr").arg(i));
+    fenetre.garde(adresses.join(u'\n'));
+    auto* rappel = test::Controle<QPushButton>(fenetre.Form1, "ButtonEcrireRappel");
+    QTRY_VERIFY(rappel->isEnabled());
+    Messagerie messagerie;
+    QGuiApplication::clipboard()->clear();
+    QString question;
+    test::Repondra(QStringLiteral("OK"), &question);
+    rappel->click();
+    QVERIFY(messagerie.liens.isEmpty());
+    QCOMPARE(question, QString::fromUtf8(workflow::messages::LienTropLong));
+    QCOMPARE(QGuiApplication::clipboard()->text(), adresses.join(QStringLiteral(", ")));
+}
+
+void ResultatsTest::reportIsWrittenWhereTheDialogSays()
+{
+    FenetreDepouillee fenetre;
+    auto* exporter = test::Controle<QPushButton>(fenetre.Form1, "ButtonExporterRapport");
+    QTRY_VERIFY(exporter->isEnabled());
+    test::DossierTemporaire sortie;
+    const QString fichier = test::Texte(sortie / "Résultats.pdf");
+    QString propose;
+    QTimer::singleShot(0, [&] {
+        auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogue)
+            return;
+        propose = dialogue->selectedFiles().value(0);
+        dialogue->selectFile(fichier);
+        QMetaObject::invokeMethod(dialogue, "accept");
+    });
+    exporter->click();
+    // The dialog proposes the reference's name in the tally folder.
+    QCOMPARE(propose, test::Texte(fenetre.dossier() + "/Toulouse 02.pdf"));
+    QVERIFY(test::LitOctets(fichier.toStdString()).starts_with("%PDF-"));
+    QCOMPARE(
+        fenetre.Form1.statusBar()->currentMessage(), Q(workflow::messages::RapportEnregistre(fichier.toStdString())));
+    QVERIFY(!test::BoiteErreur());
+}
+
+void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()
+{
+    // mutt's folders, one of them the sent messages, where the dialog looks
+    // first.
+    test::DossierTemporaire personnel;
+    std::filesystem::create_directories(personnel.chemin() / "Mail");
+    std::string mbox;
+    for (const auto& entree : std::filesystem::directory_iterator(test::Fixture("workflow/interroges/envoyes")))
+        if (entree.path().extension() == ".eml")
+            mbox += "From jeanne@exemple.fr Fri May 10 09:15:00 2024\n" + test::LitOctets(entree.path()) + "\n";
+    test::EcritOctets(personnel / "Mail/Sent", mbox);
+    test::EcritOctets(
+        personnel / "Mail/reponses", "From zoe@exemple.org Mon Jan  1 00:00:00 2024\n\n-|Toulouse 02|-\n");
+
+    FenetreDepouillee fenetre;
+    auto* choisir = test::Controle<QPushButton>(fenetre.Form1, "ButtonChoisirMessage");
+    QTRY_VERIFY(choisir->isEnabled());
+    const QByteArray ancien = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(personnel.chemin().string()));
+    choisir->click();
+    auto* choix = fenetre.Form1.findChild<ChoixQuestionnaire*>();
+    QVERIFY(choix);
+    QTRY_VERIFY(choix->isVisible());
+    qputenv("HOME", ancien);
+    QTRY_COMPARE(test::Controle<TDirectoryEdit>(*choix, "DirectoryEditEnvoyes")->directory(),
+        test::Texte(personnel / "Mail/Sent"));
+
+    // The folder found is searched without a click.
+    auto* liste = test::Controle<QTreeWidget>(*choix, "ListeQuestionnaires");
+    QTRY_COMPARE(liste->topLevelItemCount(), 3);
+    const auto date = [](const char* valeur) { return Q(parsing::LisDateMessage(valeur)->affichee); };
+    const QList<QStringList> attendues{
+        {date("Tue, 14 May 2024 10:32:00 +0200"), QStringLiteral("Questionnaire de juin"),
+            QStringLiteral("5 destinataires")},
+        {date("Fri, 10 May 2024 09:15:00 +0200"), QStringLiteral("Séjour Toulouse 02"),
+            QStringLiteral("2 destinataires")},
+        {QString::fromUtf8(workflow::messages::SansDate), QStringLiteral("Toulouse 02 pour le secrétariat"),
+            QStringLiteral("1 destinataire")},
+    };
+    for (int ligne = 0; ligne < 3; ++ligne) {
+        const QTreeWidgetItem* item = liste->topLevelItem(ligne);
+        QCOMPARE((QStringList{item->text(0), item->text(1), item->text(2)}), attendues[ligne]);
+    }
+    QCOMPARE(liste->currentItem(), liste->topLevelItem(0));
+    QCOMPARE(
+        test::Controle<QLabel>(*choix, "LabelRecherche")->text(), Q(workflow::messages::QuestionnairesTrouves(3, 8)));
+
+    // The one she sent first is taken, its subject with it.
+    liste->setCurrentItem(liste->topLevelItem(1));
+    choix->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QTRY_COMPARE(fenetre.participation(), Q(workflow::messages::ReponsesSurInterroges(1, 2)));
+    QCOMPARE(fenetre.sansReponse().value(0), QStringLiteral("paul.martin@exemple.fr"));
+    const auto gardee = workflow::InterrogesEnregistres(fenetre.dossier());
+    QVERIFY(gardee);
+    QCOMPARE(gardee->objet, std::string("S\xc3\xa9jour Toulouse 02"));
+    QTRY_VERIFY(!fenetre.Form1.findChild<ChoixQuestionnaire*>());
+
+    // Nothing like this questionnaire in the folder of replies: it says so.
+    choisir->click();
+    choix = fenetre.Form1.findChild<ChoixQuestionnaire*>();
+    QVERIFY(choix);
+    test::Controle<TDirectoryEdit>(*choix, "DirectoryEditEnvoyes")
+        ->setDirectory(test::Texte(personnel / "Mail/reponses"));
+    test::Controle<QPushButton>(*choix, "ButtonChercherQuestionnaire")->click();
+    liste = test::Controle<QTreeWidget>(*choix, "ListeQuestionnaires");
+    QCOMPARE(liste->topLevelItemCount(), 0);
+    QCOMPARE(test::Controle<QLabel>(*choix, "LabelRecherche")->text(),
+        Q(workflow::messages::AucunQuestionnaireEnvoye(personnel / "Mail/reponses", "Toulouse 02")));
+    QVERIFY(!choix->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+
+    // The account instead: nothing is offered, nothing is reached before the
+    // form names a server and a user.
+    test::Controle<QRadioButton>(*choix, "RadioButtonCompteImap")->click();
+    QVERIFY(test::Controle<QLabel>(*choix, "LabelRecherche")->text().isEmpty());
+    QVERIFY(!test::Controle(*choix, "DirectoryEditEnvoyes")->isVisible());
+    test::Controle<QPushButton>(*choix, "ButtonChercherQuestionnaire")->click();
+    QCOMPARE(test::Controle<QLabel>(*choix, "LabelRecherche")->text(), Q(workflow::messages::CompteIncomplet()));
+    QCOMPARE(liste->topLevelItemCount(), 0);
+    choix->reject();
 }
 
 namespace test {

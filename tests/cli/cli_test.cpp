@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "esd/erreur_systeme.h"
+#include "parsing/message_mime.h"
 #include "rapport/rapport_pdf.h"
 #include "support/dossier_temporaire.h"
 #include "workflow/depouillement.h"
@@ -305,6 +306,33 @@ TEST(Cli, ReminderListsWhoWasAskedAndHasNotAnswered)
     test::EcritOctets(dossier / "vide.txt", "personne\r\n");
     EXPECT_EQ(Lance({"relance", dossier.chemin().string(), dossier / "vide.txt"}).statut, 1);
     EXPECT_EQ(Lance({"relance", dossier / "absent", dossier / "liste.txt"}).statut, 1);
+}
+
+TEST(Cli, ReminderTakesThePeopleAskedFromTheLatestQuestionnaireOfAMailFolder)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "Marie.txt", "From: Marie (marie.dupont@exemple.fr)\r\n\r\n-|Toulouse 02|- -|2|-\r\n");
+    const std::string envoyes = test::Fixture("workflow/interroges/envoyes");
+    const Sortie sortie = Lance({"relance", dossier.chemin().string(), envoyes});
+    EXPECT_EQ(sortie.statut, 0) << sortie.erreurs;
+    EXPECT_EQ(sortie.sortie, "zoe@exemple.fr\nluc@exemple.fr\nanne@exemple.fr\ncache@exemple.fr\n");
+    const auto date = parsing::LisDateMessage("Tue, 14 May 2024 10:32:00 +0200");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(sortie.erreurs,
+        workflow::messages::QuestionnaireChoisi("Questionnaire de juin", date->affichee, 5) + "\n"
+            + workflow::messages::ReponsesSurInterroges(1, 5) + "\n");
+    const auto gardee = workflow::InterrogesEnregistres(dossier.chemin().string());
+    ASSERT_TRUE(gardee);
+    EXPECT_EQ(gardee->objet, "Questionnaire de juin");
+
+    // A folder where nothing looks like this questionnaire changes nothing.
+    test::DossierTemporaire autre;
+    test::EcritOctets(autre / "Marie.txt", "From: Marie (marie.dupont@exemple.fr)\r\n\r\n-|Lyon 03|- -|2|-\r\n");
+    const Sortie aucun = Lance({"relance", autre.chemin().string(), envoyes});
+    EXPECT_EQ(aucun.statut, 1);
+    EXPECT_EQ(aucun.sortie, "");
+    EXPECT_EQ(aucun.erreurs, workflow::messages::AucunQuestionnaireEnvoye(envoyes, "Lyon 03") + "\n");
+    EXPECT_FALSE(workflow::InterrogesEnregistres(autre.chemin().string()));
 }
 
 // The output of a command, or nothing when it cannot run.

@@ -77,14 +77,18 @@ fi
 # minutes on a busy machine). The fs layout keeps "/" as the separator and
 # the folder names in modified UTF-7; names in cur/ sort in delivery order,
 # which is the order Dovecot gives them their UIDs.
-python3 - "$dossier/courrier/jeanne" "$courrier" <<'PY'
+# "Sent" holds the questionnaires as sent, beside replies and reminders.
+envoyes=$(cd "$(dirname "$0")/../workflow/interroges/envoyes" && pwd)
+python3 - "$dossier/courrier/jeanne" "$courrier" "$envoyes" <<'PY'
 import pathlib, sys
-boite, courrier = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+boite, courrier, envoyes = (pathlib.Path(chemin) for chemin in sys.argv[1:4])
 reponses = [f.read_bytes() for f in sorted(courrier.glob("*.eml"))]
+questionnaires = [f.read_bytes() for f in sorted(envoyes.glob("*.eml"))]
 volume = [b"From: r%d@exemple.fr\r\nSubject: Re: Volume\r\n\r\nRef -|Volume|-\r\nChoix -|%d|-\r\n" % (i, i)
           for i in range(1, 601)]  # more than one batch
 for dossier, messages in [(".", reponses), ("R&AOk-ponses", reponses), ("R&AOk-ponses/2024", reponses),
-                          ("Ajouts", reponses), ("Validite", reponses), ("Vide", []), ("Volume", volume)]:
+                          ("Ajouts", reponses), ("Validite", reponses), ("Vide", []), ("Volume", volume),
+                          ("Sent", questionnaires)]:
     for sous in ("cur", "new", "tmp"):
         (boite / dossier / sous).mkdir(parents=True, exist_ok=True)
     for n, octets in enumerate(messages, 1000000001):

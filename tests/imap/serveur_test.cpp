@@ -23,8 +23,12 @@
 #include "support/nom_du_cas.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
+#include "workflow/interroges.h"
 #include "workflow/messages.h"
+#include "workflow/messages_resultats.h"
 #include "workflow/messages_serveur.h"
+#include "workflow/questionnaires_envoyes.h"
+#include "workflow/source_copie_locale.h"
 
 namespace fs = std::filesystem;
 
@@ -215,6 +219,34 @@ INSTANTIATE_TEST_SUITE_P(Cas, CollecteDuServeur,
         CasDossier{"SubFolderOverStarttls", "R\xc3\xa9ponses/2024", "R%26AOk-ponses/2024", true}),
     test::NomDuCas<CasDossier>);
 
+// The people asked come from the account's folder of sent messages,
+// downloaded into its local copy and read there; nothing is filed as an
+// answer and nothing changes on the server.
+TEST_F(ServeurImap, QuestionnaireIsFoundInTheSentFolderOfTheAccount)
+{
+    const auto liste = workflow::ListeDossiersDuCompte(Compte("INBOX"), "secret-de-test", options_);
+    const auto envoyes = std::find_if(liste.noms.begin(), liste.noms.end(), workflow::EstDossierDesEnvoyes);
+    ASSERT_NE(envoyes, liste.noms.end());
+    const workflow::CompteImap compte = Compte(*envoyes);
+    const auto copie = workflow::TelechargeDossier(compte, "secret-de-test", options_);
+    EXPECT_EQ(copie.issue, IssueCollecte::Complete);
+    EXPECT_EQ(MessagesCopies("Sent"), NombreDeFichiers(test::Fixture("workflow/interroges/envoyes")) - 1);
+
+    const workflow::SourceCopieLocale source(workflow::CopieLocale(copie.dossierDonnees, compte), compte.dossier);
+    const auto recherche = workflow::QuestionnairesEnvoyes(source, "Toulouse 02");
+    ASSERT_EQ(recherche.trouves.size(), 3u);
+    EXPECT_EQ(recherche.trouves[0].objet, "Questionnaire de juin");
+    EXPECT_EQ(recherche.trouves[0].interroges.adresses.size(), 5u);
+    EXPECT_EQ(recherche.trouves[1].objet, "S\xc3\xa9jour Toulouse 02");
+    EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
+
+    const std::string flags
+        = Commande("curl -s --cacert " + options_.autorite + " -u jeanne:secret-de-test 'imaps://localhost:"
+            + std::to_string(serveur_.imaps) + "/Sent' -X 'UID FETCH 1:* FLAGS'");
+    EXPECT_NE(flags.find("FETCH"), std::string::npos) << flags;
+    EXPECT_EQ(flags.find("\\Seen"), std::string::npos) << flags;
+}
+
 TEST_F(ServeurImap, FetchesOnlyNewMessagesAndNothingWhenNothingIsNew)
 {
     std::vector<std::size_t> totaux;
@@ -396,6 +428,31 @@ TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
 
     EXPECT_EQ(LanceCli("collecter --ca" + std::string(" ") + adresse).first, 2);
     EXPECT_EQ(LanceCli("collecter imaps://localhost/INBOX " + corrigible_).first, 1);
+}
+
+TEST_F(ServeurImap, BatchToolTakesThePeopleAskedFromTheSentFolder)
+{
+    ::setenv("XDG_DATA_HOME", (temporaire_ / "donnees").c_str(), 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    ::setenv("TALVORIN_MOT_DE_PASSE", "secret-de-test", 1);
+    const std::string reference = temporaire_ / "Toulouse 02";
+    fs::create_directory(reference);
+    test::EcritOctets(
+        reference + "/Marie.txt", "From: Marie (marie.dupont@exemple.fr)\r\n\r\n-|Toulouse 02|- -|2|-\r\n");
+    const std::string adresse = "imaps://jeanne@localhost:" + std::to_string(serveur_.imaps) + "/Sent";
+
+    const auto [statut, sortie] = LanceCli("relance --ca " + options_.autorite + " '" + reference + "' " + adresse);
+    EXPECT_EQ(statut, 0) << sortie;
+    EXPECT_NE(sortie.find("\nzoe@exemple.fr\nluc@exemple.fr\nanne@exemple.fr\ncache@exemple.fr\n"), std::string::npos)
+        << sortie;
+    EXPECT_NE(sortie.find(workflow::messages::ReponsesSurInterroges(1, 5)), std::string::npos) << sortie;
+    const auto gardee = workflow::InterrogesEnregistres(reference);
+    ASSERT_TRUE(gardee);
+    EXPECT_EQ(gardee->objet, "Questionnaire de juin");
+    EXPECT_EQ(NombreDeFichiers(corrigible_), 0u);
+
+    EXPECT_EQ(LanceCli("relance --ca '" + reference + "' " + adresse).first, 2);
+    EXPECT_EQ(LanceCli("relance --ca " + options_.autorite + " '" + reference + "' " + adresse + "/Absent").first, 1);
 }
 
 TEST_F(ServeurImap, MissingFolderIsSaid)

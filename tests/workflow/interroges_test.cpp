@@ -109,8 +109,25 @@ TEST(Interroges, KeptListIsNoAnswerAndComparesWithoutLetterCase)
     EXPECT_EQ(participation.sansReponse, (Adresses{"zoe@exemple.fr"}));
     EXPECT_EQ(participation.horsListe, (Adresses{"Autre (autre@exemple.fr)"}));
     EXPECT_EQ(messages::ReponsesSurInterroges(participation.repondants, participation.interroges),
-        "1 r\xc3\xa9ponses sur 2 personnes interrog\xc3\xa9"
+        "1 r\xc3\xa9ponse sur 2 personnes interrog\xc3\xa9"
         "es");
+}
+
+TEST(Interroges, CountsTakeTheSingularBelowTwo)
+{
+    EXPECT_EQ(messages::ReponsesSurInterroges(0, 1),
+        "0 r\xc3\xa9ponse sur 1 personne interrog\xc3\xa9"
+        "e");
+    EXPECT_EQ(messages::ReponsesSurInterroges(2, 2),
+        "2 r\xc3\xa9ponses sur 2 personnes interrog\xc3\xa9"
+        "es");
+    EXPECT_EQ(messages::ListeGardee(1),
+        "Liste gard\xc3\xa9"
+        "e : 1 personne interrog\xc3\xa9"
+        "e.");
+    EXPECT_EQ(messages::AdressesCopiees(1).substr(0, 34),
+        "1 adresse copi\xc3\xa9"
+        "e : collez-la dans");
 }
 
 TEST(Rappel, LinkHoldsTheAddressesInBccAndTheSubjectEncoded)
