@@ -8,6 +8,7 @@
 
 #include "cli/affichage.h"
 #include "cli/sorties.h"
+#include "cli/usage.h"
 #include "esd/fichier.h"
 #include "esd/terminal.h"
 #include "trousseau/trousseau.h"
@@ -93,12 +94,6 @@ bool AfficheTelechargement(std::size_t faits, std::size_t total)
     std::cerr << workflow::messages::Telechargement(faits, total) << '\n';
     return true;
 }
-
-const char* const UsageCollecteServeur
-    = "  talvorin-cli collecter [--ca FICHIER] [--delai SECONDES] imaps://UTILISATEUR@SERVEUR[:PORT]/DOSSIER "
-      "DOSSIER_CORRIGIBLE\n"
-      "      Télécharge les nouveaux messages du dossier du serveur (imap:// : STARTTLS), puis les range de même.\n"
-      "      Mot de passe : trousseau, sinon TALVORIN_MOT_DE_PASSE, sinon demandé sans écho.\n";
 
 std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
 {

@@ -11,9 +11,6 @@
 
 namespace cli {
 
-// Its lines of the usage.
-extern const char* const UsageCollecteServeur;
-
 // imaps://… or imap://…
 bool EstAdresseServeur(const std::string& argument);
 

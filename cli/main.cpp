@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // talvorin-cli: the collection, the tally with export and its summary, for
 // batch work.
-// It runs the very functions the window's buttons run.
+// It runs the very functions the window's buttons run. The tally and its
+// summary run here; the other commands run in talvorin-cli-courrier, which
+// this program becomes (exec): only it loads the libraries of mail, mail
+// servers, keyrings and PDF pages, so that a tally does not spend its start
+// loading them.
 
 #include <charconv>
 #include <cstddef>
@@ -12,13 +16,11 @@
 #include <vector>
 
 #include "affichage.h"
-#include "cli/collecte_serveur.h"
+#include "cli/auxiliaire.h"
 #include "cli/dossier_present.h"
-#include "cli/rapport.h"
-#include "cli/relance.h"
 #include "cli/sorties.h"
+#include "cli/usage.h"
 #include "esd/fichier.h"
-#include "workflow/collecte.h"
 #include "workflow/depouillement.h"
 #include "workflow/formats_export.h"
 #include "workflow/messages_export.h"
@@ -29,42 +31,6 @@ namespace {
 
 using namespace cli;
 
-// The formats are those of the window's list, under the same numbers.
-std::string Usage()
-{
-    std::string usage = "Usage :\n"
-                        "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
-                        "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
-        + std::string(cli::UsageCollecteServeur)
-        + "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
-          "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
-          "      FORMAT :\n";
-    for (const workflow::FormatExport& format : workflow::FormatsExport()) {
-        usage += "        " + std::to_string(workflow::IndexFormat(format.format)) + "  ";
-        usage.append(format.libelle).append("\n");
-    }
-    usage += "  talvorin-cli synthese DOSSIER_REFERENCE\n"
-             "      Dépouille le dossier de la référence et affiche la synthèse de ses réponses.\n"
-             "  talvorin-cli relance DOSSIER_REFERENCE LISTE\n"
-             "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire, ou dossier de\n"
-             "      courrier où le dernier message du questionnaire envoyé est pris) comme personnes\n"
-             "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
-        + std::string(UsageRelanceServeur)
-        + "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
-          "      Enregistre le rapport des résultats (PDF, A4).\n"
-          "  talvorin-cli --help\n"
-          "      Affiche cette aide.\n"
-          "  talvorin-cli --version\n"
-          "      Affiche la version.\n";
-    return usage;
-}
-
-int ErreurUsage()
-{
-    std::cerr << Usage();
-    return SortieUsage;
-}
-
 // The format numbered by the argument, written in decimal digits alone.
 const workflow::FormatExport* FormatNomme(const std::string& argument)
 {
@@ -73,22 +39,6 @@ const workflow::FormatExport* FormatNomme(const std::string& argument)
     if (erreur != std::errc() || fin != argument.data() + argument.size() || argument.front() == '-')
         return nullptr;
     return workflow::FormatDIndex(index);
-}
-
-int Collecter(const std::string& courrier, const std::string& corrigible)
-{
-    if (!DossierPresent(courrier) || !DossierPresent(corrigible))
-        return SortieErreur;
-    const workflow::ResultatCollecte resultat = workflow::Collecte(courrier, corrigible);
-    for (const std::string& ligne : resultat.lignes)
-        std::cout << Echappe(ligne) << '\n';
-    if (resultat.comptes.impossible) {
-        std::cerr << Echappe(resultat.raison) << '\n';
-        return SortieErreur;
-    }
-    for (const std::string& ligne : resultat.echecs)
-        std::cerr << Echappe(ligne) << '\n';
-    return resultat.comptes.echecs() > 0 ? SortieIncomplete : SortieReussie;
 }
 
 int Depouiller(const std::string& dossier, const std::string& argument, const std::string& fichier)
@@ -135,19 +85,9 @@ int main(int argc, char** argv)
         std::cout << "talvorin-cli " TALVORIN_VERSION "\n";
         return 0;
     }
-    if (const auto sortie = cli::CollecteServeur(arguments))
-        return *sortie;
-    if (const auto sortie = RelanceServeur(arguments))
-        return *sortie;
-    if (arguments.size() == 3 && arguments[0] == "collecter")
-        return Collecter(arguments[1], arguments[2]);
     if (arguments.size() == 4 && arguments[0] == "depouiller")
         return Depouiller(arguments[1], arguments[2], arguments[3]);
     if (arguments.size() == 2 && arguments[0] == "synthese")
         return Synthese(arguments[1]);
-    if (arguments.size() == 3 && arguments[0] == "relance")
-        return Relance(arguments[1], arguments[2]);
-    if (arguments.size() == 3 && arguments[0] == "rapport")
-        return Rapport(arguments[1], arguments[2]);
-    return ErreurUsage();
+    return LanceAuxiliaire(argv);
 }

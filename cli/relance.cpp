@@ -7,6 +7,7 @@
 #include "affichage.h"
 #include "cli/collecte_serveur.h"
 #include "dossier_present.h"
+#include "cli/usage.h"
 #include "workflow/depouillement.h"
 #include "workflow/dossier_courrier.h"
 #include "workflow/interroges.h"
@@ -73,11 +74,6 @@ int Relance(const std::string& dossier, const std::string& fichierListe)
             dossier, tableau, DuQuestionnaire(workflow::DossierCourrier(fichierListe), fichierListe, tableau));
     return Relance(dossier, tableau, workflow::InterrogesDuFichier(fichierListe), fichierListe);
 }
-
-const char* const UsageRelanceServeur
-    = "  talvorin-cli relance [--ca FICHIER] [--delai SECONDES] DOSSIER_REFERENCE "
-      "imaps://UTILISATEUR@SERVEUR[:PORT]/DOSSIER\n"
-      "      Télécharge les nouveaux messages du dossier du compte (par exemple Sent) et y prend le questionnaire.\n";
 
 std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
 {

@@ -10,9 +10,6 @@
 // LISTE may also be a mail folder, where the questionnaire as sent is found.
 int Relance(const std::string& dossier, const std::string& liste);
 
-// Its lines of the usage.
-extern const char* const UsageRelanceServeur;
-
 // talvorin-cli relance [--ca FICHIER] [--delai SECONDES] DOSSIER imaps://…:
 // the same with the questionnaire found in a folder of the mail account;
 // the exit status, or nothing when the arguments name no mail server.

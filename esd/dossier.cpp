@@ -139,6 +139,57 @@ Dossier::Entree Dossier::entree(const std::string& nom) const
     return S_ISDIR(etat.st_mode) ? Entree::Dossier : Entree::Fichier;
 }
 
+namespace {
+
+// Room for an answer text file of any usual size at the first read.
+constexpr std::size_t PlaceInitiale = 64 * 1024;
+
+// Once the file fills the room: it must be a regular file for reading to go
+// on, so that nothing but a file can be read without end.
+bool PeutContinuer(int handle)
+{
+    struct stat etat {};
+    return ::fstat(handle, &etat) == 0 && S_ISREG(etat.st_mode);
+}
+
+}  // namespace
+
+std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::string& tampon) const
+{
+    if (nom.find('\0') != std::string::npos)
+        return std::nullopt;
+    // No look at the entry before it is opened: the folder listing that
+    // named it said it was a regular file, one call less per file. Should a
+    // FIFO or a device have taken its place since, O_NONBLOCK keeps the read
+    // from waiting and O_NOCTTY keeps a terminal from becoming this process's.
+    const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (handle < 0)
+        return std::nullopt;
+    if (tampon.size() < PlaceInitiale)
+        tampon.resize(PlaceInitiale);
+    std::size_t lus = 0;
+    bool verifie = false;
+    for (;;) {
+        const ssize_t n = ::read(handle, tampon.data() + lus, tampon.size() - lus);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        lus += static_cast<std::size_t>(n);
+        // A regular file gives less than asked only at its end.
+        if (lus < tampon.size()) {
+            ::close(handle);
+            return lus;
+        }
+        if (!verifie && !PeutContinuer(handle))
+            break;
+        verifie = true;
+        tampon.resize(2 * tampon.size());
+    }
+    ::close(handle);
+    return std::nullopt;
+}
+
 Dossier::Concordance Dossier::concorde(const std::string& nom, std::string_view texte, std::size_t debut) const
 {
     // Never blocked by a named pipe put under the name.

@@ -4,6 +4,8 @@
 // renamed relative to it, so that renaming a folder above it, or putting a
 // symbolic link in its place, never sends a file elsewhere.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,12 @@ public:
     // nothing.
     enum class Concordance { Aucune, Debut, Entiere };
     Concordance concorde(const std::string& nom, std::string_view texte, std::size_t debut) const;
+
+    // The whole content of the file `nom` of this folder, a symbolic link
+    // followed, in the first bytes of `tampon`, whose room is kept from one
+    // file to the next: how many bytes, or nothing when it cannot be opened
+    // or read or is no regular file.
+    std::optional<std::size_t> lisFichier(const std::string& nom, std::string& tampon) const;
 
     // Writes `contenu` whole into a new file of this folder under a
     // temporary name, returned in `temporaire`. 0, or the error number.

@@ -37,7 +37,39 @@ void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
     }
 }
 
+// The line [debut, fin) less its LF and 26 bytes, moved towards its start.
+std::string_view FiltreEnPlace(char* debut, char* fin)
+{
+    // As in AjouteFiltre: past the LF of a CR LF pair, most lines hold nothing to drop.
+    if (debut < fin && *debut == LF)
+        ++debut;
+    const std::string_view ligne(debut, static_cast<std::size_t>(std::max(fin - debut, std::ptrdiff_t{0})));
+    const std::size_t premier = std::min(ligne.find(LF), ligne.find(Fin26));
+    if (premier == std::string_view::npos)
+        return ligne;
+    char* ecrit = debut + premier;
+    for (const char* lu = ecrit; lu < fin; ++lu)
+        if (!EstIgnore(*lu))
+            *ecrit++ = *lu;
+    return {debut, static_cast<std::size_t>(ecrit - debut)};
+}
+
 }  // namespace
+
+void DecoupeLignes(std::span<char> octets, std::vector<std::string_view>& lignes)
+{
+    lignes.clear();
+    char* debut = octets.data();
+    char* const fin = debut + octets.size();
+    for (;;) {
+        void* const cr = debut < fin ? std::memchr(debut, CR, static_cast<std::size_t>(fin - debut)) : nullptr;
+        char* const finLigne = cr ? static_cast<char*>(cr) : fin;
+        lignes.push_back(FiltreEnPlace(debut, finLigne));
+        if (!cr)
+            return;
+        debut = finLigne + 1;
+    }
+}
 
 LecteurLignes::~LecteurLignes() = default;
 

@@ -4,8 +4,10 @@
 // each CR; LF and byte 26 are dropped wherever they stand.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "esd/fichier.h"
 
@@ -14,6 +16,11 @@ namespace esd {
 inline constexpr int TailleMax = 16384;
 inline constexpr char CR = 13;
 inline constexpr char LF = 10;
+
+// The lines of bytes held whole in memory, by the same rule, as views of
+// them: a line's LF and 26 bytes are dropped by moving its other bytes within
+// it, so that no line is copied. `lignes` is filled afresh.
+void DecoupeLignes(std::span<char> octets, std::vector<std::string_view>& lignes);
 
 class LecteurLignes {
 public:

@@ -14,6 +14,11 @@
 
 namespace esd {
 
+// The cores this process may run on: fewer than the machine has when it is
+// confined to some of them (a container, taskset), and threads beyond them
+// would only take turns on the same cores.
+unsigned CoeursDisponibles();
+
 // Computes calcule(i) for i from 0 to total - 1 on several threads and hands
 // each result to consomme(i, result) on the calling thread, in the order of
 // i. consomme returns false to stop: no result after it is handed over. At
@@ -22,7 +27,7 @@ namespace esd {
 template <typename Resultat, typename Calcul, typename Consommation>
 void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
 {
-    const std::size_t fils = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    const std::size_t fils = std::min<std::size_t>(CoeursDisponibles(), 8);
     if (fils == 1 || total < 2) {
         for (std::size_t i = 0; i < total; ++i)
             if (!consomme(i, calcule(i)))
@@ -40,41 +45,65 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
     bool arret = false;
     std::atomic<std::size_t> prochain{0};
 
+    // Computes the run of items from `debut` on and hands it over.
+    auto calculePaquet = [&](std::size_t debut, std::vector<std::optional<Resultat>>& paquet) {
+        const std::size_t fin = std::min(debut + parPaquet, total);
+        for (std::size_t i = debut; i < fin; ++i)
+            paquet[i - debut].emplace(calcule(i));
+        {
+            std::lock_guard<std::mutex> garde(verrou);
+            for (std::size_t i = debut; i < fin; ++i)
+                prets[i % fenetre] = std::move(paquet[i - debut]);
+        }
+        pret.notify_one();
+    };
     auto travaille = [&] {
         std::vector<std::optional<Resultat>> paquet(parPaquet);
         for (;;) {
             const std::size_t debut = prochain.fetch_add(parPaquet);
             if (debut >= total)
                 return;
-            const std::size_t fin = std::min(debut + parPaquet, total);
             {
                 std::unique_lock<std::mutex> attente(verrou);
-                place.wait(attente, [&] { return arret || fin <= consommes + fenetre; });
+                place.wait(attente, [&] { return arret || std::min(debut + parPaquet, total) <= consommes + fenetre; });
                 if (arret)
                     return;
             }
-            for (std::size_t i = debut; i < fin; ++i)
-                paquet[i - debut].emplace(calcule(i));
-            {
-                std::lock_guard<std::mutex> garde(verrou);
-                for (std::size_t i = debut; i < fin; ++i)
-                    prets[i % fenetre] = std::move(paquet[i - debut]);
-            }
-            pret.notify_one();
+            calculePaquet(debut, paquet);
         }
     };
+    // The calling thread is one of the threads: while its next result is not
+    // ready it computes a run itself, one whose results have room to wait.
+    auto prendsUnPaquet = [&](std::size_t limite) -> std::optional<std::size_t> {
+        std::size_t debut = prochain.load();
+        while (debut < total && std::min(debut + parPaquet, total) <= limite)
+            if (prochain.compare_exchange_weak(debut, debut + parPaquet))
+                return debut;
+        return std::nullopt;
+    };
     std::vector<std::thread> travailleurs;
-    for (std::size_t f = 0; f < fils; ++f)
+    for (std::size_t f = 1; f < fils; ++f)
         travailleurs.emplace_back(travaille);
 
+    std::vector<std::optional<Resultat>> paquet(parPaquet);
     for (std::size_t i = 0; i < total; ++i) {
         std::optional<Resultat> resultat;
-        {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> attente(verrou);
+                if (prets[i % fenetre].has_value()) {
+                    resultat = std::move(prets[i % fenetre]);
+                    prets[i % fenetre].reset();
+                    ++consommes;
+                    break;
+                }
+            }
+            if (const auto debut = prendsUnPaquet(consommes + fenetre)) {
+                calculePaquet(*debut, paquet);
+                continue;
+            }
             std::unique_lock<std::mutex> attente(verrou);
             pret.wait(attente, [&] { return prets[i % fenetre].has_value(); });
-            resultat = std::move(prets[i % fenetre]);
-            prets[i % fenetre].reset();
-            ++consommes;
         }
         if (consommes % parPaquet == 0)
             place.notify_all();

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The line reader against the plain rule it must follow, whatever the bytes
-// and wherever they fall relative to the 16384-byte blocks.
+// The line reader, and the cutting of lines in memory, against the plain rule
+// they must follow, whatever the bytes and wherever they fall relative to the
+// 16384-byte blocks.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "esd/lecteur.h"
@@ -46,7 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lignes.push_back(s);
     if (!s.empty() || lecteur.lis(s) || !lecteur.ferme())
         std::abort();
-    if (lignes != LignesAttendues(octets))
+    const std::vector<std::string> attendues = LignesAttendues(octets);
+    if (lignes != attendues)
+        std::abort();
+    std::string enPlace = octets;
+    std::vector<std::string_view> vues;
+    esd::DecoupeLignes(enPlace, vues);
+    if (!std::equal(vues.begin(), vues.end(), attendues.begin(), attendues.end()))
         std::abort();
     return 0;
 }

@@ -44,7 +44,8 @@ bool EstAttribution(std::string_view ligne, std::string_view suivante)
 
 bool EstSeparateurDeMessage(std::string_view ligne)
 {
-    if (ligne.substr(0, 2) != "--")
+    // Each title holds "origin": one search tells most lines of dashes apart.
+    if (ligne.substr(0, 2) != "--" || esd::TrouveSansCasse(ligne, "origin") == std::string_view::npos)
         return false;
     for (std::string_view titre :
         {"message d'origine", "message d\xE2\x80\x99origine", "message original", "original message"})
@@ -89,6 +90,11 @@ std::string_view SansMarquesDeCitation(std::string_view ligne)
 Citation CitationOuverte(const std::vector<std::string_view>& lignes, std::size_t indice)
 {
     const std::string_view ligne = lignes[indice];
+    // Every header above a quote begins with "--", "De", "From", "Le " or
+    // "On ": most lines are told apart by their first byte alone.
+    constexpr std::string_view PremiersOctets = "-DdFfLO";
+    if (ligne.empty() || PremiersOctets.find(ligne.front()) == std::string_view::npos)
+        return Citation::Aucune;
     if (EstSeparateurDeMessage(ligne) || EstBlocOutlook(lignes, indice))
         return Citation::Message;
     const std::string_view suivante = indice + 1 < lignes.size() ? lignes[indice + 1] : std::string_view();

@@ -2,10 +2,9 @@
 #include "parsing/extraction.h"
 
 #include <optional>
-#include <string_view>
-#include <vector>
 
 #include "esd/casse.h"
+#include "esd/fichier.h"
 #include "esd/lecteur.h"
 #include "esd/nettoyage.h"
 #include "parsing/citation.h"
@@ -20,29 +19,6 @@ void RemplacePremier(std::string& texte, std::size_t position, std::size_t longu
         texte.replace(position, longueur, par);
 }
 
-// Reads up to the sender line and returns it left-trimmed; nothing when the
-// text ends first.
-std::optional<std::string> LigneExpediteur(esd::LecteurLignes& lecteur)
-{
-    std::string ligne;
-    while (lecteur.lis(ligne)) {
-        const std::string_view normalisee = esd::OteBlancsDebut(ligne);
-        if (esd::CommenceSansCasse(normalisee, "FROM:"))
-            return std::string(normalisee);
-    }
-    return std::nullopt;
-}
-
-// The remaining lines, left-trimmed.
-std::vector<std::string> LignesRestantes(esd::LecteurLignes& lecteur)
-{
-    std::vector<std::string> lignes;
-    std::string ligne;
-    while (lecteur.lis(ligne))
-        lignes.emplace_back(esd::OteBlancsDebut(ligne));
-    return lignes;
-}
-
 // A line break typed inside a field stands for a blank: one is put between
 // two lines unless the first already ends with one. An empty line adds nothing.
 void AjouteLigne(std::string& corps, std::string_view ligne)
@@ -54,23 +30,25 @@ void AjouteLigne(std::string& corps, std::string_view ligne)
     corps.append(ligne);
 }
 
-void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
+}  // namespace
+
+void Extracteur::chercheChamps(const std::string& corps)
 {
     constexpr std::string_view Debut = "-|";
     constexpr std::string_view Fin = "|-";
+    const std::string_view texte(corps);
     std::size_t position = 0;
     // Fields beyond the record's last entry are left out.
-    while (questionnaire.NbreChamps < MaxChamps) {
-        const auto debut = corps.find(Debut, position);
-        if (debut == std::string::npos)
+    while (nombre_ < MaxChamps) {
+        const auto debut = texte.find(Debut, position);
+        if (debut == std::string_view::npos)
             return;
         const auto contenu = debut + Debut.size();
-        const auto fin = corps.find(Fin, contenu);
-        if (fin == std::string::npos)
+        const auto fin = texte.find(Fin, contenu);
+        if (fin == std::string_view::npos)
             return;
-        ++questionnaire.NbreChamps;
-        questionnaire.Champ[questionnaire.NbreChamps]
-            = esd::OteBlancs(std::string_view(corps).substr(contenu, fin - contenu));
+        ++nombre_;
+        champs_.push_back(esd::OteBlancs(texte.substr(contenu, fin - contenu)));
         position = fin + Fin.size();
     }
 }
@@ -81,51 +59,66 @@ void ChercheChamps(const std::string& corps, TQuestionnaire& questionnaire)
 // There, the respondent's lines between two quoted lines are part of the
 // quoted text: Thunderbird and Roundcube end the quote where Enter was
 // pressed and quote the rest of the line again below.
-void ChercheChampsDuRepondant(const std::vector<std::string>& lignes, TQuestionnaire& questionnaire)
+void Extracteur::chercheChampsDuRepondant(std::size_t premiere)
 {
-    const std::vector<std::string_view> vues(lignes.begin(), lignes.end());
-    std::string propre;
-    std::string cite;
-    std::vector<std::string_view> entreCitations;
+    const std::vector<std::string_view>& lignes = lignes_;
     bool apresUneCitation = false;
     bool dansLeMessageCite = false;
-    for (std::size_t i = 0; i < vues.size(); ++i) {
-        const Citation citation = dansLeMessageCite ? Citation::Message : CitationOuverte(vues, i);
+    for (std::size_t i = premiere; i < lignes.size(); ++i) {
+        const Citation citation = dansLeMessageCite ? Citation::Message : CitationOuverte(lignes, i);
         dansLeMessageCite = citation == Citation::Message;
-        const bool marquee = EstLigneCitee(vues[i]);
+        const bool marquee = EstLigneCitee(lignes[i]);
         if (citation == Citation::Aucune && !marquee) {
-            AjouteLigne(propre, vues[i]);
+            AjouteLigne(propre_, lignes[i]);
             if (apresUneCitation)
-                entreCitations.push_back(vues[i]);
+                entreCitations_.push_back(lignes[i]);
             continue;
         }
         if (marquee)
-            for (const std::string_view ligne : entreCitations)
-                AjouteLigne(cite, ligne);
-        entreCitations.clear();
+            for (const std::string_view ligne : entreCitations_)
+                AjouteLigne(cite_, ligne);
+        entreCitations_.clear();
         apresUneCitation = marquee;
-        AjouteLigne(cite, SansMarquesDeCitation(vues[i]));
+        AjouteLigne(cite_, SansMarquesDeCitation(lignes[i]));
     }
-    ChercheChamps(propre, questionnaire);
-    if (questionnaire.NbreChamps == 0)
-        ChercheChamps(cite, questionnaire);
+    chercheChamps(propre_);
+    if (nombre_ == 0)
+        chercheChamps(cite_);
 }
 
-TQuestionnaire Extrais(esd::LecteurLignes& lecteur)
+void Extracteur::extrais(std::span<char> texte)
+{
+    nombre_ = -1;
+    expediteur_.clear();
+    propre_.clear();
+    cite_.clear();
+    entreCitations_.clear();
+    champs_.clear();
+    esd::DecoupeLignes(texte, lignes_);
+    // Every line from the sender line on is read left-trimmed.
+    std::size_t i = 0;
+    while (i < lignes_.size() && !esd::CommenceSansCasse(esd::OteBlancsDebut(lignes_[i]), "FROM:"))
+        ++i;
+    if (i == lignes_.size())
+        return;
+    for (std::size_t j = i; j < lignes_.size(); ++j)
+        lignes_[j] = esd::OteBlancsDebut(lignes_[j]);
+    nombre_ = 0;
+    expediteur_ = ExpediteurDeLaLigne(std::string(lignes_[i]));
+    chercheChampsDuRepondant(i + 1);
+}
+
+TQuestionnaire Extracteur::questionnaire() const
 {
     TQuestionnaire questionnaire;
-    const auto ligneExpediteur = LigneExpediteur(lecteur);
-    const auto lignes = ligneExpediteur ? LignesRestantes(lecteur) : std::vector<std::string>();
-    lecteur.ferme();
-    if (ligneExpediteur) {
-        questionnaire.NbreChamps = 0;
-        questionnaire.Champ[0] = ExpediteurDeLaLigne(*ligneExpediteur);
-        ChercheChampsDuRepondant(lignes, questionnaire);
-    }
+    questionnaire.NbreChamps = nombre_;
+    if (nombre_ < 0)
+        return questionnaire;
+    questionnaire.Champ[0] = expediteur_;
+    for (int k = 1; k <= nombre_; ++k)
+        questionnaire.Champ[static_cast<std::size_t>(k)] = champ(k);
     return questionnaire;
 }
-
-}  // namespace
 
 std::string ExpediteurDeLaLigne(const std::string& ligne)
 {
@@ -142,17 +135,21 @@ std::string ExpediteurDeLaLigne(const std::string& ligne)
 
 TQuestionnaire ExtraisLesChampsTxt(const std::string& NomFichier)
 {
-    esd::LecteurLignes lecteur;
-    // A file that cannot be opened reads as no lines.
-    lecteur.ouvre(NomFichier);
-    return Extrais(lecteur);
+    // A file that cannot be opened or read reads as no lines.
+    std::optional<std::string> octets = esd::LisFichier(NomFichier);
+    if (!octets)
+        return {};
+    Extracteur extracteur;
+    extracteur.extrais(*octets);
+    return extracteur.questionnaire();
 }
 
 TQuestionnaire ExtraisLesChampsTexte(std::string_view texte)
 {
-    esd::LecteurLignes lecteur;
-    lecteur.ouvreMemoire(texte);
-    return Extrais(lecteur);
+    std::string copie(texte);
+    Extracteur extracteur;
+    extracteur.extrais(copie);
+    return extracteur.questionnaire();
 }
 
 }  // namespace parsing

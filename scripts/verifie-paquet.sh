@@ -13,7 +13,7 @@ appstreamcli validate --no-net "$build"/app/*.metainfo.xml
 (cd "$build" && cpack -G DEB >/dev/null)
 paquet="$(ls -t "$build"/talvorin_*.deb | head -n 1)"
 contenu="$(dpkg-deb --contents "$paquet")"
-for fichier in usr/bin/talvorin usr/bin/talvorin-cli \
+for fichier in usr/bin/talvorin usr/bin/talvorin-cli usr/libexec/talvorin/talvorin-cli-courrier \
                usr/share/man/man1/talvorin.1.gz usr/share/man/man1/talvorin-cli.1.gz \
                usr/share/applications/org.talvorin.Talvorin.desktop \
                usr/share/metainfo/org.talvorin.Talvorin.metainfo.xml \

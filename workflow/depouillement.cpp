@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/depouillement.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "esd/chemins.h"
+#include "esd/dossier.h"
 #include "esd/fichier.h"
 #include "esd/parallele.h"
 #include "parsing/extraction.h"
@@ -46,25 +47,40 @@ ResultatDepouillement Depouille(
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();
 
-    const std::vector<std::string> noms = ListeDossier(dossier, "*.txt");
+    // A name is moved into its row once its file is read, never before.
+    std::vector<std::string> noms = ListeDossier(dossier, "*.txt");
+    int erreur = 0;
+    const esd::Dossier lu = esd::Dossier::ouvre(dossier, erreur);
+    // Room for every row at once; the rows of files without fields go at the end.
+    tableau.fixeNbLignes(static_cast<int>(noms.size()) + 1);
     int compteurReponses = 0;
     std::size_t faits = 0;
     std::vector<std::string> sansLigne;
-    // The files are read on every core; rows are written in listing order.
-    esd::TraiteEnOrdre<parsing::TQuestionnaire>(
-        noms.size(), [&](std::size_t i) { return parsing::ExtraisLesChampsTxt(esd::JoinsChemin(dossier, noms[i])); },
-        [&](std::size_t i, parsing::TQuestionnaire&& reponse) {
-            if (reponse.NbreChamps > 0) {
+    // The files are read on every core, each thread in buffers of its own
+    // kept from file to file; rows are written in listing order.
+    esd::TraiteEnOrdre<LigneDeReponse>(
+        noms.size(),
+        [&](std::size_t i) {
+            thread_local std::string octets;
+            thread_local parsing::Extracteur extracteur;
+            const auto taille = lu.lisFichier(noms[i], octets);
+            if (!taille)
+                return LigneDeReponse{};
+            extracteur.extrais(std::span<char>(octets.data(), *taille));
+            return LigneDe(extracteur);
+        },
+        [&](std::size_t i, LigneDeReponse&& reponse) {
+            if (reponse.nombreDeChamps > 0) {
                 ++compteurReponses;
-                tableau.fixeNbLignes(compteurReponses + 1);
-                EcritReponse(tableau, compteurReponses, reponse);
-                tableau.fixeFichier(compteurReponses, noms[i]);
+                EcritReponse(tableau, compteurReponses, std::move(reponse));
+                tableau.fixeFichier(compteurReponses, std::move(noms[i]));
             } else {
-                sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse.NbreChamps < 0));
+                sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse.nombreDeChamps < 0));
             }
             faits = i + 1;
             return !progression || progression(faits, noms.size());
         });
+    tableau.fixeNbLignes(compteurReponses + 1);
     EcritEnTetes(tableau);
 
     ResultatDepouillement resultat;

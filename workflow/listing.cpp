@@ -2,18 +2,15 @@
 #include "workflow/listing.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <memory>
-#include <numeric>
 #include <string_view>
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "esd/casse.h"
 #include "esd/fichier.h"
+#include "esd/parallele.h"
 
 namespace workflow {
 
@@ -70,51 +67,26 @@ std::unique_ptr<icu::Collator> Collateur(const std::string& locale)
     return collateur;
 }
 
-// One sort key per name, all in one buffer: comparing keys is a plain byte
-// comparison, far cheaper than a collator call per pair of names.
-class ClesDeTri {
-public:
-    ClesDeTri(const icu::Collator& collateur, const std::vector<std::string>& noms)
-    {
-        debuts_.reserve(noms.size() + 1);
-        for (const std::string& nom : noms) {
-            debuts_.push_back(octets_.size());
-            // Names that are not UTF-8 get replacement characters here, for
-            // ordering only; the name itself keeps its bytes.
-            const icu::UnicodeString texte = icu::UnicodeString::fromUTF8(nom);
-            const std::size_t debut = octets_.size();
-            // Room enough for nearly every key, so that it is made only once.
-            const auto place = static_cast<int32_t>(4 * texte.length() + 32);
-            octets_.resize(debut + static_cast<std::size_t>(place));
-            int32_t taille = collateur.getSortKey(texte, octets_.data() + debut, place);
-            if (taille > place) {
-                octets_.resize(debut + static_cast<std::size_t>(taille));
-                taille = collateur.getSortKey(texte, octets_.data() + debut, taille);
-            }
-            octets_.resize(debut + static_cast<std::size_t>(taille));
-        }
-        debuts_.push_back(octets_.size());
-    }
+// In the collator's order; names equal to it in the order of their bytes, so
+// that the order never depends on the order in which the folder gave them.
+// Names that are not UTF-8 get replacement characters here, for ordering
+// only; the name itself keeps its bytes.
+bool Avant(const icu::Collator& collateur, const std::string& a, const std::string& b)
+{
+    UErrorCode statut = U_ZERO_ERROR;
+    const UCollationResult ordre = collateur.compareUTF8(a, b, statut);
+    return U_SUCCESS(statut) && ordre != UCOL_EQUAL ? ordre == UCOL_LESS : a < b;
+}
 
-    // Negative, zero or positive, like memcmp.
-    int compare(std::size_t a, std::size_t b) const
-    {
-        const std::size_t tailleA = debuts_[a + 1] - debuts_[a];
-        const std::size_t tailleB = debuts_[b + 1] - debuts_[b];
-        const int ordre
-            = std::memcmp(octets_.data() + debuts_[a], octets_.data() + debuts_[b], std::min(tailleA, tailleB));
-        if (ordre != 0)
-            return ordre;
-        return tailleA < tailleB ? -1 : tailleA > tailleB ? 1 : 0;
-    }
-
-private:
-    std::vector<uint8_t> octets_;
-    std::vector<std::size_t> debuts_;
-};
+// Below this many names a second thread costs more than it saves.
+constexpr std::size_t NomsParFil = 2048;
 
 }  // namespace
 
+// A collator call per pair of names costs less than a sort key per name:
+// names of one folder share long beginnings, which the collator skips at
+// once. Each core sorts its share with its own copy of the collator, then the
+// shares are merged.
 void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
 {
     const auto collateur = Collateur(locale);
@@ -122,20 +94,22 @@ void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
         std::sort(noms.begin(), noms.end());
         return;
     }
-    const ClesDeTri cles(*collateur, noms);
-    std::vector<std::size_t> ordre(noms.size());
-    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
-    // Names equal to the collator fall back on their bytes, so that the order
-    // never depends on the order in which the folder gave them.
-    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
-        const int parCle = cles.compare(a, b);
-        return parCle != 0 ? parCle < 0 : noms[a] < noms[b];
-    });
-    std::vector<std::string> tries;
-    tries.reserve(noms.size());
-    for (const std::size_t i : ordre)
-        tries.push_back(std::move(noms[i]));
-    noms = std::move(tries);
+    const std::size_t parts = std::clamp<std::size_t>(noms.size() / NomsParFil, 1, esd::CoeursDisponibles());
+    const auto borne
+        = [&](std::size_t part) { return noms.begin() + static_cast<std::ptrdiff_t>(noms.size() * part / parts); };
+    esd::TraiteEnOrdre<bool>(
+        parts,
+        [&](std::size_t part) {
+            const std::unique_ptr<icu::Collator> copie(collateur->clone());
+            const icu::Collator& sien = copie ? *copie : *collateur;
+            std::sort(borne(part), borne(part + 1),
+                [&](const std::string& a, const std::string& b) { return Avant(sien, a, b); });
+            return true;
+        },
+        [](std::size_t, bool) { return true; });
+    for (std::size_t part = 1; part < parts; ++part)
+        std::inplace_merge(noms.begin(), borne(part), borne(part + 1),
+            [&](const std::string& a, const std::string& b) { return Avant(*collateur, a, b); });
 }
 
 std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)

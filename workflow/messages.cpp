@@ -293,4 +293,11 @@ std::string TableauEnregistre(const std::string& fichier)
     return "Tableau enregistré dans " + Guillemets(fichier) + ".";
 }
 
+std::string ProgrammeAuxiliaireAbsent(const std::string& chemin, int erreur)
+{
+    return "Le programme " + Guillemets(chemin)
+        + ", par lequel talvorin-cli collecte, relance et fait le rapport, n'a pas pu être lancé : "
+        + esd::ExpliqueErreur(erreur) + " ; réinstallez Talvorin.";
+}
+
 }  // namespace workflow::messages

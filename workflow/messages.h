@@ -79,4 +79,9 @@ std::string CheminsEnregistres(const std::string& fichier);
 std::string CheminsNonEnregistres(const std::string& fichier, int erreur);
 std::string TableauEnregistre(const std::string& fichier);
 
+// talvorin-cli could not start the program of its own that runs the
+// collection, the reminder and the report; `erreur` is the system's error
+// number.
+std::string ProgrammeAuxiliaireAbsent(const std::string& chemin, int erreur);
+
 }  // namespace workflow::messages

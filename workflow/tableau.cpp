@@ -6,6 +6,21 @@
 
 namespace workflow {
 
+namespace {
+
+// Keeps the first `colonnes` cells of a row, less the empty ones they end with.
+void Coupe(std::string& octets, std::vector<std::uint32_t>& fins, std::size_t colonnes)
+{
+    if (fins.size() <= colonnes)
+        return;
+    fins.resize(colonnes);
+    while (!fins.empty() && fins.back() == (fins.size() > 1 ? fins[fins.size() - 2] : 0))
+        fins.pop_back();
+    octets.resize(fins.empty() ? 0 : fins.back());
+}
+
+}  // namespace
+
 TableauDepouillement::TableauDepouillement() : lignes_(1)
 {
 }
@@ -20,12 +35,8 @@ void TableauDepouillement::fixeNbColonnes(int nombre)
 {
     nombre = std::max(nombre, 0);
     if (nombre < nbColonnes_) {
-        for (auto& ligne : lignes_) {
-            if (static_cast<int>(ligne.fins.size()) > nombre) {
-                ligne.fins.resize(static_cast<std::size_t>(nombre));
-                ligne.octets.resize(ligne.fins.empty() ? 0 : ligne.fins.back());
-            }
-        }
+        for (auto& ligne : lignes_)
+            Coupe(ligne.octets, ligne.fins, static_cast<std::size_t>(nombre));
     }
     nbColonnes_ = nombre;
 }
@@ -60,26 +71,35 @@ void TableauDepouillement::fixeCellule(int colonne, int ligne, std::string_view 
     fixeLigne(ligne, std::vector<std::string_view>(copies.begin(), copies.end()));
 }
 
-void TableauDepouillement::fixeLigne(int ligne, const std::vector<std::string_view>& cellules)
+CellulesLigne::CellulesLigne(const std::vector<std::string_view>& cellules)
 {
-    if (ligne < 0 || ligne >= nbLignes())
-        return;
-    std::size_t stockees = std::min(cellules.size(), static_cast<std::size_t>(nbColonnes_));
+    std::size_t stockees = cellules.size();
     while (stockees > 0 && cellules[stockees - 1].empty())
         --stockees;
-    Ligne nouvelle;
     std::size_t taille = 0;
     for (std::size_t i = 0; i < stockees; ++i)
         taille += cellules[i].size();
-    nouvelle.octets.reserve(taille);
-    nouvelle.fins.reserve(stockees);
+    octets_.reserve(taille);
+    fins_.reserve(stockees);
     for (std::size_t i = 0; i < stockees; ++i) {
-        nouvelle.octets.append(cellules[i]);
-        nouvelle.fins.push_back(static_cast<std::uint32_t>(nouvelle.octets.size()));
+        octets_.append(cellules[i]);
+        fins_.push_back(static_cast<std::uint32_t>(octets_.size()));
     }
+}
+
+void TableauDepouillement::fixeLigne(int ligne, const std::vector<std::string_view>& cellules)
+{
+    poseLigne(ligne, CellulesLigne(cellules));
+}
+
+void TableauDepouillement::poseLigne(int ligne, CellulesLigne cellules)
+{
+    if (ligne < 0 || ligne >= nbLignes())
+        return;
+    Coupe(cellules.octets_, cellules.fins_, static_cast<std::size_t>(nbColonnes_));
     Ligne& cible = lignes_[static_cast<std::size_t>(ligne)];
-    cible.octets = std::move(nouvelle.octets);
-    cible.fins = std::move(nouvelle.fins);
+    cible.octets = std::move(cellules.octets_);
+    cible.fins = std::move(cellules.fins_);
 }
 
 const std::string& TableauDepouillement::fichier(int ligne) const

@@ -30,6 +30,20 @@ constexpr int NumeroDuChamp(int colonne)
     return colonne - 1;
 }
 
+// A row's cells in one byte string, as the table keeps them, made apart from
+// it (on another thread during a tally) and then moved into it whole. Empty
+// cells at the end are not kept.
+class CellulesLigne {
+public:
+    CellulesLigne() = default;
+    explicit CellulesLigne(const std::vector<std::string_view>& cellules);
+
+private:
+    friend class TableauDepouillement;
+    std::string octets_;
+    std::vector<std::uint32_t> fins_;  // end of each cell in `octets_`
+};
+
 class TableauDepouillement {
 public:
     TableauDepouillement();
@@ -55,6 +69,8 @@ public:
     void fixeCellule(int colonne, int ligne, std::string_view texte);
     // Replaces the whole row: its cells are `cellules`, the rest empty.
     void fixeLigne(int ligne, const std::vector<std::string_view>& cellules);
+    // The same with the cells made beforehand; those beyond the columns go.
+    void poseLigne(int ligne, CellulesLigne cellules);
 
     // The answer text file that row `ligne` was read from, by its name in the
     // tally folder: a correction reaches it whatever the row's cells say. Empty

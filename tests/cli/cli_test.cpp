@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "esd/erreur_systeme.h"
 #include "parsing/message_mime.h"
 #include "rapport/rapport_pdf.h"
 #include "support/dossier_temporaire.h"
@@ -33,16 +35,21 @@ std::string Guillemets(const std::string& argument)
     return resultat + "'";
 }
 
-Sortie Lance(const std::vector<std::string>& arguments)
+Sortie LanceProgramme(const std::string& programme, const std::vector<std::string>& arguments)
 {
     test::DossierTemporaire sorties;
-    std::string commande = Guillemets(TALVORIN_CLI);
+    std::string commande = Guillemets(programme);
     for (const auto& argument : arguments)
         commande += " " + Guillemets(argument);
     commande += " >" + Guillemets(sorties / "out") + " 2>" + Guillemets(sorties / "err") + " </dev/null";
     const int statut = std::system(commande.c_str());
     return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, test::LitOctets(sorties / "out"),
         test::LitOctets(sorties / "err")};
+}
+
+Sortie Lance(const std::vector<std::string>& arguments)
+{
+    return LanceProgramme(TALVORIN_CLI, arguments);
 }
 
 const std::string Courrier = test::Fixture("cli/courrier");
@@ -167,6 +174,28 @@ TEST(Cli, CollectionExitStatusSaysWhatWasDone)
     sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
     EXPECT_EQ(sortie.statut, 0);
     EXPECT_EQ(sortie.erreurs, "");
+}
+
+// The tally runs in talvorin-cli itself; the mail commands run in the
+// program installed for them, whose absence is told, not left to a shell.
+TEST(Cli, TalliesAloneAndSaysWhenTheMailProgramIsMissing)
+{
+    test::DossierTemporaire ailleurs;
+    const std::string copie = ailleurs / "talvorin-cli";
+    std::filesystem::copy_file(TALVORIN_CLI, copie);
+    const Sortie depouillement
+        = LanceProgramme(copie, {"depouiller", test::Fixture("cli/reponses"), "0", ailleurs / "t.csv"});
+    EXPECT_EQ(depouillement.statut, 0) << depouillement.erreurs;
+    EXPECT_TRUE(std::filesystem::exists(ailleurs / "t.csv"));
+
+    const Sortie collecte = LanceProgramme(copie, {"collecter", Courrier, ailleurs.chemin().string()});
+    EXPECT_EQ(collecte.statut, 1);
+    EXPECT_EQ(collecte.sortie, "");
+    EXPECT_TRUE(collecte.erreurs.starts_with("Le programme « " + ailleurs.chemin().string() + "/")) << collecte.erreurs;
+    EXPECT_TRUE(collecte.erreurs.ends_with("talvorin-cli-courrier », par lequel talvorin-cli collecte, relance et "
+                                           "fait le rapport, n'a pas pu être lancé : "
+        + esd::ExpliqueErreur(ENOENT) + " ; réinstallez Talvorin.\n"))
+        << collecte.erreurs;
 }
 
 TEST(Cli, SummaryExitStatus)

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "esd/dossier.h"
 #include "esd/fichier.h"
@@ -134,6 +137,51 @@ TEST(Dossier, AFolderInsideIsNeverReachedThroughALink)
     EXPECT_EQ(nouveau.nomme(temporaire, "A.txt"), EEXIST);
     EXPECT_EQ(test::LitOctets(racine / "Toulouse 02/A.txt"), "réponse");
     EXPECT_EQ(esd::FichiersDuDossier(racine / "Toulouse 02"), std::vector<std::string>{"A.txt"});
+}
+
+// The tally reads every file it listed through the folder's handle, into one
+// buffer kept from file to file.
+TEST(Dossier, ReadsAFileWholeWhateverItsSizeInARoomKeptFromFileToFile)
+{
+    test::DossierTemporaire racine;
+    const std::string grand = std::string(200'000, 'g') + "fin";
+    const std::string plein(64 * 1024, 'p');
+    const std::vector<std::pair<std::string, std::string>> fichiers{
+        {"grand.txt", grand}, {"petit.txt", "abc"}, {"plein.txt", plein}, {"vide.txt", ""}};
+    for (const auto& [nom, octets] : fichiers)
+        test::EcritOctets(racine / nom, octets);
+    fs::create_symlink(racine / "petit.txt", racine / "lien.txt");
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    ASSERT_TRUE(dossier.ouvert());
+    std::string tampon;
+    for (const auto& [nom, octets] : fichiers) {
+        const auto taille = dossier.lisFichier(nom, tampon);
+        ASSERT_TRUE(taille) << nom;
+        EXPECT_EQ(std::string_view(tampon).substr(0, *taille), octets) << nom;
+    }
+    const auto taille = dossier.lisFichier("lien.txt", tampon);
+    ASSERT_TRUE(taille);
+    EXPECT_EQ(std::string_view(tampon).substr(0, *taille), "abc");
+}
+
+// What another program put under a listed name before it is read: a device
+// is never read without end, and a FIFO without a writer never holds the
+// reader.
+TEST(Dossier, ReadsNoDeviceNorFolderAndNeverWaitsOnAFifo)
+{
+    test::DossierTemporaire racine;
+    fs::create_symlink("/dev/zero", racine / "zero.txt");
+    fs::create_directory(racine / "dossier.txt");
+    ASSERT_EQ(::mkfifo((racine / "tube.txt").c_str(), 0600), 0);
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    std::string tampon;
+    const std::vector<std::string> noms{"zero.txt", "dossier.txt", "absent.txt", std::string("a\0b", 3)};
+    for (const std::string& nom : noms)
+        EXPECT_FALSE(dossier.lisFichier(nom, tampon)) << nom;
+    const auto tube = dossier.lisFichier("tube.txt", tampon);
+    EXPECT_TRUE(!tube || *tube == 0);
 }
 
 // What an answer file already in place is compared by: its first bytes, or

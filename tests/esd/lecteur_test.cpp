@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "esd/lecteur.h"
@@ -82,6 +83,15 @@ TEST_P(LecteurCas, DeliversTheSameLinesFromMemoryAndFromPartOfAFile)
     test::EcritOctets(chemin, avant + octets + "\rapres");
     ASSERT_TRUE(lecteur.ouvrePlage(chemin, avant.size(), octets.size()));
     EXPECT_EQ(Vide(lecteur), GetParam().attendu);
+}
+
+// A file the tally has read whole is cut by the same rule.
+TEST_P(LecteurCas, CutsTheSameLinesInPlaceFromMemory)
+{
+    std::string octets = GetParam().octets;
+    std::vector<std::string_view> lignes;
+    esd::DecoupeLignes(octets, lignes);
+    EXPECT_EQ(Lignes(lignes.begin(), lignes.end()), GetParam().attendu);
 }
 
 const std::string Bloc(esd::TailleMax, 'a');

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "esd/parallele.h"
@@ -33,6 +39,33 @@ TEST(Parallele, ResultsComeInOrderAndAStopIsFinal)
             return i < 1234;
         });
     EXPECT_EQ(derniers, 1234u);
+}
+
+// One thread per core in all, the calling one included, on a process
+// confined to two cores as on a small laptop: more would only take turns.
+TEST(Parallele, RunsNoMoreThreadsThanTheCoresItMayUse)
+{
+    cpu_set_t tous;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof tous, &tous), 0);
+    cpu_set_t deux;
+    CPU_ZERO(&deux);
+    for (int coeur = 0; coeur < CPU_SETSIZE && CPU_COUNT(&deux) < 2; ++coeur)
+        if (CPU_ISSET(coeur, &tous))
+            CPU_SET(coeur, &deux);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof deux, &deux), 0);
+    std::mutex verrou;
+    std::set<std::thread::id> fils;
+    esd::TraiteEnOrdre<int>(
+        20000,
+        [&](std::size_t i) {
+            const std::lock_guard<std::mutex> garde(verrou);
+            fils.insert(std::this_thread::get_id());
+            return static_cast<int>(i);
+        },
+        [](std::size_t, int) { return true; });
+    ::sched_setaffinity(0, sizeof tous, &tous);
+    EXPECT_GE(fils.size(), 1u);
+    EXPECT_LE(fils.size(), static_cast<std::size_t>(CPU_COUNT(&deux)));
 }
 
 }  // namespace

@@ -53,6 +53,19 @@ TEST(Tableau, CellsBeyondTheColumnCountAreNotKept)
     EXPECT_EQ(Ligne(tableau, 0), (Cellules{"a", "b", "c", ""}));
 }
 
+// A tally makes its rows apart, on the threads that read the files.
+TEST(Tableau, ARowMadeApartKeepsOnlyTheTablesColumns)
+{
+    TableauDepouillement tableau;
+    tableau.fixeNbLignes(2);
+    tableau.poseLigne(1, workflow::CellulesLigne({"a", "", "", "d"}));
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"a", "", ""}));
+    tableau.fixeNbColonnes(5);
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"a", "", "", "", ""}));
+    tableau.poseLigne(1, workflow::CellulesLigne({"", "b", "", "d", "", ""}));
+    EXPECT_EQ(Ligne(tableau, 1), (Cellules{"", "b", "", "d", ""}));
+}
+
 TEST(Tableau, OneCellChangesAloneAndEmptyCellsStayEmpty)
 {
     TableauDepouillement tableau;

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The usage of talvorin-cli, whichever of its two programs prints it.
+
+#include <string>
+
+namespace cli {
+
+extern const char* const UsageCollecteServeur;
+extern const char* const UsageRelanceServeur;
+
+std::string Usage();
+// Prints the usage on standard error; the status for wrong arguments.
+int ErreurUsage();
+
+}  // namespace cli
