@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "esd/coeurs.h"
+
 namespace esd {
 
 // Computes calcule(i) for i from 0 to total - 1 on several threads and hands
@@ -22,7 +24,7 @@ namespace esd {
 template <typename Resultat, typename Calcul, typename Consommation>
 void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
 {
-    const std::size_t fils = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+    const std::size_t fils = std::min<std::size_t>(CoeursDisponibles(), 8);
     if (fils == 1 || total < 2) {
         for (std::size_t i = 0; i < total; ++i)
             if (!consomme(i, calcule(i)))

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <string>
 #include <vector>
 
+#include "esd/coeurs.h"
 #include "esd/parallele.h"
 
 namespace {
@@ -33,6 +36,25 @@ TEST(Parallele, ResultsComeInOrderAndAStopIsFinal)
             return i < 1234;
         });
     EXPECT_EQ(derniers, 1234u);
+}
+
+// A process confined to some processors (taskset, a container) spreads its
+// work over those, not over every processor of the machine.
+TEST(Parallele, TheProcessorsCountedAreThoseThisThreadMayRunOn)
+{
+    cpu_set_t avant;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof avant, &avant), 0);
+    EXPECT_EQ(esd::CoeursDisponibles(), static_cast<std::size_t>(CPU_COUNT(&avant)));
+    int premier = 0;
+    while (!CPU_ISSET(premier, &avant))
+        ++premier;
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    CPU_SET(premier, &un);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof un, &un), 0);
+    const std::size_t coeurs = esd::CoeursDisponibles();
+    ASSERT_EQ(::sched_setaffinity(0, sizeof avant, &avant), 0);
+    EXPECT_EQ(coeurs, 1u);
 }
 
 }  // namespace
