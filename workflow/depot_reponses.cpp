@@ -66,6 +66,12 @@ DepotReponses::DepotReponses(const std::string& dossierCorrigible)
 
 DepotReponses::~DepotReponses()
 {
+    try {
+        attendsLeNommage();
+    } catch (...) {
+        // Out of memory while naming: the answers not named are gone with
+        // their temporary files, and no report is made any more.
+    }
     abandonneLeLot();
 }
 
@@ -78,7 +84,7 @@ DepotReponses::Reference* DepotReponses::referenceDe(const std::string& nom, std
         return nullptr;
     }
     if (references_.size() >= DossiersOuverts) {
-        nommeLeLot();
+        envoieLeLot();
         const std::lock_guard<std::mutex> garde(verrou_);
         references_.clear();
     }
@@ -133,7 +139,7 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         return depot;
     }
     const auto entree = [&](const std::string& candidat) {
-        if (nomsEnAttente_.contains({dossier->dossier.get(), candidat}))
+        if (nomsEnAttente_.contains({nomDossier, candidat}) || nomsEnNommage_.contains({nomDossier, candidat}))
             return esd::Dossier::Entree::Fichier;
         return dossier->peutExister(candidat) ? dossier->dossier->entree(candidat) : esd::Dossier::Entree::Absente;
     };
@@ -167,24 +173,24 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         depot.detail = chemin;
         return depot;
     }
-    nomsEnAttente_.emplace(dossier->dossier.get(), nom);
+    nomsEnAttente_.emplace(nomDossier, nom);
     dossier->ajoute(nom);
-    lot_.push_back({dossier->dossier, std::move(temporaire), nom, message, expediteur, chemin});
+    lot_.push_back({dossier->dossier, nomDossier, std::move(temporaire), nom, message, expediteur, chemin});
     depot.etat = Depot::Etat::EnAttente;
     if (lot_.size() >= ReponsesParLot)
-        nommeLeLot();
+        envoieLeLot();
     return depot;
 }
 
 // One flush of the disk for the whole batch, then the names, then the
 // folders that now hold them.
-void DepotReponses::nommeLeLot()
+std::vector<DepotReponses::Refus> DepotReponses::NommeLot(
+    const std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee)
 {
-    if (lot_.empty())
-        return;
-    const int erreurDisque = racine_.synchroniseDisque();
+    std::vector<Refus> refus;
+    const int erreurDisque = racine.synchroniseDisque();
     std::set<const esd::Dossier*> modifies;
-    for (const Attente& attente : lot_) {
+    for (const Attente& attente : lot) {
         int erreur = erreurDisque;
         if (erreur == 0)
             erreur = attente.dossier->nomme(attente.temporaire, attente.nom);
@@ -195,15 +201,38 @@ void DepotReponses::nommeLeLot()
             continue;
         }
         const bool existait = erreur == EEXIST && attente.dossier->entree(attente.nom) == esd::Dossier::Entree::Fichier;
-        refus_.push_back({attente.message, existait ? attente.expediteur : attente.chemin, existait, erreur});
+        refus.push_back({attente.message, existait ? attente.expediteur : attente.chemin, existait, erreur});
     }
-    for (const Attente& attente : lot_)
+    for (const Attente& attente : lot)
         if (modifies.erase(attente.dossier.get()))
             attente.dossier->synchronise();
-    if (std::exchange(racineModifiee_, false))
-        racine_.synchronise();
-    lot_.clear();
+    if (racineModifiee)
+        racine.synchronise();
+    return refus;
+}
+
+// One batch is named at a time, in the order of the batches.
+void DepotReponses::envoieLeLot()
+{
+    attendsLeNommage();
+    if (lot_.empty())
+        return;
+    nomsEnNommage_ = std::move(nomsEnAttente_);
     nomsEnAttente_.clear();
+    nommage_ = std::async(std::launch::async,
+        [lot = std::move(lot_), &racine = racine_, racineModifiee = std::exchange(racineModifiee_, false)] {
+            return NommeLot(lot, racine, racineModifiee);
+        });
+    lot_.clear();
+}
+
+void DepotReponses::attendsLeNommage()
+{
+    if (!nommage_.valid())
+        return;
+    for (auto& refus : nommage_.get())
+        refus_.push_back(std::move(refus));
+    nomsEnNommage_.clear();
 }
 
 void DepotReponses::abandonneLeLot()
@@ -216,7 +245,8 @@ void DepotReponses::abandonneLeLot()
 
 std::vector<DepotReponses::Refus> DepotReponses::termine()
 {
-    nommeLeLot();
+    envoieLeLot();
+    attendsLeNommage();
     return std::move(refus_);
 }
 

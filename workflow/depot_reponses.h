@@ -11,9 +11,11 @@
 //
 // The filing decisions are taken on one thread, in the messages' order; the
 // writing of an answer may be done beforehand on any thread (ecrisAvance),
-// so that it runs beside the reading of the other messages.
+// so that it runs beside the reading of the other messages, and a batch is
+// flushed and named on a thread of its own while the next one fills.
 
 #include <cstddef>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -106,6 +108,7 @@ private:
 
     struct Attente {
         std::shared_ptr<const esd::Dossier> dossier;
+        std::string nomDossier;
         std::string temporaire;
         std::string nom;
         std::string message;
@@ -115,7 +118,10 @@ private:
 
     Reference* referenceDe(const std::string& nom, std::string& dossierCree, int& erreur);
     std::shared_ptr<const esd::Dossier> dossierOuvert(const std::string& nom) const;
-    void nommeLeLot();
+    static std::vector<Refus> NommeLot(
+        const std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee);
+    void envoieLeLot();
+    void attendsLeNommage();
     void abandonneLeLot();
 
     std::string corrigible_;
@@ -126,7 +132,12 @@ private:
     // Guards references_ against ecrisAvance while this thread changes it.
     mutable std::mutex verrou_;
     std::vector<Attente> lot_;
-    std::set<std::pair<const esd::Dossier*, std::string>> nomsEnAttente_;
+    // The answers' names by reference folder, of lot_ and of the batch
+    // being named.
+    using Noms = std::set<std::pair<std::string, std::string>>;
+    Noms nomsEnAttente_;
+    Noms nomsEnNommage_;
+    std::future<std::vector<Refus>> nommage_;
     std::vector<Refus> refus_;
 };
 
