@@ -211,7 +211,8 @@ std::vector<DepotReponses::Refus> DepotReponses::NommeLot(
     return refus;
 }
 
-// One batch is named at a time, in the order of the batches.
+// One batch is named at a time, in the order of the batches; where no
+// thread can be started, it is named when waited for.
 void DepotReponses::envoieLeLot()
 {
     attendsLeNommage();
@@ -219,7 +220,7 @@ void DepotReponses::envoieLeLot()
         return;
     nomsEnNommage_ = std::move(nomsEnAttente_);
     nomsEnAttente_.clear();
-    nommage_ = std::async(std::launch::async,
+    nommage_ = std::async(std::launch::async | std::launch::deferred,
         [lot = std::move(lot_), &racine = racine_, racineModifiee = std::exchange(racineModifiee_, false)] {
             return NommeLot(lot, racine, racineModifiee);
         });
