@@ -263,15 +263,40 @@ int Dossier::synchroniseDisque() const
     return ::syncfs(handle_) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// A stream of the folder's entries of its own, so that the handle's
+// position is left alone; nothing when it cannot be read.
+DIR* Flux(int handle)
+{
+    const int copie = ::openat(handle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* flux = copie < 0 ? nullptr : ::fdopendir(copie);
+    if (!flux && copie >= 0)
+        ::close(copie);
+    return flux;
+}
+
+}  // namespace
+
+bool Dossier::parcours(const std::function<void(std::string_view)>& chaqueNom) const
+{
+    DIR* flux = Flux(handle_);
+    if (!flux)
+        return false;
+    while (const dirent* entree = ::readdir(flux)) {
+        const std::string_view nom = entree->d_name;
+        if (nom != "." && nom != "..")
+            chaqueNom(nom);
+    }
+    ::closedir(flux);
+    return true;
+}
+
 void Dossier::oteRestes(bool dansLesSousDossiers) const
 {
-    const int copie = ::openat(handle_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* flux = copie < 0 ? nullptr : ::fdopendir(copie);
-    if (!flux) {
-        if (copie >= 0)
-            ::close(copie);
+    DIR* flux = Flux(handle_);
+    if (!flux)
         return;
-    }
     std::vector<std::string> restes;
     std::vector<std::string> sousDossiers;
     while (const dirent* entree = ::readdir(flux)) {

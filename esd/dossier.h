@@ -5,6 +5,7 @@
 // symbolic link in its place, never sends a file elsewhere.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ public:
     // A folder directly inside this one, made when missing (`cree` tells),
     // never reached through a symbolic link. The name "" is this folder.
     Dossier sousDossier(const std::string& nom, bool& cree, int& erreur) const;
+
+    // Every name of the folder but "." and "..", in no particular order.
+    // False when it cannot be read.
+    bool parcours(const std::function<void(std::string_view)>& chaqueNom) const;
 
     enum class Entree { Absente, Fichier, Dossier };
     // A symbolic link counts as a file: it is never followed.

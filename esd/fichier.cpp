@@ -110,7 +110,7 @@ namespace {
 
 // Opens only a regular file: O_NONBLOCK and the check keep a FIFO or a device
 // bearing the name from freezing the caller or taking its output.
-int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux)
+int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux, struct stat& etat)
 {
     const auto systeme = CheminSysteme(chemin);
     if (!systeme)
@@ -118,7 +118,6 @@ int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux)
     const int handle = ::open(systeme->c_str(), drapeaux | O_CLOEXEC | O_NONBLOCK, 0666);
     if (handle < 0)
         return -1;
-    struct stat etat {};
     if (::fstat(handle, &etat) != 0 || !S_ISREG(etat.st_mode)) {
         ::close(handle);
         return -1;
@@ -131,13 +130,22 @@ int OuvreFichierOrdinaire(const std::string& chemin, int drapeaux)
 
 Fichier Fichier::ouvreLecture(const std::string& chemin)
 {
-    const int handle = OuvreFichierOrdinaire(chemin, O_RDONLY);
+    std::uint64_t taille = 0;
+    return ouvreLecture(chemin, taille);
+}
+
+Fichier Fichier::ouvreLecture(const std::string& chemin, std::uint64_t& taille)
+{
+    struct stat etat {};
+    const int handle = OuvreFichierOrdinaire(chemin, O_RDONLY, etat);
+    taille = static_cast<std::uint64_t>(etat.st_size);
     return handle < 0 ? Fichier() : Fichier(handle);
 }
 
 Fichier Fichier::cree(const std::string& chemin)
 {
-    const int handle = OuvreFichierOrdinaire(chemin, O_RDWR | O_CREAT | O_EXCL);
+    struct stat etat {};
+    const int handle = OuvreFichierOrdinaire(chemin, O_RDWR | O_CREAT | O_EXCL, etat);
     return handle < 0 ? Fichier() : Fichier(handle);
 }
 
@@ -528,19 +536,26 @@ ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view 
 
 std::optional<std::string> LisFichier(const std::string& chemin)
 {
-    Fichier fichier = Fichier::ouvreLecture(chemin);
+    std::uint64_t taille = 0;
+    Fichier fichier = Fichier::ouvreLecture(chemin, taille);
     if (!fichier.ouvert())
         return std::nullopt;
-    std::string contenu;
-    char tampon[65536];
+    // One read of the size the file has, and one byte more to see it end
+    // there: a file that grows meanwhile is read on to its new end.
+    std::string contenu(static_cast<std::size_t>(taille) + 1, '\0');
+    std::size_t lus = 0;
     for (;;) {
-        const long lus = fichier.lis(tampon, sizeof tampon);
-        if (lus < 0)
+        if (lus == contenu.size())
+            contenu.resize(contenu.size() + std::max<std::size_t>(contenu.size(), 65536));
+        const long recus = fichier.lis(contenu.data() + lus, contenu.size() - lus);
+        if (recus < 0)
             return std::nullopt;
-        if (lus == 0)
-            return contenu;
-        contenu.append(tampon, static_cast<std::size_t>(lus));
+        lus += static_cast<std::size_t>(recus);
+        if (recus == 0 || (lus == taille && lus < contenu.size()))
+            break;
     }
+    contenu.resize(lus);
+    return contenu;
 }
 
 std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur)

@@ -28,6 +28,8 @@ public:
     ~Fichier();
 
     static Fichier ouvreLecture(const std::string& chemin);
+    // The same, with the file's size when it was opened.
+    static Fichier ouvreLecture(const std::string& chemin, std::uint64_t& taille);
     // A new file: fails when any entry of that name exists. An existing file
     // is only ever replaced whole, through FichierRemplacant.
     static Fichier cree(const std::string& chemin);

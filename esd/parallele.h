@@ -12,12 +12,9 @@
 #include <thread>
 #include <vector>
 
-namespace esd {
+#include "esd/coeurs.h"
 
-// The cores this process may run on: fewer than the machine has when it is
-// confined to some of them (a container, taskset), and threads beyond them
-// would only take turns on the same cores.
-unsigned CoeursDisponibles();
+namespace esd {
 
 // Computes calcule(i) for i from 0 to total - 1 on several threads and hands
 // each result to consomme(i, result) on the calling thread, in the order of

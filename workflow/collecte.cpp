@@ -31,11 +31,22 @@ struct MessageLu {
     enum class Etat { Illisible, PasUnCourriel, Demesure, Lu } etat = Etat::Illisible;
     parsing::TexteReponse reponse;
     parsing::TQuestionnaire questionnaire;
+    // The reference folder's name, cleaned; the answer as written ahead.
+    std::string reference;
+    DepotReponses::Ecrite ecrite;
 };
 
+// The answer's reference and sender, when they may name its folder and file.
+bool NommeUnFichier(const MessageLu& lu)
+{
+    return lu.questionnaire.NbreChamps > 0 && NommeUneEntree(lu.reference)
+        && NommeUneEntree(lu.questionnaire.Champ[0] + ".txt");
+}
+
 // Everything that can be done apart from the other messages: reading,
-// decoding, extracting. It runs on every core when the source allows it.
-MessageLu LisMessage(const SourceCourrier& source, std::size_t i)
+// decoding, extracting, writing the answer under a temporary name. It runs
+// on every core when the source allows it.
+MessageLu LisMessage(const SourceCourrier& source, std::size_t i, const DepotReponses& depot)
 {
     MessageLu lu;
     const auto octets = source.lis(i);
@@ -52,13 +63,18 @@ MessageLu LisMessage(const SourceCourrier& source, std::size_t i)
     }
     lu.etat = MessageLu::Etat::Lu;
     lu.questionnaire = parsing::ExtraisLesChampsTexte(lu.reponse.texte);
+    if (lu.questionnaire.NbreChamps > 0)
+        lu.reference = esd::OteCaractIllegaux(lu.questionnaire.Champ[1]);
+    if (NommeUnFichier(lu))
+        lu.ecrite
+            = depot.ecrisAvance(lu.reference, lu.questionnaire.Champ[0], lu.reponse.expediteurAncien, lu.reponse.texte);
     return lu;
 }
 
-MessageLu LisMessageSur(const SourceCourrier& source, std::size_t i)
+MessageLu LisMessageSur(const SourceCourrier& source, std::size_t i, const DepotReponses& depot)
 {
     try {
-        return LisMessage(source, i);
+        return LisMessage(source, i, depot);
     } catch (...) {
         return MessageLu{};  // out of memory: told as unreadable, the rest goes on
     }
@@ -70,7 +86,9 @@ class Collecteur {
 public:
     explicit Collecteur(const std::string& dossierCorrigible) : depot_(dossierCorrigible) {}
 
-    void classe(const MessageSource& stocke, const MessageLu& lu)
+    const DepotReponses& depot() const { return depot_; }
+
+    void classe(const MessageSource& stocke, MessageLu& lu)
     {
         rapport_.compteLu();
         const std::string nom
@@ -86,13 +104,14 @@ public:
             return rapport_.ajoute(nom, Raison::SansExpediteur);
         if (questionnaire.NbreChamps == 0)
             return rapport_.ajoute(nom, Raison::SansChamp);
-        const std::string reference = esd::OteCaractIllegaux(questionnaire.Champ[1]);
+        const std::string& reference = lu.reference;
         const std::string& expediteur = questionnaire.Champ[0];
         if (!NommeUneEntree(reference))
             return rapport_.ajoute(nom, Raison::NomRefuse, reference);
         if (!NommeUneEntree(expediteur + ".txt"))
             return rapport_.ajoute(nom, Raison::NomRefuse, expediteur);
-        const auto depot = depot_.depose(nom, reference, expediteur, lu.reponse.expediteurAncien, lu.reponse.texte);
+        const auto depot = depot_.depose(
+            nom, reference, expediteur, lu.reponse.expediteurAncien, lu.reponse.texte, std::move(lu.ecrite));
         if (!depot.dossierCree.empty())
             lignes_.push_back(messages::DossierCree(depot.dossierCree));
         switch (depot.etat) {
@@ -182,7 +201,7 @@ ResultatCollecte Collecte(
         collecteur.ajouteNonLue(entree);
     const auto& stockes = source.messages();
     std::size_t faits = 0;
-    const auto lis = [&](std::size_t i) { return LisMessageSur(source, i); };
+    const auto lis = [&](std::size_t i) { return LisMessageSur(source, i, collecteur.depot()); };
     const auto classe = [&](std::size_t i, MessageLu&& lu) {
         collecteur.classe(stockes[i], lu);
         faits = i + 1;

@@ -18,6 +18,16 @@ constexpr std::size_t DossiersOuverts = 256;
 
 constexpr std::string_view Extension = ".txt";
 
+// The name of an answer file of earlier versions, when it differs from the
+// sender's and may name an entry.
+std::string NomAncien(const std::string& ancien, const std::string& expediteur)
+{
+    if (ancien.empty() || ancien == expediteur || ancien.find(esd::SeparateurChemin) != std::string::npos
+        || ancien.find('\0') != std::string::npos)
+        return {};
+    return esd::NomBorne(ancien, Extension);
+}
+
 // The header lines of an answer text and the empty line after them, which
 // the corrections of its answer leave as they were.
 std::string_view EnTete(std::string_view texte)
@@ -48,6 +58,35 @@ bool NommeLeMessage(std::string_view entete)
 
 }  // namespace
 
+DepotReponses::Ecrite::Ecrite(Ecrite&& autre) noexcept
+    : dossier_(std::move(autre.dossier_)), temporaire_(std::move(autre.temporaire_)), erreur_(autre.erreur_)
+{
+    autre.temporaire_.clear();
+}
+
+DepotReponses::Ecrite& DepotReponses::Ecrite::operator=(Ecrite&& autre) noexcept
+{
+    if (this != &autre) {
+        abandonne();
+        dossier_ = std::move(autre.dossier_);
+        temporaire_ = std::exchange(autre.temporaire_, std::string());
+        erreur_ = autre.erreur_;
+    }
+    return *this;
+}
+
+DepotReponses::Ecrite::~Ecrite()
+{
+    abandonne();
+}
+
+void DepotReponses::Ecrite::abandonne()
+{
+    if (dossier_ && !temporaire_.empty())
+        dossier_->supprime(temporaire_);
+    temporaire_.clear();
+}
+
 DepotReponses::DepotReponses(const std::string& dossierCorrigible)
     : corrigible_(dossierCorrigible), racine_(esd::Dossier::ouvre(dossierCorrigible, erreurRacine_))
 {
@@ -58,90 +97,134 @@ DepotReponses::DepotReponses(const std::string& dossierCorrigible)
 
 DepotReponses::~DepotReponses()
 {
+    try {
+        attendsLeNommage();
+    } catch (...) {
+        // Out of memory while naming: the answers not named are gone with
+        // their temporary files, and no report is made any more.
+    }
     abandonneLeLot();
 }
 
-std::shared_ptr<esd::Dossier> DepotReponses::dossierDe(const std::string& nom, std::string& dossierCree, int& erreur)
+DepotReponses::Reference* DepotReponses::referenceDe(const std::string& nom, std::string& dossierCree, int& erreur)
 {
-    if (const auto trouve = dossiers_.find(nom); trouve != dossiers_.end())
-        return trouve->second;
+    if (const auto trouve = references_.find(nom); trouve != references_.end())
+        return &trouve->second;
     if (!racine_.ouvert()) {
         erreur = erreurRacine_;
         return nullptr;
     }
-    if (dossiers_.size() >= DossiersOuverts) {
-        nommeLeLot();
-        dossiers_.clear();
+    if (references_.size() >= DossiersOuverts) {
+        envoieLeLot();
+        const std::lock_guard<std::mutex> garde(verrou_);
+        references_.clear();
     }
     bool cree = false;
-    auto dossier = std::make_shared<esd::Dossier>(racine_.sousDossier(nom, cree, erreur));
+    auto dossier = std::make_shared<const esd::Dossier>(racine_.sousDossier(nom, cree, erreur));
     if (!dossier->ouvert())
         return nullptr;
     if (cree) {
         dossierCree = esd::JoinsChemin(corrigible_, nom);
         racineModifiee_ = true;
     }
-    dossiers_.emplace(nom, dossier);
-    return dossier;
+    Reference reference{dossier, {}};
+    reference.liste = dossier->parcours([&](std::string_view entree) { reference.ajoute(entree); });
+    const std::lock_guard<std::mutex> garde(verrou_);
+    return &references_.emplace(nom, std::move(reference)).first->second;
+}
+
+std::shared_ptr<const esd::Dossier> DepotReponses::dossierOuvert(const std::string& nom) const
+{
+    const std::lock_guard<std::mutex> garde(verrou_);
+    const auto trouve = references_.find(nom);
+    return trouve == references_.end() ? nullptr : trouve->second.dossier;
+}
+
+DepotReponses::Ecrite DepotReponses::ecrisAvance(const std::string& reference, const std::string& expediteur,
+    const std::string& ancien, std::string_view texte) const
+{
+    Ecrite ecrite;
+    auto dossier = dossierOuvert(esd::NomBorne(reference, ""));
+    if (!dossier || dossier->entree(esd::NomBorne(expediteur, Extension)) != esd::Dossier::Entree::Absente)
+        return ecrite;
+    if (const std::string nomAncien = NomAncien(ancien, expediteur);
+        !nomAncien.empty() && dossier->entree(nomAncien) != esd::Dossier::Entree::Absente)
+        return ecrite;
+    ecrite.erreur_ = dossier->ecritTemporaire(texte, ecrite.temporaire_);
+    if (ecrite.erreur_ != 0)
+        ecrite.temporaire_.clear();
+    ecrite.dossier_ = std::move(dossier);
+    return ecrite;
 }
 
 DepotReponses::Depot DepotReponses::depose(const std::string& message, const std::string& reference,
-    const std::string& expediteur, const std::string& ancien, std::string_view texte)
+    const std::string& expediteur, const std::string& ancien, std::string_view texte, Ecrite ecrite)
 {
     Depot depot;
     const std::string nomDossier = esd::NomBorne(reference, "");
     const std::string nom = esd::NomBorne(expediteur, Extension);
     const std::string chemin = esd::JoinsChemin(esd::JoinsChemin(corrigible_, nomDossier), nom);
-    const auto dossier = dossierDe(nomDossier, depot.dossierCree, depot.erreur);
+    Reference* const dossier = referenceDe(nomDossier, depot.dossierCree, depot.erreur);
     if (!dossier) {
         depot.detail = chemin;
         return depot;
     }
-    if (const auto etat = occupant(dossier, nom, texte)) {
-        depot.etat = *etat;
+    const auto entree = [&](const std::string& candidat) {
+        if (nomsEnAttente_.contains({nomDossier, candidat}) || nomsEnNommage_.contains({nomDossier, candidat}))
+            return esd::Dossier::Entree::Fichier;
+        return dossier->peutExister(candidat) ? dossier->dossier->entree(candidat) : esd::Dossier::Entree::Absente;
+    };
+    const auto nomEntree = entree(nom);
+    if (nomEntree == esd::Dossier::Entree::Fichier) {
+        depot.etat = occupant(*dossier, nomDossier, nom, texte);
         depot.detail = expediteur;
         return depot;
     }
     // Answers filed by earlier versions of the program carry the sender as
     // the sender line read literally: such a file means the message is
     // already filed, never that it needs a second row.
-    if (!ancien.empty() && ancien != expediteur && ancien.find(esd::SeparateurChemin) == std::string::npos
-        && ancien.find('\0') == std::string::npos) {
-        if (const auto etat = occupant(dossier, esd::NomBorne(ancien, Extension), texte)) {
-            depot.etat = *etat;
-            depot.detail = ancien;
-            return depot;
-        }
+    if (const std::string nomAncien = NomAncien(ancien, expediteur);
+        !nomAncien.empty() && entree(nomAncien) == esd::Dossier::Entree::Fichier) {
+        depot.etat = occupant(*dossier, nomDossier, nomAncien, texte);
+        depot.detail = ancien;
+        return depot;
     }
-    if (dossier->entree(nom) == esd::Dossier::Entree::Dossier) {
+    if (nomEntree == esd::Dossier::Entree::Dossier) {
         depot.erreur = EISDIR;
         depot.detail = chemin;
         return depot;
     }
-    std::string temporaire;
-    if (const int erreur = dossier->ecritTemporaire(texte, temporaire)) {
+    // Written ahead into this very folder, the answer only needs its name;
+    // written into one since closed, it is written again here.
+    const bool avance = ecrite.dossier_ == dossier->dossier;
+    std::string temporaire = avance ? std::exchange(ecrite.temporaire_, std::string()) : std::string();
+    const int erreur = avance ? ecrite.erreur_ : dossier->dossier->ecritTemporaire(texte, temporaire);
+    if (erreur != 0) {
         depot.erreur = erreur;
         depot.detail = chemin;
         return depot;
     }
-    nomsEnAttente_.emplace(std::pair(dossier.get(), nom), temporaire);
-    lot_.push_back({dossier, std::move(temporaire), nom, message, expediteur, chemin});
+    nomsEnAttente_.emplace(std::pair(nomDossier, nom), temporaire);
+    dossier->ajoute(nom);
+    lot_.push_back({dossier->dossier, nomDossier, std::move(temporaire), nom, message, expediteur, chemin});
     depot.etat = Depot::Etat::EnAttente;
     if (lot_.size() >= ReponsesParLot)
-        nommeLeLot();
+        envoieLeLot();
     return depot;
 }
 
-std::optional<DepotReponses::Depot::Etat> DepotReponses::occupant(
-    const std::shared_ptr<esd::Dossier>& dossier, const std::string& nom, std::string_view texte) const
+DepotReponses::Depot::Etat DepotReponses::occupant(
+    const Reference& reference, const std::string& nomDossier, const std::string& nom, std::string_view texte)
 {
-    const std::string_view entete = EnTete(texte);
+    // The batch being named holds the answer: once named, it is read under
+    // its name.
+    if (nomsEnNommage_.contains({nomDossier, nom}))
+        attendsLeNommage();
     std::string fichier = nom;
-    if (const auto attente = nomsEnAttente_.find({dossier.get(), nom}); attente != nomsEnAttente_.end())
+    if (const auto attente = nomsEnAttente_.find({nomDossier, nom}); attente != nomsEnAttente_.end())
         fichier = attente->second;
-    else if (dossier->entree(nom) != esd::Dossier::Entree::Fichier)
-        return std::nullopt;
-    switch (dossier->concorde(fichier, texte, entete.size())) {
+    const std::string_view entete = EnTete(texte);
+    switch (reference.dossier->concorde(fichier, texte, entete.size())) {
     case esd::Dossier::Concordance::Entiere:
         return Depot::Etat::Classee;
     case esd::Dossier::Concordance::Debut:
@@ -157,13 +240,13 @@ std::optional<DepotReponses::Depot::Etat> DepotReponses::occupant(
 
 // One flush of the disk for the whole batch, then the names, then the
 // folders that now hold them.
-void DepotReponses::nommeLeLot()
+std::vector<DepotReponses::Refus> DepotReponses::NommeLot(
+    const std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee)
 {
-    if (lot_.empty())
-        return;
-    const int erreurDisque = racine_.synchroniseDisque();
+    std::vector<Refus> refus;
+    const int erreurDisque = racine.synchroniseDisque();
     std::set<const esd::Dossier*> modifies;
-    for (const Attente& attente : lot_) {
+    for (const Attente& attente : lot) {
         int erreur = erreurDisque;
         if (erreur == 0)
             erreur = attente.dossier->nomme(attente.temporaire, attente.nom);
@@ -174,15 +257,39 @@ void DepotReponses::nommeLeLot()
             continue;
         }
         const bool existait = erreur == EEXIST && attente.dossier->entree(attente.nom) == esd::Dossier::Entree::Fichier;
-        refus_.push_back({attente.message, existait ? attente.expediteur : attente.chemin, existait, erreur});
+        refus.push_back({attente.message, existait ? attente.expediteur : attente.chemin, existait, erreur});
     }
-    for (const Attente& attente : lot_)
+    for (const Attente& attente : lot)
         if (modifies.erase(attente.dossier.get()))
             attente.dossier->synchronise();
-    if (std::exchange(racineModifiee_, false))
-        racine_.synchronise();
-    lot_.clear();
+    if (racineModifiee)
+        racine.synchronise();
+    return refus;
+}
+
+// One batch is named at a time, in the order of the batches; where no
+// thread can be started, it is named when waited for.
+void DepotReponses::envoieLeLot()
+{
+    attendsLeNommage();
+    if (lot_.empty())
+        return;
+    nomsEnNommage_ = std::move(nomsEnAttente_);
     nomsEnAttente_.clear();
+    nommage_ = std::async(std::launch::async | std::launch::deferred,
+        [lot = std::move(lot_), &racine = racine_, racineModifiee = std::exchange(racineModifiee_, false)] {
+            return NommeLot(lot, racine, racineModifiee);
+        });
+    lot_.clear();
+}
+
+void DepotReponses::attendsLeNommage()
+{
+    if (!nommage_.valid())
+        return;
+    for (auto& refus : nommage_.get())
+        refus_.push_back(std::move(refus));
+    nomsEnNommage_.clear();
 }
 
 void DepotReponses::abandonneLeLot()
@@ -195,7 +302,8 @@ void DepotReponses::abandonneLeLot()
 
 std::vector<DepotReponses::Refus> DepotReponses::termine()
 {
-    nommeLeLot();
+    envoieLeLot();
+    attendsLeNommage();
     return std::move(refus_);
 }
 

@@ -8,13 +8,20 @@
 // the disk holds it whole, so that a power loss never leaves an empty answer
 // file that later collections would take as filed. The disk is flushed once
 // for a batch of answers, not once for each.
+//
+// The filing decisions are taken on one thread, in the messages' order; the
+// writing of an answer may be done beforehand on any thread (ecrisAvance),
+// so that it runs beside the reading of the other messages, and a batch is
+// flushed and named on a thread of its own while the next one fills.
 
 #include <cstddef>
+#include <future>
 #include <map>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,15 +46,39 @@ public:
         enum class Etat { EnAttente, Classee, Existait, Echec } etat = Etat::Echec;
         // The reference folder's path when it was created for this answer.
         std::string dossierCree;
-        // Classee, Existait: the sender whose answer file is there; Echec: the path
-        // of the answer file that could not be written.
+        // Classee, Existait: the sender whose answer file is there; Echec:
+        // the path of the answer file that could not be written.
         std::string detail;
         int erreur = 0;
     };
+    // An answer written ahead under a temporary name of its reference
+    // folder, which is removed with the object unless depose takes it.
+    class Ecrite {
+    public:
+        Ecrite() = default;
+        Ecrite(Ecrite&& autre) noexcept;
+        Ecrite& operator=(Ecrite&& autre) noexcept;
+        ~Ecrite();
+
+    private:
+        friend class DepotReponses;
+        void abandonne();
+
+        std::shared_ptr<const esd::Dossier> dossier_;
+        std::string temporaire_;
+        int erreur_ = 0;
+    };
+    // Any thread: writes the answer ahead when its reference folder is open
+    // already and holds no entry of the answer's name (nor of `ancien`'s);
+    // otherwise writes nothing and depose will.
+    Ecrite ecrisAvance(const std::string& reference, const std::string& expediteur, const std::string& ancien,
+        std::string_view texte) const;
+
     // `message` names the message in the report; `ancien` is the sender's
-    // name in the files of earlier versions of the program.
+    // name in the files of earlier versions of the program; `ecrite` what
+    // ecrisAvance wrote of this answer.
     Depot depose(const std::string& message, const std::string& reference, const std::string& expediteur,
-        const std::string& ancien, std::string_view texte);
+        const std::string& ancien, std::string_view texte, Ecrite ecrite);
 
     // An answer said to be waiting that could not take its name after all.
     struct Refus {
@@ -61,8 +92,25 @@ public:
     std::vector<Refus> termine();
 
 private:
+    // A reference folder and what may bear a name in it: a superset of its
+    // entries, kept as hashes of their names, so that the common answer, a
+    // new name, costs no look-up of the disk.
+    struct Reference {
+        std::shared_ptr<const esd::Dossier> dossier;
+        std::unordered_set<std::size_t> noms;
+        // False when the folder could not be listed: any name may be there.
+        bool liste = false;
+
+        void ajoute(std::string_view nom) { noms.insert(std::hash<std::string_view>{}(nom)); }
+        bool peutExister(std::string_view nom) const
+        {
+            return !liste || noms.contains(std::hash<std::string_view>{}(nom));
+        }
+    };
+
     struct Attente {
-        std::shared_ptr<esd::Dossier> dossier;
+        std::shared_ptr<const esd::Dossier> dossier;
+        std::string nomDossier;
         std::string temporaire;
         std::string nom;
         std::string message;
@@ -70,23 +118,32 @@ private:
         std::string chemin;
     };
 
-    std::shared_ptr<esd::Dossier> dossierDe(const std::string& nom, std::string& dossierCree, int& erreur);
-    // Whose answer the entry `nom` of `dossier`, or the answer waiting for
-    // that name, holds: the one of `texte` or another; nothing when neither
-    // is there.
-    std::optional<Depot::Etat> occupant(
-        const std::shared_ptr<esd::Dossier>& dossier, const std::string& nom, std::string_view texte) const;
-    void nommeLeLot();
+    Reference* referenceDe(const std::string& nom, std::string& dossierCree, int& erreur);
+    std::shared_ptr<const esd::Dossier> dossierOuvert(const std::string& nom) const;
+    static std::vector<Refus> NommeLot(
+        const std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee);
+    // Whose answer the entry `nom` of the reference folder, or the answer
+    // waiting for that name, holds: the one of `texte` or another.
+    Depot::Etat occupant(
+        const Reference& reference, const std::string& nomDossier, const std::string& nom, std::string_view texte);
+    void envoieLeLot();
+    void attendsLeNommage();
     void abandonneLeLot();
 
     std::string corrigible_;
     esd::Dossier racine_;
     int erreurRacine_ = 0;
     bool racineModifiee_ = false;
-    std::map<std::string, std::shared_ptr<esd::Dossier>> dossiers_;
+    std::map<std::string, Reference> references_;
+    // Guards references_ against ecrisAvance while this thread changes it.
+    mutable std::mutex verrou_;
     std::vector<Attente> lot_;
-    // The temporary file of each answer waiting for its name.
-    std::map<std::pair<const esd::Dossier*, std::string>, std::string> nomsEnAttente_;
+    // The answers' names by reference folder, of lot_ and of the batch
+    // being named, each with its temporary file.
+    using Noms = std::map<std::pair<std::string, std::string>, std::string>;
+    Noms nomsEnAttente_;
+    Noms nomsEnNommage_;
+    std::future<std::vector<Refus>> nommage_;
     std::vector<Refus> refus_;
 };
 

@@ -25,8 +25,11 @@ constexpr std::size_t TailleBloc = 1 << 20;
 bool CommenceCommeMbox(const std::string& chemin) noexcept
 {
     try {
-        const auto debut = esd::LisPlage(chemin, 0, TailleDebut);
-        return debut && parsing::EstMbox(*debut);
+        // One read: a file shorter than that is whole in it.
+        esd::Fichier fichier = esd::Fichier::ouvreLecture(chemin);
+        std::string debut(TailleDebut, '\0');
+        const long lus = fichier.ouvert() ? fichier.lisA(debut.data(), debut.size(), 0) : -1;
+        return lus > 0 && parsing::EstMbox(std::string_view(debut.data(), static_cast<std::size_t>(lus)));
     } catch (...) {
         return false;
     }

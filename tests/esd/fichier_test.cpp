@@ -273,4 +273,24 @@ TEST(Fichier, NewFileIsWholeAndNeverReplacesAnother)
     EXPECT_EQ(NombreDEntrees(dossier.chemin()), 2u);
 }
 
+// A file is read whole whatever its size, in one read when it keeps the size
+// it had at its opening, and to its end when its size said less.
+TEST(Fichier, ReadsAFileWhole)
+{
+    test::DossierTemporaire dossier;
+    for (const std::size_t taille : {0u, 1u, 4095u, 65536u, 300001u}) {
+        std::string contenu(taille, 'a');
+        for (std::size_t i = 0; i < taille; ++i)
+            contenu[i] = static_cast<char>('a' + i % 23);
+        const std::string chemin = dossier / ("f" + std::to_string(taille));
+        test::EcritOctets(chemin, contenu);
+        EXPECT_EQ(esd::LisFichier(chemin), contenu) << taille;
+    }
+    // The system's files of /proc say a size of 0 and hold more.
+    const auto etat = esd::LisFichier("/proc/self/status");
+    ASSERT_TRUE(etat);
+    EXPECT_NE(etat->find("\nPid:"), std::string::npos);
+    EXPECT_TRUE(etat->ends_with("\n"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "esd/coeurs.h"
 #include "esd/parallele.h"
 
 namespace {
@@ -66,6 +67,25 @@ TEST(Parallele, RunsNoMoreThreadsThanTheCoresItMayUse)
     ::sched_setaffinity(0, sizeof tous, &tous);
     EXPECT_GE(fils.size(), 1u);
     EXPECT_LE(fils.size(), static_cast<std::size_t>(CPU_COUNT(&deux)));
+}
+
+// A process confined to some processors (taskset, a container) spreads its
+// work over those, not over every processor of the machine.
+TEST(Parallele, TheProcessorsCountedAreThoseThisThreadMayRunOn)
+{
+    cpu_set_t avant;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof avant, &avant), 0);
+    EXPECT_EQ(esd::CoeursDisponibles(), static_cast<std::size_t>(CPU_COUNT(&avant)));
+    int premier = 0;
+    while (!CPU_ISSET(premier, &avant))
+        ++premier;
+    cpu_set_t un;
+    CPU_ZERO(&un);
+    CPU_SET(premier, &un);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof un, &un), 0);
+    const std::size_t coeurs = esd::CoeursDisponibles();
+    ASSERT_EQ(::sched_setaffinity(0, sizeof avant, &avant), 0);
+    EXPECT_EQ(coeurs, 1u);
 }
 
 }  // namespace

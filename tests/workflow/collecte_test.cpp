@@ -712,4 +712,45 @@ TEST_F(Collecte, TheSourceOrderDecidesWhichReplyIsFiled)
                 "messagerie pendant la lecture) ; il n'est pas classé : collectez à nouveau."}));
 }
 
+// Answers are written while later messages are read: those of the messages
+// after a stop must not stay behind as temporary files.
+TEST_F(Collecte, AStoppedCollectionLeavesOnlyTheAnswersFiled)
+{
+    for (int i = 0; i < 400; ++i)
+        EcritMessage(std::to_string(1000 + i) + ".eml", Reponse("p" + std::to_string(i) + "@example.org", "R"));
+    workflow::Collecte(courrier, corrigible, [](std::size_t faits, std::size_t) { return faits < 3; });
+    EXPECT_EQ(Crees(),
+        (std::set<std::string>{"Corrigible/R", "Corrigible/R/p0@example.org.txt", "Corrigible/R/p1@example.org.txt",
+            "Corrigible/R/p2@example.org.txt"}));
+}
+
+// What already bears an answer's name in a reference folder of many files is
+// found, whether it was there before the collection or filed by it.
+TEST_F(Collecte, NamesTakenInAFullReferenceFolderAreFound)
+{
+    fs::create_directory(corrigible + "/R");
+    for (int i = 0; i < 300; ++i)
+        test::EcritOctets(corrigible + "/R/autre" + std::to_string(i) + "@example.org.txt", "déjà là");
+    test::EcritOctets(corrigible + "/R/deja@example.org.txt", "corrigé à la main");
+    fs::create_directory(corrigible + "/R/dossier@example.org.txt");
+    const std::vector<std::string> expediteurs
+        = {"deja@example.org", "dossier@example.org", "nouveau@example.org", "nouveau@example.org"};
+    for (std::size_t i = 0; i < expediteurs.size(); ++i)
+        EcritMessage(std::to_string(i) + ".eml", Reponse(expediteurs[i], "R"));
+    const auto resultat = workflow::Collecte(courrier, corrigible);
+    // The corrected file holds another text; the second "nouveau" message
+    // gives the very answer the first one filed.
+    EXPECT_EQ(resultat.comptes.dejaClassees(), 1u);
+    EXPECT_EQ(resultat.comptes.classeesAvant, 1u);
+    EXPECT_EQ(resultat.comptes.collectes(), 3u);
+    ASSERT_EQ(resultat.echecs.size(), 1u);
+    EXPECT_EQ(resultat.echecs[0],
+        "« 1.eml » : le fichier de réponse « " + corrigible
+            + "/R/dossier@example.org.txt » n'a pas pu être écrit : un dossier porte le nom du fichier ; renommez ce "
+              "dossier, puis recommencez.");
+    EXPECT_EQ(test::LitOctets(corrigible + "/R/deja@example.org.txt"), "corrigé à la main");
+    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/nouveau@example.org.txt").NbreChamps, 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(corrigible + "/R"), fs::directory_iterator()), 303);
+}
+
 }  // namespace
