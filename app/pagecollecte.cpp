@@ -109,12 +109,12 @@ void PageCollecte::collecteDuDisque()
 {
     const std::string courrier = DirectoryEditACollecter->directory().toStdString();
     const std::string corrigible = session().dossierCorrigible().toStdString();
-    std::vector<std::string> lignes;
+    workflow::ResultatCollecte resultat;
     SuiviProgression(window(), QStringLiteral("Collecte du courrier…"))
         .execute([&](const workflow::Progression& progression) {
-            lignes = workflow::Collecte(courrier, corrigible, progression).lignes;
+            resultat = workflow::Collecte(courrier, corrigible, progression);
         });
-    rapporte(lignes);
+    rapporte(resultat.lignes, resultat.dossiersReponses);
 }
 
 void PageCollecte::collecteDuCompte()
@@ -128,7 +128,7 @@ void PageCollecte::collecteDuCompte()
         return rapporte(
             {workflow::messages::DebutCollecteServeur(compte->dossier, workflow::CleDuCompte(*compte), corrigible),
                 motDePasse.erreur});
-    std::vector<std::string> lignes;
+    workflow::ResultatCollecteServeur resultat;
     SuiviProgression suivi(window(), QStringLiteral("Connexion au serveur…"));
     const workflow::Progression telechargement = suivi.fonction([](std::size_t faits, std::size_t total) {
         return QString::fromStdString(workflow::messages::Telechargement(faits, total));
@@ -138,15 +138,16 @@ void PageCollecte::collecteDuCompte()
     workflow::OptionsServeur options = compte_->options();
     options.continuer = suivi.continuer();
     suivi.execute([&](const workflow::Progression&) {
-        lignes
-            = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, options, telechargement, collecte)
-                  .lignes;
+        resultat
+            = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, options, telechargement, collecte);
     });
-    rapporte(lignes);
+    rapporte(resultat.lignes, resultat.dossiersReponses);
 }
 
-void PageCollecte::rapporte(const std::vector<std::string>& lignes)
+void PageCollecte::rapporte(const std::vector<std::string>& lignes, const std::set<std::string>& dossiersReponses)
 {
     emit session().rapport(Lignes(lignes));
+    if (dossiersReponses.size() == 1)
+        emit session().dossierCollecte(QString::fromStdString(*dossiersReponses.begin()));
     session().montre(PageDepouillement::staticMetaObject);
 }

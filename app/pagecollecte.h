@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ private:
 
     void collecteDuDisque();
     void collecteDuCompte();
-    void rapporte(const std::vector<std::string>& lignes);
+    // `dossiersReponses`: the reference folders that hold the answers
+    // collected; when there is one, it is the folder to tally.
+    void rapporte(const std::vector<std::string>& lignes, const std::set<std::string>& dossiersReponses = {});
 
     QRadioButton* RadioButtonDossierDisque;
     QRadioButton* RadioButtonCompteImap;

@@ -19,6 +19,7 @@ PageDepouillement::PageDepouillement(Session& session, QWidget* parent)
     AfficheAides({MemoDepouillement});
     relie(ButtonDepouiller, &PageDepouillement::ButtonDepouillerClick);
     connect(&session, &Session::rapport, this, &PageDepouillement::rapporte);
+    connect(&session, &Session::dossierCollecte, DirectoryEditADepouiller, &TDirectoryEdit::setDirectory);
     connect(&session, &Session::racinesChoisies, this,
         [this](const QString&, const QString& corrigible) { DirectoryEditADepouiller->setRootDir(corrigible); });
 }

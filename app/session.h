@@ -59,6 +59,9 @@ signals:
     void echec();
     // Lines for the messages area of the tally page.
     void rapport(const QStringList& lignes);
+    // A collection filed its answers in this one reference folder: the
+    // folder to tally next.
+    void dossierCollecte(const QString& dossier);
     // A tally replaced the whole table.
     void tableauRemplace();
     // A correction rewrote row `ligneTableau`.

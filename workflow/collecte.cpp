@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/collecte.h"
 
+#include <set>
 #include <utility>
 
 #include "esd/chemins.h"
@@ -114,6 +115,8 @@ public:
             nom, reference, expediteur, lu.reponse.expediteurAncien, lu.reponse.texte, std::move(lu.ecrite));
         if (!depot.dossierCree.empty())
             lignes_.push_back(messages::DossierCree(depot.dossierCree));
+        if (depot.etat != DepotReponses::Depot::Etat::Echec)
+            dossiersReponses_.insert(depot.dossier);
         switch (depot.etat) {
         case DepotReponses::Depot::Etat::EnAttente:
             return rapport_.compteClasse();
@@ -138,7 +141,8 @@ public:
             else
                 rapport_.ajoute(refus.message, Raison::EcritureImpossible, refus.detail, refus.erreur);
         }
-        ResultatCollecte resultat{rapport_.comptes(), std::move(lignes_), rapport_.echecs(), {}};
+        ResultatCollecte resultat{
+            rapport_.comptes(), std::move(lignes_), rapport_.echecs(), {}, std::move(dossiersReponses_)};
         resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.collectes()));
         if (resultat.comptes.lus > 0)
             for (auto& ligne : rapport_.lignes())
@@ -154,6 +158,7 @@ public:
 private:
     DepotReponses depot_;
     std::vector<std::string> lignes_;
+    std::set<std::string> dossiersReponses_;
     RapportCollecte rapport_;
 };
 

@@ -237,7 +237,7 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
     const Progression& collecte)
 {
     ResultatCollecteServeur resultat{IssueCollecte::Impossible,
-        {messages::DebutCollecteServeur(compte.dossier, CleDuCompte(compte), dossierCorrigible)}};
+        {messages::DebutCollecteServeur(compte.dossier, CleDuCompte(compte), dossierCorrigible)}, {}};
     if (dossierCorrigible.empty()) {
         resultat.lignes.push_back(messages::DossierCorrigibleVide());
         return resultat;
@@ -253,6 +253,7 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
         SourceCopieLocale(CopieLocale(copie.dossierDonnees, compte), compte.dossier), dossierCorrigible, collecte);
     for (std::string& ligne : rangement.lignes)
         resultat.lignes.push_back(std::move(ligne));
+    resultat.dossiersReponses = std::move(rangement.dossiersReponses);
     if (rangement.comptes.impossible)
         resultat.issue = IssueCollecte::Impossible;
     else if (rangement.comptes.echecs() > 0)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct ResultatCollecteServeur {
     IssueCollecte issue = IssueCollecte::Complete;
     // The download's lines, then the collection's.
     std::vector<std::string> lignes;
+    // As for a collection from the disk.
+    std::set<std::string> dossiersReponses;
 };
 
 struct CopieDuCompte {

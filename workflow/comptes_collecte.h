@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct ResultatCollecte {
     std::vector<std::string> echecs;
     // Why nothing could be done, when nothing could.
     std::string raison;
+    // The reference folders that hold the answers of the messages
+    // collected, filed now or before: where the tally goes next.
+    std::set<std::string> dossiersReponses;
 };
 
 }  // namespace workflow

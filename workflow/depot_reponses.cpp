@@ -169,6 +169,7 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         depot.detail = chemin;
         return depot;
     }
+    depot.dossier = esd::JoinsChemin(corrigible_, nomDossier);
     const auto entree = [&](const std::string& candidat) {
         if (nomsEnAttente_.contains({nomDossier, candidat}) || nomsEnNommage_.contains({nomDossier, candidat}))
             return esd::Dossier::Entree::Fichier;

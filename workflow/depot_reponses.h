@@ -44,7 +44,9 @@ public:
         // answer, filed before, as written or corrected since; Existait:
         // it holds another reply of the same sender.
         enum class Etat { EnAttente, Classee, Existait, Echec } etat = Etat::Echec;
-        // The reference folder's path when it was created for this answer.
+        // The reference folder's path, once it could be opened; and when it
+        // was created for this answer.
+        std::string dossier;
         std::string dossierCree;
         // Classee, Existait: the sender whose answer file is there; Echec:
         // the path of the answer file that could not be written.

@@ -209,6 +209,9 @@ void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
             QStringLiteral("2 courriel(s) collecté(s)."),
             QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 déjà dans le dossier « Corrigible »).")}));
     QVERIFY(std::filesystem::exists(corrigible / "Toulouse 02/zoe@exemple.org.txt"));
+    // The one reference folder collected is the one to tally next.
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(),
+        test::Texte(corrigible / "Toulouse 02"));
 }
 
 void GestionnairesTest::exportButtonOnlyShowsPageSeven()

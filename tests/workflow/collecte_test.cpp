@@ -506,6 +506,21 @@ TEST_F(Collecte, CountsAccountForEveryMessage)
     EXPECT_EQ(comptes.echecs(), 1u);
 }
 
+// Where the tally goes next: the folders holding the answers collected, new
+// or filed before, and no folder that could not take its answer.
+TEST_F(Collecte, NamesTheReferenceFoldersThatHoldTheAnswers)
+{
+    EcritMessage("1.eml", Reponse("a@example.org", "R"));
+    EcritMessage("2.eml", Reponse("b@example.org", "T"));
+    EcritMessage("3.eml", "From: b@example.org\r\n\r\nRien.");
+    test::EcritOctets(corrigible + "/S", "un fichier à la place du dossier");
+    EcritMessage("4.eml", Reponse("c@example.org", "S"));
+    workflow::Collecte(courrier, corrigible);
+    EcritMessage("5.eml", Reponse("d@example.org", "R"));
+    EXPECT_EQ(workflow::Collecte(courrier, corrigible).dossiersReponses,
+        (std::set<std::string>{corrigible + "/R", corrigible + "/T"}));
+}
+
 TEST_F(Collecte, NothingCanBeDoneWithoutAUsableWorkingFolder)
 {
     EcritMessage("m.eml", Reponse("a@example.org", "R"));
