@@ -11,7 +11,10 @@ yardstick and as the median of several runs:
   tally       against  reading the answer text files in one process
   export of a table of --lignes rows, each format, against writing as many bytes
   start-up to the window shown
-and the peak memory of the tally and of the collection.
+and the peak memory of the tally and of the collection. Each run is checked
+too: a collection files one answer per message, the same bytes every run
+whatever its threads did, and a tally has a row per answer; a run that lost
+or changed an answer stops the suite.
 --smoke runs a tiny version that only checks that everything runs.
 --parties runs only some of: collection,tally,export,start-up (the tally
 needs the collection), or memory, which is not run unless asked: the peak
@@ -21,6 +24,7 @@ one mbox, and the mbox collected again under a ceiling of address space
 """
 
 import argparse
+import hashlib
 import json
 import os
 import resource
@@ -65,6 +69,21 @@ def taille_des_fichiers(dossier):
     return sum(os.path.getsize(os.path.join(dossier, nom)) for nom in os.listdir(dossier))
 
 
+def empreinte(dossier):
+    """The names and bytes of a folder's files, as one digest."""
+    somme = hashlib.sha256()
+    for nom in sorted(os.listdir(dossier)):
+        with open(os.path.join(dossier, nom), "rb") as fichier:
+            somme.update(nom.encode() + b"\0" + hashlib.sha256(fichier.read()).digest())
+    return somme.hexdigest()
+
+
+def verifie(condition, probleme):
+    """A measure of a program that lost or changed an answer means nothing."""
+    if not condition:
+        sys.exit("échec : " + probleme)
+
+
 class Suite:
     def __init__(self, build, runs, travail):
         self.cli = os.path.join(build, "cli", "talvorin-cli")
@@ -85,8 +104,10 @@ class Suite:
         self.lignes.append(texte)
         print(texte, flush=True)
 
-    def collection(self, courrier):
-        copies, collectes, memoires = [], [], []
+    def collection(self, courrier, messages):
+        """Each generated message is a distinct sender's answer: every run files
+        them all, and every run the same bytes, whatever its threads did."""
+        copies, collectes, memoires, empreintes = [], [], [], set()
         for run in range(self.runs):
             cible = os.path.join(self.travail, "copie-%d" % run)
             copies.append(lance(["cp", "-r", courrier, cible])[0])
@@ -96,13 +117,18 @@ class Suite:
             duree, memoire = lance([self.cli, "collecter", courrier, corrigible])
             collectes.append(duree)
             memoires.append(memoire)
+            reponses = os.path.join(corrigible, "Toulouse 02")
+            verifie(len(os.listdir(reponses)) == messages,
+                    "%d réponses classées pour %d messages" % (len(os.listdir(reponses)), messages))
+            empreintes.add(empreinte(reponses))
+            verifie(len(empreintes) == 1, "deux collectes du même courrier ont écrit des réponses différentes")
             if run < self.runs - 1:
                 shutil.rmtree(corrigible)
         self.rapporte("collecte", mediane(collectes), mediane(copies), "cp -r", CIBLES["collection"],
                       max(memoires))
         return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1), "Toulouse 02")
 
-    def depouillement(self, reference):
+    def depouillement(self, reference, messages):
         lectures, depouillements, memoires = [], [], []
         sortie = os.path.join(self.travail, "tableau.csv")
         for _ in range(self.runs):
@@ -110,6 +136,9 @@ class Suite:
             duree, memoire = lance([self.cli, "depouiller", reference, "0", sortie])
             depouillements.append(duree)
             memoires.append(memoire)
+            with open(sortie, "rb") as tableau:
+                lignes = sum(1 for ligne in tableau.read().split(b"\r\n") if ligne)
+            verifie(lignes == messages + 1, "%d lignes dans le tableau de %d réponses" % (lignes, messages))
         lus = taille_des_fichiers(reference)
         self.rapporte("dépouillement", mediane(depouillements), mediane(lectures), "lecture seule",
                       CIBLES["tally"], max(memoires))
@@ -209,9 +238,9 @@ def main():
                             courrier, str(options.messages)], check=True)
             print("%d messages, %.0f Mo ; médiane de %d essais" % (
                 options.messages, taille_des_fichiers(courrier) / 1e6, options.runs), flush=True)
-            reference = suite.collection(courrier)
+            reference = suite.collection(courrier, options.messages)
             if "tally" in parties:
-                suite.depouillement(reference)
+                suite.depouillement(reference, options.messages)
         if "memory" in parties:
             courrier = os.path.join(travail, "courrier-memoire")
             subprocess.run([sys.executable, os.path.join(RACINE, "bench", "corpus", "genere_courrier.py"),
