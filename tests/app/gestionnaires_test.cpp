@@ -83,6 +83,7 @@ private slots:
     void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays_data();
     void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays();
     void statusBarDropsAnEarlierSuccessAfterAFailure();
+    void statusBarDropsASuccessWhenAnotherPageIsShown();
 };
 
 void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
@@ -683,6 +684,21 @@ void GestionnairesTest::statusBarDropsAnEarlierSuccessAfterAFailure()
     exporte(sortie / "tableau.csv");
     test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(test::Texte(sortie / "absent"));
     test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
+}
+
+// The paths saved on page 1 are no outcome of a collection on page 3.
+void GestionnairesTest::statusBarDropsASuccessWhenAnotherPageIsShown()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire corrigible;
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetDossiers"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(corrigible.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
+    QVERIFY(Form1.statusBar()->currentMessage().startsWith(QStringLiteral("Chemins des dossiers enregistrés")));
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetImportation"));
     QCOMPARE(Form1.statusBar()->currentMessage(), QString());
 }
 
