@@ -22,6 +22,7 @@
 #include "outils.h"
 #include "tform1.h"
 #include "workflow/formats_export.h"
+#include "workflow/messages_correction.h"
 
 namespace {
 
@@ -356,9 +357,7 @@ void GestionnairesTest::openingWithoutAnswerReportsAndKeepsEditor()
 
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
-    QVERIFY2(boite->text().contains(QStringLiteral("Expéditeur.txt")), qPrintable(boite->text()));
-    QVERIFY2(
-        boite->text().contains(QStringLiteral("Choisissez une réponse dans le tableau")), qPrintable(boite->text()));
+    QCOMPARE(boite->text(), QString::fromUtf8(workflow::messages::TableauSansReponse));
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
     QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText(), QStringLiteral("texte d'avant"));
 }
