@@ -250,12 +250,13 @@ void PageResultats::afficheParticipation()
         = resultats_ && resultats_->participation ? &*resultats_->participation : nullptr;
     LabelParticipation->setText(participation
             ? Texte(workflow::messages::ReponsesSurInterroges(participation->repondants, participation->interroges))
-            : QString());
+            : resultats_ ? Texte(workflow::messages::ListeAGarder)
+                         : QString());
     ButtonCopierAdresses->setEnabled(participation && !participation->sansReponse.empty());
     ButtonEcrireRappel->setEnabled(participation && !participation->sansReponse.empty());
     if (participation) {
         for (const std::string& adresse : participation->sansReponse)
-            ListeSansReponse->addItem(Texte(adresse));
+            ListeSansReponse->addItem(Texte(workflow::messages::SansReponse(adresse)));
         for (const std::string& expediteur : participation->horsListe)
             ListeSansReponse->addItem(Texte(workflow::messages::HorsListe(expediteur)));
     }

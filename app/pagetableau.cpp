@@ -5,10 +5,13 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "pagecorrection.h"
 #include "pageexportation.h"
 #include "session.h"
+#include "workflow/messages_correction.h"
 
 namespace {
 
@@ -103,6 +106,10 @@ int PageTableau::ligneSel() const
 
 void PageTableau::ButtonVersCorrigibleClick()
 {
+    // Before any answer is tallied, the name of a file that cannot be there
+    // would only puzzle: say what comes first.
+    if (session().tableau().nbLignes() <= 1)
+        throw std::runtime_error(std::string(workflow::messages::TableauSansReponse));
     if (!session().quitteCorrection())
         return;
     const std::string texte = session().correction().ouvre(session().tableau(), ligneSel());

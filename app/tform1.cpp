@@ -51,6 +51,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     connect(&session_, &Session::confirmation, statusBar(),
         [this](const QString& message) { statusBar()->showMessage(message); });
     connect(&session_, &Session::echec, statusBar(), &QStatusBar::clearMessage);
+    // A confirmation speaks of the page where it was given: on another page
+    // it would read as the outcome of what the user does there.
+    connect(PageControlPrincipal, &QTabWidget::currentChanged, statusBar(), &QStatusBar::clearMessage);
     connect(&session_, &Session::tableauRemplace, this, &TForm1::afficheCompteReponses);
     // The table's answer count stays in sight on every page.
     compteReponses_->setObjectName(QStringLiteral("LabelCompteReponses"));

@@ -24,6 +24,10 @@ inline constexpr std::string_view EcritureInterrompue = "Stream write error";
 inline constexpr std::string_view ChoisissezUneReponse
     = "Choisissez une réponse dans le tableau (cliquez sur sa ligne), puis ouvrez-la de nouveau.";
 
+inline constexpr std::string_view TableauSansReponse
+    = "Le tableau ne contient encore aucune réponse : dépouillez d'abord un dossier (onglet « 4. Dépouillement »), "
+      "puis choisissez une réponse dans le tableau.";
+
 inline constexpr std::string_view ReponseDeplacee
     = "Le fichier de cette réponse a été déplacé, renommé ou supprimé depuis le dépouillement : "
       "dépouillez de nouveau le dossier, puis ouvrez la réponse.";

@@ -145,6 +145,15 @@ inline std::string ExplicationChoixQuestionnaire(std::string_view reference)
 inline constexpr const char* DossierDesEnvoyesVide
     = "Choisissez d'abord le dossier de vos messages envoyés (par exemple « Envoyés » ou « Sent »).";
 
+// Someone of the list of people asked who has not answered.
+inline std::string SansReponse(std::string_view adresse)
+{
+    return "Sans réponse : " + std::string(adresse);
+}
+// Where who has not answered shows, before any list of people asked is kept.
+inline constexpr const char* ListeAGarder
+    = "Gardez la liste des personnes interrogées (à gauche) pour voir ici qui n'a pas répondu.";
+
 // Someone who answered without being on the list of people asked.
 inline std::string HorsListe(std::string_view expediteur)
 {

@@ -153,9 +153,9 @@ void FenetreTest::controlsBearTheirNamesAndCaptions_data()
         {12, 785, 400, 25});
     ligne("ButtonEnregistrerCorrection", "TabSheetCorrection", "Enregistrer la correction et revenir au \"Tableau\"",
         {744, 785, 400, 25});
-    ligne("ComboBoxFormats", "TabSheetExportation", {}, {52, 162, 544, 23});
+    ligne("ComboBoxFormats", "TabSheetExportation", {}, {52, 162, 1100, 23});
     ligne("Label5", "TabSheetExportation",
-        "Enregistrer sous (*.csv; *.xml)  [Pour sélectionner un dossier, utiliser l'icône à droite du champ]",
+        "Enregistrer sous (*.csv; *.xml; *.xlsx)  [Pour sélectionner un dossier, utiliser l'icône à droite du champ]",
         {52, 218, 495, 16});
     ligne("FileNameEditTableau", "TabSheetExportation", {}, {52, 242, 1100, 23});
     ligne("ButtonEnregistrerTableau", "TabSheetExportation", "Enregistrer le tableau", {52, 290, 544, 25});
@@ -178,6 +178,9 @@ void FenetreTest::controlsBearTheirNamesAndCaptions()
     QVERIFY(controle);
     // Straight on the page's surface, which scrolls on a small screen.
     QCOMPARE(controle->parentWidget(), Form1.findChild<QWidget*>(page)->findChild<QScrollArea*>()->widget());
+    // Labels and the format list show their whole text.
+    if (qobject_cast<QComboBox*>(controle))
+        QVERIFY(controle->width() >= controle->sizeHint().width());
     if (qobject_cast<QLabel*>(controle)) {
         QCOMPARE(controle->pos(), position.topLeft());
         QVERIFY(controle->width() >= controle->sizeHint().width());

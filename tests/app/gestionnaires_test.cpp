@@ -22,6 +22,7 @@
 #include "outils.h"
 #include "tform1.h"
 #include "workflow/formats_export.h"
+#include "workflow/messages_correction.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ private slots:
     void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays_data();
     void unsavedCorrectionIsSavedOrGivenUpAsTheUserSays();
     void statusBarDropsAnEarlierSuccessAfterAFailure();
+    void statusBarDropsASuccessWhenAnotherPageIsShown();
 };
 
 void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
@@ -355,9 +357,7 @@ void GestionnairesTest::openingWithoutAnswerReportsAndKeepsEditor()
 
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
-    QVERIFY2(boite->text().contains(QStringLiteral("Expéditeur.txt")), qPrintable(boite->text()));
-    QVERIFY2(
-        boite->text().contains(QStringLiteral("Choisissez une réponse dans le tableau")), qPrintable(boite->text()));
+    QCOMPARE(boite->text(), QString::fromUtf8(workflow::messages::TableauSansReponse));
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetTableau"));
     QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText(), QStringLiteral("texte d'avant"));
 }
@@ -683,6 +683,21 @@ void GestionnairesTest::statusBarDropsAnEarlierSuccessAfterAFailure()
     exporte(sortie / "tableau.csv");
     test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(test::Texte(sortie / "absent"));
     test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(Form1.statusBar()->currentMessage(), QString());
+}
+
+// The paths saved on page 1 are no outcome of a collection on page 3.
+void GestionnairesTest::statusBarDropsASuccessWhenAnotherPageIsShown()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire corrigible;
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetDossiers"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(corrigible.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
+    QVERIFY(Form1.statusBar()->currentMessage().startsWith(QStringLiteral("Chemins des dossiers enregistrés")));
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle<QWidget>(Form1, "TabSheetImportation"));
     QCOMPARE(Form1.statusBar()->currentMessage(), QString());
 }
 

@@ -228,11 +228,14 @@ void ResultatsTest::pastedAddressesAreKeptAndComparedWithTheAnswers()
     auto* garder = test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses");
     QTRY_VERIFY(garder->isEnabled());
     QVERIFY(!test::Controle<QPushButton>(fenetre.Form1, "ButtonCopierAdresses")->isEnabled());
+    // The empty box says what it is for.
+    QCOMPARE(fenetre.participation(), Q(workflow::messages::ListeAGarder));
     fenetre.garde(QStringLiteral("Marie <MARIE.DUPONT@exemple.fr>; zoe@exemple.fr\nsans adresse"));
 
     QTRY_COMPARE(fenetre.participation(), Q(workflow::messages::ReponsesSurInterroges(1, 2)));
     QCOMPARE(fenetre.sansReponse(),
-        QStringList({QStringLiteral("zoe@exemple.fr"), Q(workflow::messages::HorsListe("Autre (autre@exemple.fr)")),
+        QStringList({Q(workflow::messages::SansReponse("zoe@exemple.fr")),
+            Q(workflow::messages::HorsListe("Autre (autre@exemple.fr)")),
             Q(workflow::messages::LigneIllisible(2, workflow::messages::SansAdresse("sans adresse")))}));
     QCOMPARE(fenetre.Form1.statusBar()->currentMessage(), Q(workflow::messages::ListeGardee(2)));
     const auto gardee = workflow::InterrogesEnregistres(fenetre.dossier());
@@ -380,7 +383,7 @@ void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()
     liste->setCurrentItem(liste->topLevelItem(1));
     choix->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     QTRY_COMPARE(fenetre.participation(), Q(workflow::messages::ReponsesSurInterroges(1, 2)));
-    QCOMPARE(fenetre.sansReponse().value(0), QStringLiteral("paul.martin@exemple.fr"));
+    QCOMPARE(fenetre.sansReponse().value(0), Q(workflow::messages::SansReponse("paul.martin@exemple.fr")));
     const auto gardee = workflow::InterrogesEnregistres(fenetre.dossier());
     QVERIFY(gardee);
     QCOMPARE(gardee->objet, std::string("S\xc3\xa9jour Toulouse 02"));
