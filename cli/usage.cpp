@@ -55,4 +55,10 @@ int ErreurUsage()
     return SortieUsage;
 }
 
+int ErreurUsage(const char* lignes)
+{
+    std::cerr << "Usage :\n" << lignes;
+    return SortieUsage;
+}
+
 }  // namespace cli

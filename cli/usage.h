@@ -12,5 +12,7 @@ extern const char* const UsageRelanceServeur;
 std::string Usage();
 // Prints the usage on standard error; the status for wrong arguments.
 int ErreurUsage();
+// The same with only the given lines of the usage.
+int ErreurUsage(const char* lignes);
 
 }  // namespace cli
