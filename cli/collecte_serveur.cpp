@@ -12,6 +12,7 @@
 #include "cli/usage.h"
 #include "esd/terminal.h"
 #include "trousseau/trousseau.h"
+#include "workflow/messages_cli.h"
 #include "workflow/collecte_serveur.h"
 #include "workflow/messages_serveur.h"
 
@@ -56,7 +57,7 @@ std::optional<std::string> MotDePasse(const workflow::CompteImap& compte)
         return std::string(environnement);
     if (lecture.etat == trousseau::Etat::Indisponible)
         std::cerr << workflow::messages::TrousseauIndisponible() << '\n';
-    return esd::DemandeSansEcho("Mot de passe de " + workflow::CleDuCompte(compte) + " : ");
+    return esd::DemandeSansEcho(workflow::messages::DemandeMotDePasse(workflow::CleDuCompte(compte)));
 }
 
 }  // namespace
@@ -125,7 +126,7 @@ std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
         return std::nullopt;
     const auto lus = LisArguments(arguments);
     if (!lus)
-        return ErreurUsage(UsageCollecteServeur);
+        return ErreurUsage(workflow::messages::UsageCollecteServeur());
     const auto acces = AccesAuServeur(lus->adresse, lus->corrigible);
     if (!acces)
         return SortieErreur;

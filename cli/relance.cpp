@@ -7,6 +7,7 @@
 #include "cli/collecte_serveur.h"
 #include "dossier_present.h"
 #include "cli/usage.h"
+#include "workflow/messages_cli.h"
 #include "workflow/depouillement.h"
 #include "workflow/dossier_courrier.h"
 #include "workflow/interroges.h"
@@ -79,7 +80,7 @@ std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
         return std::nullopt;
     const auto lus = LisArgumentsServeur(arguments);
     if (!lus || lus->positionnels.size() != 2 || !EstAdresseServeur(lus->positionnels[1]))
-        return ErreurUsage(UsageRelanceServeur);
+        return ErreurUsage(workflow::messages::UsageRelanceServeur());
     const std::string& dossier = lus->positionnels[0];
     const auto acces = AccesAuServeur(lus->positionnels[1], dossier);
     if (!acces)
