@@ -7,11 +7,12 @@
 #include <iostream>
 
 #include "cli/affichage.h"
+#include "cli/dossier_present.h"
 #include "cli/sorties.h"
 #include "cli/usage.h"
-#include "esd/fichier.h"
 #include "esd/terminal.h"
 #include "trousseau/trousseau.h"
+#include "workflow/messages_cli.h"
 #include "workflow/collecte_serveur.h"
 #include "workflow/messages_serveur.h"
 
@@ -46,13 +47,7 @@ int Sortie(workflow::IssueCollecte issue)
     return SortieErreur;
 }
 
-}  // namespace
-
-bool EstAdresseServeur(const std::string& argument)
-{
-    return argument.starts_with("imaps://") || argument.starts_with("imap://");
-}
-
+// The keyring's entry, else the environment, else the terminal.
 std::optional<std::string> MotDePasse(const workflow::CompteImap& compte)
 {
     const trousseau::Lecture lecture = trousseau::LisMotDePasse(workflow::CleDuCompte(compte));
@@ -62,7 +57,37 @@ std::optional<std::string> MotDePasse(const workflow::CompteImap& compte)
         return std::string(environnement);
     if (lecture.etat == trousseau::Etat::Indisponible)
         std::cerr << workflow::messages::TrousseauIndisponible() << '\n';
-    return esd::DemandeSansEcho("Mot de passe de " + workflow::CleDuCompte(compte) + " : ");
+    return esd::DemandeSansEcho(workflow::messages::DemandeMotDePasse(workflow::CleDuCompte(compte)));
+}
+
+}  // namespace
+
+bool EstAdresseServeur(const std::string& argument)
+{
+    return argument.starts_with("imaps://") || argument.starts_with("imap://");
+}
+
+bool CommandeDuServeur(const std::vector<std::string>& arguments, std::string_view commande)
+{
+    return arguments.size() >= 3 && arguments[0] == commande
+        && std::any_of(arguments.begin() + 1, arguments.end(), EstAdresseServeur);
+}
+
+std::optional<AccesServeur> AccesAuServeur(const std::string& adresse, const std::string& dossier)
+{
+    auto compte = workflow::CompteDeLAdresse(adresse);
+    if (!compte) {
+        std::cerr << workflow::messages::AdresseServeurInvalide(adresse) << '\n';
+        return std::nullopt;
+    }
+    if (!DossierPresent(dossier))
+        return std::nullopt;
+    auto motDePasse = MotDePasse(*compte);
+    if (!motDePasse) {
+        std::cerr << workflow::messages::SansMotDePasse() << '\n';
+        return std::nullopt;
+    }
+    return AccesServeur{std::move(*compte), std::move(*motDePasse)};
 }
 
 std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::string>& arguments)
@@ -97,31 +122,16 @@ bool AfficheTelechargement(std::size_t faits, std::size_t total)
 
 std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
 {
-    const bool serveur = arguments.size() >= 3 && arguments[0] == "collecter"
-        && std::any_of(arguments.begin() + 1, arguments.end(), EstAdresseServeur);
-    if (!serveur)
+    if (!CommandeDuServeur(arguments, "collecter"))
         return std::nullopt;
     const auto lus = LisArguments(arguments);
-    if (!lus) {
-        std::cerr << "Usage :\n" << UsageCollecteServeur;
-        return SortieUsage;
-    }
-    const auto compte = workflow::CompteDeLAdresse(lus->adresse);
-    if (!compte) {
-        std::cerr << workflow::messages::AdresseServeurInvalide(lus->adresse) << '\n';
+    if (!lus)
+        return ErreurUsage(workflow::messages::UsageCollecteServeur());
+    const auto acces = AccesAuServeur(lus->adresse, lus->corrigible);
+    if (!acces)
         return SortieErreur;
-    }
-    if (!esd::DossierExiste(lus->corrigible)) {
-        std::cerr << "Le dossier \"" << lus->corrigible << "\" n'existe pas.\n";
-        return SortieErreur;
-    }
-    const auto motDePasse = MotDePasse(*compte);
-    if (!motDePasse) {
-        std::cerr << workflow::messages::SansMotDePasse() << '\n';
-        return SortieErreur;
-    }
-    const workflow::ResultatCollecteServeur resultat
-        = workflow::CollecteServeur(*compte, *motDePasse, lus->corrigible, lus->options, AfficheTelechargement);
+    const workflow::ResultatCollecteServeur resultat = workflow::CollecteServeur(
+        acces->compte, acces->motDePasse, lus->corrigible, lus->options, AfficheTelechargement);
     for (const std::string& ligne : resultat.lignes)
         std::cout << Echappe(ligne) << '\n';
     return Sortie(resultat.issue);

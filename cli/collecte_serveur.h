@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workflow/collecte_serveur.h"
@@ -13,6 +14,9 @@ namespace cli {
 
 // imaps://… or imap://…
 bool EstAdresseServeur(const std::string& argument);
+// Whether the arguments are `commande` and at least two more, one of them the
+// address of a mail server.
+bool CommandeDuServeur(const std::vector<std::string>& arguments, std::string_view commande);
 
 struct ArgumentsServeur {
     std::vector<std::string> positionnels;
@@ -22,8 +26,15 @@ struct ArgumentsServeur {
 // others in their order; nothing when an option is wrong.
 std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::string>& arguments);
 
-// The keyring's entry, else the environment, else the terminal.
-std::optional<std::string> MotDePasse(const workflow::CompteImap& compte);
+struct AccesServeur {
+    workflow::CompteImap compte;
+    std::string motDePasse;
+};
+// The account that `adresse` names and its password (the keyring's entry,
+// else the environment, else the terminal), once the folder `dossier` of this
+// computer is found: nothing, having said why on standard error, when one of
+// them is missing.
+std::optional<AccesServeur> AccesAuServeur(const std::string& adresse, const std::string& dossier);
 
 // Prints the download's progress on standard error.
 bool AfficheTelechargement(std::size_t faits, std::size_t total);

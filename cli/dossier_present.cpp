@@ -3,12 +3,13 @@
 
 #include <iostream>
 
+#include "workflow/messages_cli.h"
 #include "esd/fichier.h"
 
 bool DossierPresent(const std::string& dossier)
 {
     if (esd::DossierExiste(dossier))
         return true;
-    std::cerr << "Le dossier \"" << dossier << "\" n'existe pas.\n";
+    std::cerr << workflow::messages::DossierInexistant(dossier) << '\n';
     return false;
 }

@@ -21,6 +21,7 @@
 #include "cli/sorties.h"
 #include "cli/usage.h"
 #include "esd/fichier.h"
+#include "workflow/messages_cli.h"
 #include "workflow/depouillement.h"
 #include "workflow/formats_export.h"
 #include "workflow/messages_export.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") {
-        std::cout << Usage();
+        std::cout << workflow::messages::UsageCli();
         return 0;
     }
     if (arguments.size() == 1 && arguments[0] == "--version") {

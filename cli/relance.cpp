@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "relance.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "affichage.h"
 #include "cli/collecte_serveur.h"
 #include "dossier_present.h"
 #include "cli/usage.h"
+#include "workflow/messages_cli.h"
 #include "workflow/depouillement.h"
 #include "workflow/dossier_courrier.h"
 #include "workflow/interroges.h"
 #include "workflow/messages_resultats.h"
-#include "workflow/messages_serveur.h"
 #include "workflow/questionnaires_envoyes.h"
 #include "workflow/resultats.h"
 #include "workflow/source_copie_locale.h"
@@ -77,36 +76,24 @@ int Relance(const std::string& dossier, const std::string& fichierListe)
 
 std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
 {
-    const bool serveur = arguments.size() >= 3 && arguments[0] == "relance"
-        && std::any_of(arguments.begin() + 1, arguments.end(), EstAdresseServeur);
-    if (!serveur)
+    if (!CommandeDuServeur(arguments, "relance"))
         return std::nullopt;
     const auto lus = LisArgumentsServeur(arguments);
-    if (!lus || lus->positionnels.size() != 2 || !EstAdresseServeur(lus->positionnels[1])) {
-        std::cerr << "Usage :\n" << UsageRelanceServeur;
-        return SortieUsage;
-    }
+    if (!lus || lus->positionnels.size() != 2 || !EstAdresseServeur(lus->positionnels[1]))
+        return ErreurUsage(workflow::messages::UsageRelanceServeur());
     const std::string& dossier = lus->positionnels[0];
-    const auto compte = workflow::CompteDeLAdresse(lus->positionnels[1]);
-    if (!compte) {
-        std::cerr << workflow::messages::AdresseServeurInvalide(lus->positionnels[1]) << '\n';
+    const auto acces = AccesAuServeur(lus->positionnels[1], dossier);
+    if (!acces)
         return SortieErreur;
-    }
-    if (!DossierPresent(dossier))
-        return SortieErreur;
-    const auto motDePasse = MotDePasse(*compte);
-    if (!motDePasse) {
-        std::cerr << workflow::messages::SansMotDePasse() << '\n';
-        return SortieErreur;
-    }
     const workflow::CopieDuCompte copie
-        = workflow::TelechargeDossier(*compte, *motDePasse, lus->options, AfficheTelechargement);
+        = workflow::TelechargeDossier(acces->compte, acces->motDePasse, lus->options, AfficheTelechargement);
     for (const std::string& ligne : copie.lignes)
         std::cerr << Echappe(ligne) << '\n';
     if (copie.issue == workflow::IssueCollecte::Impossible)
         return SortieErreur;
     workflow::TableauDepouillement tableau;
     workflow::Depouille(tableau, dossier);
-    const workflow::SourceCopieLocale source(workflow::CopieLocale(copie.dossierDonnees, *compte), compte->dossier);
-    return Relance(dossier, tableau, DuQuestionnaire(source, compte->dossier, tableau));
+    const workflow::SourceCopieLocale source(
+        workflow::CopieLocale(copie.dossierDonnees, acces->compte), acces->compte.dossier);
+    return Relance(dossier, tableau, DuQuestionnaire(source, acces->compte.dossier, tableau));
 }

@@ -6,11 +6,9 @@
 
 namespace cli {
 
-extern const char* const UsageCollecteServeur;
-extern const char* const UsageRelanceServeur;
-
-std::string Usage();
 // Prints the usage on standard error; the status for wrong arguments.
 int ErreurUsage();
+// The same with only the given lines of the usage.
+int ErreurUsage(const std::string& lignes);
 
 }  // namespace cli

@@ -76,8 +76,6 @@ LecteurLignes::~LecteurLignes() = default;
 void LecteurLignes::commence()
 {
     fichier_.ferme();
-    memoire_ = {};
-    depuisMemoire_ = false;
     position_ = 0;
     restant_ = 0;
     erreur_ = false;
@@ -104,26 +102,10 @@ bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut, s
     return false;
 }
 
-void LecteurLignes::ouvreMemoire(std::string_view octets)
-{
-    commence();
-    memoire_ = octets;
-    depuisMemoire_ = true;
-    restant_ = octets.size();
-    litPremierBloc();
-}
-
 long LecteurLignes::lisSource()
 {
     const auto taille = static_cast<std::size_t>(std::min<std::uint64_t>(restant_, TailleMax));
-    long lus;
-    if (depuisMemoire_) {
-        if (taille > 0)
-            std::memcpy(buff_, memoire_.data() + (memoire_.size() - restant_), taille);
-        lus = static_cast<long>(taille);
-    } else {
-        lus = fichier_.ouvert() ? fichier_.lisA(buff_, taille, position_) : -1;
-    }
+    const long lus = fichier_.ouvert() ? fichier_.lisA(buff_, taille, position_) : -1;
     if (lus > 0) {
         position_ += static_cast<std::uint64_t>(lus);
         restant_ -= static_cast<std::uint64_t>(lus);
@@ -188,8 +170,6 @@ bool LecteurLignes::lis(std::string& s)
 bool LecteurLignes::ferme()
 {
     fichier_.ferme();
-    memoire_ = {};
-    depuisMemoire_ = false;
     return !erreur_;
 }
 

@@ -33,8 +33,6 @@ public:
     // The `longueur` bytes of the file from `debut` on: one message of a
     // mail store that holds many.
     bool ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur);
-    // Bytes already in memory, which must stay in place until the reading ends.
-    void ouvreMemoire(std::string_view octets);
     bool lis(std::string& s);
     bool ferme();
 
@@ -54,8 +52,6 @@ private:
     Fichier fichier_;
     std::uint64_t position_ = 0;  // in the file, of the next block
     std::uint64_t restant_ = 0;  // bytes of the source not read yet
-    std::string_view memoire_;
-    bool depuisMemoire_ = false;
     bool erreur_ = false;
     const char* prochainCR_ = nullptr;
 };

@@ -83,7 +83,11 @@ std::string ValeurExpediteur(std::string_view nom, std::string_view adresse)
 
 TexteReponse TexteDeReponse(std::string_view octets)
 {
-    const MessageMime message = LisMessageMime(octets);
+    return TexteDeReponse(LisMessageMime(octets), octets.size());
+}
+
+TexteReponse TexteDeReponse(const MessageMime& message, std::size_t taille)
+{
     TexteReponse reponse;
     if (!message.estMessage)
         return reponse;
@@ -111,7 +115,7 @@ TexteReponse TexteDeReponse(std::string_view octets)
     const auto repondant = message.texte ? TexteDuRepondant(*message.texte) : std::string();
     if (repondant)
         AjouteLignes(texte, *repondant);
-    if (!repondant || texte.size() > TailleTexteAdmise(octets.size())) {
+    if (!repondant || texte.size() > TailleTexteAdmise(taille)) {
         reponse.exces = Exces::Texte;
         texte = std::string();
         reponse.expediteurAncien.clear();

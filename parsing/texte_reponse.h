@@ -3,8 +3,11 @@
 // The answer text file of a stored message: its header lines decoded, an
 // empty line, then the respondent's text in UTF-8, lines joined by CR LF.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "parsing/message_mime.h"
 
 namespace parsing {
 
@@ -25,6 +28,8 @@ struct TexteReponse {
 };
 
 TexteReponse TexteDeReponse(std::string_view message);
+// The same from the message as read already, `taille` bytes long.
+TexteReponse TexteDeReponse(const MessageMime& message, std::size_t taille);
 
 // The sender line's value for a display name and an address: "Name <address>",
 // or the bare address; the name's runs of blanks are folded into one space.

@@ -170,8 +170,14 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         return depot;
     }
     depot.dossier = esd::JoinsChemin(corrigible_, nomDossier);
+    // A name of the batch being named is judged on what the naming left
+    // there, as it would be had the batch been named before this message.
+    const std::string nomAncien = NomAncien(ancien, expediteur);
+    if (nomsEnNommage_.contains({nomDossier, nom})
+        || (!nomAncien.empty() && nomsEnNommage_.contains({nomDossier, nomAncien})))
+        attendsLeNommage();
     const auto entree = [&](const std::string& candidat) {
-        if (nomsEnAttente_.contains({nomDossier, candidat}) || nomsEnNommage_.contains({nomDossier, candidat}))
+        if (nomsEnAttente_.contains({nomDossier, candidat}))
             return esd::Dossier::Entree::Fichier;
         return dossier->peutExister(candidat) ? dossier->dossier->entree(candidat) : esd::Dossier::Entree::Absente;
     };
@@ -184,8 +190,7 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
     // Answers filed by earlier versions of the program carry the sender as
     // the sender line read literally: such a file means the message is
     // already filed, never that it needs a second row.
-    if (const std::string nomAncien = NomAncien(ancien, expediteur);
-        !nomAncien.empty() && entree(nomAncien) == esd::Dossier::Entree::Fichier) {
+    if (!nomAncien.empty() && entree(nomAncien) == esd::Dossier::Entree::Fichier) {
         depot.etat = occupant(*dossier, nomDossier, nomAncien, texte);
         depot.detail = ancien;
         return depot;
@@ -217,10 +222,6 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
 DepotReponses::Depot::Etat DepotReponses::occupant(
     const Reference& reference, const std::string& nomDossier, const std::string& nom, std::string_view texte)
 {
-    // The batch being named holds the answer: once named, it is read under
-    // its name.
-    if (nomsEnNommage_.contains({nomDossier, nom}))
-        attendsLeNommage();
     std::string fichier = nom;
     if (const auto attente = nomsEnAttente_.find({nomDossier, nom}); attente != nomsEnAttente_.end())
         fichier = attente->second;

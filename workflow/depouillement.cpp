@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/depouillement.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,25 +58,28 @@ ResultatDepouillement Depouille(
     std::size_t faits = 0;
     std::vector<std::string> sansLigne;
     // The files are read on every core, each thread in buffers of its own
-    // kept from file to file; rows are written in listing order.
-    esd::TraiteEnOrdre<LigneDeReponse>(
+    // kept from file to file; rows are written in listing order. A file that
+    // cannot be read gives no row, and is said.
+    esd::TraiteEnOrdre<std::optional<LigneDeReponse>>(
         noms.size(),
-        [&](std::size_t i) {
+        [&](std::size_t i) -> std::optional<LigneDeReponse> {
             thread_local std::string octets;
             thread_local parsing::Extracteur extracteur;
             const auto taille = lu.lisFichier(noms[i], octets);
             if (!taille)
-                return LigneDeReponse{};
+                return std::nullopt;
             extracteur.extrais(std::span<char>(octets.data(), *taille));
             return LigneDe(extracteur);
         },
-        [&](std::size_t i, LigneDeReponse&& reponse) {
-            if (reponse.nombreDeChamps > 0) {
+        [&](std::size_t i, std::optional<LigneDeReponse>&& reponse) {
+            if (!reponse) {
+                sansLigne.push_back(messages::FichierNonLu(noms[i]));
+            } else if (reponse->nombreDeChamps > 0) {
                 ++compteurReponses;
-                EcritReponse(tableau, compteurReponses, std::move(reponse));
+                EcritReponse(tableau, compteurReponses, std::move(*reponse));
                 tableau.fixeFichier(compteurReponses, std::move(noms[i]));
             } else {
-                sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse.nombreDeChamps < 0));
+                sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse->nombreDeChamps < 0));
             }
             faits = i + 1;
             return !progression || progression(faits, noms.size());

@@ -248,6 +248,13 @@ std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur)
         + (sansExpediteur ? "aucune ligne d'expéditeur From:" : "aucun champ de questionnaire") + ").";
 }
 
+std::string FichierNonLu(const std::string& fichier)
+{
+    return Guillemets(fichier)
+        + " : pas de ligne au tableau (le fichier n'a pas pu être lu ; vérifiez qu'il est lisible, puis dépouillez à "
+          "nouveau).";
+}
+
 std::string DepouillementInterrompu(std::size_t faits, std::size_t total)
 {
     return "Dépouillement interrompu après " + Nombre(faits) + " fichier(s) sur " + Nombre(total)

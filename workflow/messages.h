@@ -65,6 +65,7 @@ std::string MessageDeMbox(const std::string& fichier, std::size_t rang, const st
 
 std::string BilanDepouillement(const std::string& dossier, int reponses);
 std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur);
+std::string FichierNonLu(const std::string& fichier);
 std::string DepouillementInterrompu(std::size_t faits, std::size_t total);
 std::string DossierADepouillerAbsent(const std::string& dossier);
 std::string DossierADepouillerVide();

@@ -56,9 +56,11 @@ inline std::string ListeIllisible(const std::string& fichier)
     return "Impossible de lire le fichier \"" + fichier + "\".";
 }
 
+// The word before the subject of a reminder, by which a reminder is known.
+inline constexpr std::string_view MotDuRappel = "Rappel";
 inline std::string ObjetDuRappel(std::string_view objet)
 {
-    return "Rappel : " + std::string(objet);
+    return std::string(MotDuRappel) + " : " + std::string(objet);
 }
 inline constexpr const char* LienTropLong
     = "La liste est trop longue pour ouvrir un message : les adresses sont copiées, collez-les dans le champ Cci "

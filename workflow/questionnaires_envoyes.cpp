@@ -8,6 +8,7 @@
 #include "esd/nettoyage.h"
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
+#include "workflow/messages_resultats.h"
 
 namespace workflow {
 
@@ -16,10 +17,10 @@ namespace {
 // What a subject begins with when its message answers another one, in the
 // languages of French organisers' mail programs, and the reminders this
 // program writes ("Rappel : …"): none of them is the questionnaire.
-constexpr std::array PrefixesDeSuite{"Re",
+constexpr std::array<std::string_view, 6> PrefixesDeSuite{"Re",
     "R\xc3\xa9"
     "f",
-    "AW", "SV", "Antw", "Rappel"};
+    "AW", "SV", "Antw", messages::MotDuRappel};
 
 bool EstUneSuite(std::string_view objet)
 {
@@ -62,7 +63,8 @@ std::optional<QuestionnaireEnvoye> Examine(std::string_view octets, std::string_
     // A questionnaire holds fields: the results mailed to a committee under
     // the reference's name hold none. Sent under a subject of its own, it is
     // known by its first field.
-    const parsing::TQuestionnaire champs = parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(octets).texte);
+    const parsing::TQuestionnaire champs
+        = parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(message, octets.size()).texte);
     if (champs.NbreChamps > 0
         && (EstLaReference(champs.Champ[1], reference)
             || esd::TrouveSansCasse(envoye.objet, reference) != std::string_view::npos))

@@ -198,6 +198,33 @@ TEST(Cli, TalliesAloneAndSaysWhenTheMailProgramIsMissing)
         << collecte.erreurs;
 }
 
+// The commands that reach a mail server check this computer's folder before
+// they ask for a password, and say what is wrong as the others do.
+TEST(Cli, ServerCommandsRefuseAMissingFolderOrWrongArgumentsBeforeAnyPassword)
+{
+    test::DossierTemporaire dossier;
+    const std::string absent = dossier / "absent";
+    const std::string adresse = "imaps://jeanne@127.0.0.1:1/Sent";
+    const struct {
+        const char* nom;
+        std::vector<std::string> arguments;
+        int statut;
+        std::string erreurs;
+    } cas[] = {
+        {"collection", {"collecter", adresse, absent}, 1, "Le dossier \"" + absent + "\" n'existe pas.\n"},
+        {"reminder", {"relance", absent, adresse}, 1, "Le dossier \"" + absent + "\" n'existe pas.\n"},
+        {"reminder with the address first", {"relance", adresse, absent}, 2, "Usage :\n  talvorin-cli relance "},
+        {"collection with an unknown option", {"collecter", "--x", adresse, absent}, 2,
+            "Usage :\n  talvorin-cli collecter "},
+    };
+    for (const auto& [nom, arguments, statut, erreurs] : cas) {
+        const Sortie sortie = Lance(arguments);
+        EXPECT_EQ(sortie.statut, statut) << nom;
+        EXPECT_TRUE(sortie.erreurs.starts_with(erreurs)) << nom << ": " << sortie.erreurs;
+        EXPECT_EQ(sortie.sortie, "") << nom;
+    }
+}
+
 TEST(Cli, SummaryExitStatus)
 {
     EXPECT_EQ(Lance({"synthese", test::Fixture("cli/reponses")}).statut, 0);

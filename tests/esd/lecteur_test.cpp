@@ -69,13 +69,10 @@ TEST_P(LecteurCas, DeliversTheLinesOfTheFile)
     EXPECT_EQ(lecture.lignes, GetParam().attendu);
 }
 
-TEST_P(LecteurCas, DeliversTheSameLinesFromMemoryAndFromPartOfAFile)
+TEST_P(LecteurCas, DeliversTheSameLinesFromPartOfAFile)
 {
     const std::string& octets = GetParam().octets;
     esd::LecteurLignes lecteur;
-    lecteur.ouvreMemoire(octets);
-    EXPECT_EQ(Vide(lecteur), GetParam().attendu);
-
     // Bytes around the range, line ends among them, must never show.
     test::DossierTemporaire dossier;
     const std::string chemin = dossier / "boite";

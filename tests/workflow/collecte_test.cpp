@@ -768,4 +768,36 @@ TEST_F(Collecte, NamesTakenInAFullReferenceFolderAreFound)
     EXPECT_EQ(std::distance(fs::directory_iterator(corrigible + "/R"), fs::directory_iterator()), 303);
 }
 
+// After 256 reference folders a batch of answers is named while the next
+// messages are filed; a later message of a sender in that batch is judged on
+// what the naming left, as if nothing ran beside it. Here a folder took the
+// answer's name before the batch was named: each message is told that a
+// folder bears the name, none that another reply of the sender is filed.
+TEST_F(Collecte, AMessageOfASenderInTheBatchBeingNamedIsJudgedOnWhatTheNamingLeft)
+{
+    const auto nomme = [](int i) {
+        std::string nom = std::to_string(i);
+        return std::string(3 - nom.size(), '0') + nom + ".eml";
+    };
+    EcritMessage(nomme(0), Datee(Lundi));
+    for (int i = 1; i <= 256; ++i)
+        EcritMessage(nomme(i), Reponse("p" + std::to_string(i) + "@example.org", "R" + std::to_string(i)));
+    EcritMessage(nomme(257), Datee(Lundi));
+    EcritMessage(nomme(258), Datee(Mardi, "-| 3 |-"));
+    const std::string fichier = corrigible + "/R/a@example.org.txt";
+    const auto resultat = workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t) {
+        if (faits == 1)
+            fs::create_directory(fichier);
+        return true;
+    });
+    EXPECT_EQ(resultat.comptes.classeesMaintenant, 256u);
+    EXPECT_EQ(resultat.comptes.classeesAvant, 0u);
+    EXPECT_EQ(resultat.comptes.dejaClassees(), 0u);
+    ASSERT_EQ(resultat.echecs.size(), 3u);
+    for (const std::string& echec : resultat.echecs)
+        EXPECT_NE(echec.find("« " + fichier + " »"), std::string::npos) << echec;
+    EXPECT_TRUE(fs::is_directory(fichier));
+    EXPECT_EQ(std::distance(fs::directory_iterator(corrigible + "/R"), fs::directory_iterator()), 1);
+}
+
 }  // namespace

@@ -73,6 +73,27 @@ TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
             "« sans-expediteur.txt » : pas de ligne au tableau (aucune ligne d'expéditeur From:)."}));
 }
 
+// A listed answer file whose reading fails (here the memory file of the
+// process, whose first bytes are never mapped) is named as unreadable, not
+// as a file without a sender line, which would send the user looking in it.
+TEST(Depouillement, AFileThatCannotBeReadIsToldAsSuch)
+{
+    test::DossierTemporaire dossier;
+    std::filesystem::copy(Cas("ignores"), dossier.chemin(), std::filesystem::copy_options::recursive);
+    std::filesystem::create_symlink("/proc/self/mem", dossier / "illisible.txt");
+    TableauDepouillement tableau;
+    const auto resultat = workflow::Depouille(tableau, dossier.chemin().string());
+    EXPECT_EQ(resultat.comptes.reponses, 1u);
+    EXPECT_EQ(resultat.comptes.sansLigne, 3u);
+    EXPECT_EQ(resultat.lignes,
+        (std::vector<std::string>{
+            "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
+            "« illisible.txt » : pas de ligne au tableau (le fichier n'a pas pu être lu ; vérifiez qu'il est "
+            "lisible, puis dépouillez à nouveau).",
+            "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
+            "« sans-expediteur.txt » : pas de ligne au tableau (aucune ligne d'expéditeur From:)."}));
+}
+
 TEST(Depouillement, ColumnsGrowToTheLongestAnswer)
 {
     TableauDepouillement tableau;
