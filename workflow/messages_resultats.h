@@ -119,7 +119,7 @@ inline std::string QuestionnaireChoisi(std::string_view objet, std::string_view 
 }
 inline std::string AucunQuestionnaireEnvoye(std::string_view dossier, std::string_view reference)
 {
-    return "Aucun message de \"" + std::string(dossier) + "\" ne ressemble au questionnaire « " + std::string(reference)
+    return "Aucun message de « " + std::string(dossier) + " » ne ressemble au questionnaire « " + std::string(reference)
         + " » tel qu'il a été envoyé (des champs -| … |-, le premier étant la référence ou l'objet la contenant, et "
           "des destinataires) : choisissez le dossier des messages envoyés.";
 }
