@@ -175,12 +175,15 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
             continue;
         if (n < 0)
             break;
-        lus += static_cast<std::size_t>(n);
-        // A regular file gives less than asked only at its end.
-        if (lus < tampon.size()) {
+        // Only the end of the file says it is whole: a network or FUSE file
+        // system may give less than asked before it.
+        if (n == 0) {
             ::close(handle);
             return lus;
         }
+        lus += static_cast<std::size_t>(n);
+        if (lus < tampon.size())
+            continue;
         if (!verifie && !PeutContinuer(handle))
             break;
         verifie = true;

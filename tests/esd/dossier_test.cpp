@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -163,6 +165,25 @@ TEST(Dossier, ReadsAFileWholeWhateverItsSizeInARoomKeptFromFileToFile)
     const auto taille = dossier.lisFichier("lien.txt", tampon);
     ASSERT_TRUE(taille);
     EXPECT_EQ(std::string_view(tampon).substr(0, *taille), "abc");
+}
+
+// A file system may give less than asked before a file's end, as network
+// and FUSE ones do and as /proc does for kallsyms: the file is still read
+// to its end.
+TEST(Dossier, AFileGivenInShortReadsIsReadWhole)
+{
+    std::ifstream source("/proc/kallsyms", std::ios::binary);
+    const std::string attendu((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    if (attendu.size() < 128 * 1024)
+        GTEST_SKIP() << "no /proc/kallsyms larger than the first read";
+    test::DossierTemporaire racine;
+    fs::create_symlink("/proc/kallsyms", racine / "court.txt");
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    std::string tampon;
+    const auto taille = dossier.lisFichier("court.txt", tampon);
+    ASSERT_TRUE(taille);
+    EXPECT_EQ(std::string_view(tampon).substr(0, *taille), attendu);
 }
 
 // What another program put under a listed name before it is read: a device
