@@ -465,13 +465,18 @@ TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
 
 // Dovecot answers "NO [SERVERBUG] Internal error occurred" for a folder it
 // cannot read: the folder exists, and the server's words say what failed.
+// On a server of its own: the folder it cannot read would trouble the
+// other tests' listings and doveadm runs.
 TEST_F(ServeurImap, AFolderTheServerCannotReadIsNotSaidMissing)
 {
-    const fs::path illisible = serveur_.dossier + "/courrier/jeanne/Illisible";
+    const Serveur serveur = LeServeur("illisible");
+    ASSERT_NE(serveur.imaps, 0u);
+    const fs::path illisible = serveur.dossier + "/courrier/jeanne/Illisible";
     for (const char* sous : {"cur", "new", "tmp"})
         fs::create_directories(illisible / sous);
     fs::permissions(illisible / "cur", fs::perms::none);
-    const auto resultat = Collecte(Compte("Illisible"));
+    options_.autorite = serveur.dossier + "/autorite.crt";
+    const auto resultat = Collecte({"localhost", serveur.imaps, true, "jeanne", "Illisible"});
     fs::remove_all(illisible);
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
     ASSERT_EQ(resultat.lignes.size(), 2u);
