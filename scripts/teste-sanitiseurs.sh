@@ -9,7 +9,7 @@ build="$racine/build-sanitiseurs"
 "$racine/scripts/installe-dependances.sh"
 CC=clang CXX=clang++ "$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DTALVORIN_WERREUR=ON \
   "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" -DTALVORIN_MIMALLOC=OFF
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$racine/scripts/lsan-qt.supp:print_suppressions=0"

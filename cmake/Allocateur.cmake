@@ -1,0 +1,20 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The programs that collect mail link mimalloc in place of the C library's
+# allocator: GMime makes and frees some forty small objects a message, from
+# every reading thread at once, and glibc's arenas pay for it in locks and
+# in memory handed back and forth between threads. The sanitizers bring
+# allocators of their own, so their builds keep the C library's.
+option(TALVORIN_MIMALLOC "Link mimalloc into the programs that collect mail" ON)
+set(TALVORIN_AVEC_MIMALLOC OFF)
+if(TALVORIN_MIMALLOC AND NOT TALVORIN_BUILD_FUZZ)
+  find_package(mimalloc 2 REQUIRED)
+  set(TALVORIN_AVEC_MIMALLOC ON)
+endif()
+
+function(talvorin_allocateur cible)
+  if(TALVORIN_AVEC_MIMALLOC)
+    # Nothing calls mimalloc by name: it must stay linked all the same, and
+    # before the C library, for its malloc to be the one every library uses.
+    target_link_libraries(${cible} PRIVATE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+  endif()
+endfunction()
