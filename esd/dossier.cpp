@@ -193,6 +193,35 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     return std::nullopt;
 }
 
+std::optional<std::string> Dossier::lisDebut(const std::string& nom, std::size_t taille) const
+{
+    if (nom.find('\0') != std::string::npos)
+        return std::nullopt;
+    // As for lisFichier, the listing said it was a regular file.
+    const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (handle < 0)
+        return std::nullopt;
+    std::string debut(taille, '\0');
+    std::size_t lus = 0;
+    // A network file system may give less than asked before the end: the
+    // first line is waited for, not the whole room.
+    while (lus < taille && std::string_view(debut.data(), lus).find('\n') == std::string_view::npos) {
+        const ssize_t n = ::read(handle, debut.data() + lus, taille - lus);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(handle);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        lus += static_cast<std::size_t>(n);
+    }
+    ::close(handle);
+    debut.resize(lus);
+    return debut;
+}
+
 Dossier::Concordance Dossier::concorde(const std::string& nom, std::string_view texte, std::size_t debut) const
 {
     // Never blocked by a named pipe put under the name.

@@ -133,22 +133,35 @@ DepotReponses::Reference* DepotReponses::referenceDe(const std::string& nom, std
     return &references_.emplace(nom, std::move(reference)).first->second;
 }
 
-std::shared_ptr<const esd::Dossier> DepotReponses::dossierOuvert(const std::string& nom) const
+std::shared_ptr<const esd::Dossier> DepotReponses::dossierSansEntree(
+    const std::string& nomDossier, const std::string& nom, const std::string& nomAncien) const
 {
-    const std::lock_guard<std::mutex> garde(verrou_);
-    const auto trouve = references_.find(nom);
-    return trouve == references_.end() ? nullptr : trouve->second.dossier;
+    std::shared_ptr<const esd::Dossier> dossier;
+    bool nomPeutExister = false;
+    bool ancienPeutExister = false;
+    {
+        const std::lock_guard<std::mutex> garde(verrou_);
+        const auto trouve = references_.find(nomDossier);
+        if (trouve == references_.end())
+            return nullptr;
+        dossier = trouve->second.dossier;
+        nomPeutExister = trouve->second.peutExister(nom);
+        ancienPeutExister = !nomAncien.empty() && trouve->second.peutExister(nomAncien);
+    }
+    if (nomPeutExister && dossier->entree(nom) != esd::Dossier::Entree::Absente)
+        return nullptr;
+    if (ancienPeutExister && dossier->entree(nomAncien) != esd::Dossier::Entree::Absente)
+        return nullptr;
+    return dossier;
 }
 
 DepotReponses::Ecrite DepotReponses::ecrisAvance(const std::string& reference, const std::string& expediteur,
     const std::string& ancien, std::string_view texte) const
 {
     Ecrite ecrite;
-    auto dossier = dossierOuvert(esd::NomBorne(reference, ""));
-    if (!dossier || dossier->entree(esd::NomBorne(expediteur, Extension)) != esd::Dossier::Entree::Absente)
-        return ecrite;
-    if (const std::string nomAncien = NomAncien(ancien, expediteur);
-        !nomAncien.empty() && dossier->entree(nomAncien) != esd::Dossier::Entree::Absente)
+    auto dossier = dossierSansEntree(
+        esd::NomBorne(reference, ""), esd::NomBorne(expediteur, Extension), NomAncien(ancien, expediteur));
+    if (!dossier)
         return ecrite;
     ecrite.erreur_ = dossier->ecritTemporaire(texte, ecrite.temporaire_);
     if (ecrite.erreur_ != 0)
@@ -211,7 +224,10 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         return depot;
     }
     nomsEnAttente_.emplace(std::pair(nomDossier, nom), temporaire);
-    dossier->ajoute(nom);
+    {
+        const std::lock_guard<std::mutex> garde(verrou_);
+        dossier->ajoute(nom);
+    }
     lot_.push_back({dossier->dossier, nomDossier, std::move(temporaire), nom, message, expediteur, chemin});
     depot.etat = Depot::Etat::EnAttente;
     if (lot_.size() >= ReponsesParLot)

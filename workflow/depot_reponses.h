@@ -121,7 +121,10 @@ private:
     };
 
     Reference* referenceDe(const std::string& nom, std::string& dossierCree, int& erreur);
-    std::shared_ptr<const esd::Dossier> dossierOuvert(const std::string& nom) const;
+    // The reference folder, when it is open already and holds no entry of
+    // either name (`nomAncien` may be empty).
+    std::shared_ptr<const esd::Dossier> dossierSansEntree(
+        const std::string& nomDossier, const std::string& nom, const std::string& nomAncien) const;
     static std::vector<Refus> NommeLot(
         const std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee);
     // Whose answer the entry `nom` of the reference folder, or the answer
@@ -137,7 +140,8 @@ private:
     int erreurRacine_ = 0;
     bool racineModifiee_ = false;
     std::map<std::string, Reference> references_;
-    // Guards references_ against ecrisAvance while this thread changes it.
+    // Guards references_ and their names against ecrisAvance while this
+    // thread changes them.
     mutable std::mutex verrou_;
     std::vector<Attente> lot_;
     // The answers' names by reference folder, of lot_ and of the batch

@@ -7,6 +7,7 @@
 
 #include "esd/casse.h"
 #include "esd/chemins.h"
+#include "esd/dossier.h"
 #include "esd/fichier.h"
 #include "esd/parallele.h"
 #include "workflow/listing.h"
@@ -22,17 +23,23 @@ constexpr std::size_t TailleBloc = 1 << 20;
 
 // Runs on several threads, where nothing may throw: a file whose first line
 // cannot be read is taken as one message, and told unreadable if it is.
-bool CommenceCommeMbox(const std::string& chemin) noexcept
+bool CommenceCommeMbox(const esd::Dossier& dossier, const std::string& nom) noexcept
 {
     try {
-        // One read: a file shorter than that is whole in it.
-        esd::Fichier fichier = esd::Fichier::ouvreLecture(chemin);
-        std::string debut(TailleDebut, '\0');
-        const long lus = fichier.ouvert() ? fichier.lisA(debut.data(), debut.size(), 0) : -1;
-        return lus > 0 && parsing::EstMbox(std::string_view(debut.data(), static_cast<std::size_t>(lus)));
+        const auto debut = dossier.lisDebut(nom, TailleDebut);
+        return debut && parsing::EstMbox(*debut);
     } catch (...) {
         return false;
     }
+}
+
+bool CommenceCommeMbox(const std::string& chemin)
+{
+    const std::size_t separateur = chemin.rfind(esd::SeparateurChemin);
+    const std::string parent = separateur == std::string::npos ? "." : chemin.substr(0, separateur + 1);
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(parent, erreur);
+    return dossier.ouvert() && CommenceCommeMbox(dossier, chemin.substr(separateur + 1));
 }
 
 // Nothing when a block cannot be read: the store is then told unreadable.
@@ -156,10 +163,12 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
         }
     }
     TrieNoms(fichiers, locale_);
-    // The first lines are looked at on every core: a file costs an opening
-    // more than its reading alone.
+    // The first lines are looked at on every core, each file opened by its
+    // name alone: a file costs an opening more than its reading alone.
+    int erreur = 0;
+    const esd::Dossier ouvert = esd::Dossier::ouvre(dossier, erreur);
     esd::TraiteEnOrdre<bool>(
-        fichiers.size(), [&](std::size_t i) { return CommenceCommeMbox(esd::JoinsChemin(dossier, fichiers[i])); },
+        fichiers.size(), [&](std::size_t i) { return CommenceCommeMbox(ouvert, fichiers[i]); },
         [&](std::size_t i, bool estMbox) {
             ajouteFichier(prefixe + fichiers[i], esd::JoinsChemin(dossier, fichiers[i]), estMbox);
             return true;

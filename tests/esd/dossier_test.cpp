@@ -205,6 +205,22 @@ TEST(Dossier, ReadsNoDeviceNorFolderAndNeverWaitsOnAFifo)
     EXPECT_TRUE(!tube || *tube == 0);
 }
 
+// What tells a mail store from one message: the first line, with what
+// follows it in the room asked; never a wait on a pipe.
+TEST(Dossier, TheBeginningOfAFileIsReadUpToTheRoomAsked)
+{
+    test::DossierTemporaire racine;
+    test::EcritOctets(racine / "court", "From a\nb");
+    test::EcritOctets(racine / "long", "From a\n" + std::string(10000, 'x'));
+    ASSERT_EQ(::mkfifo((racine / "tube").c_str(), 0600), 0);
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    EXPECT_EQ(dossier.lisDebut("court", 4096), "From a\nb");
+    EXPECT_EQ(dossier.lisDebut("long", 4096), "From a\n" + std::string(4089, 'x'));
+    EXPECT_EQ(dossier.lisDebut("tube", 4096), "");
+    EXPECT_FALSE(dossier.lisDebut("absent", 4096));
+}
+
 // What an answer file already in place is compared by: its first bytes, or
 // all of them; anything but a regular file, a link or a pipe included,
 // matches nothing and is never waited for.
