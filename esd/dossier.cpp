@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "esd/chemins.h"
+#include "esd/debut_fichier.h"
 
 namespace esd {
 
@@ -201,24 +202,14 @@ std::optional<std::string> Dossier::lisDebut(const std::string& nom, std::size_t
     const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (handle < 0)
         return std::nullopt;
-    std::string debut(taille, '\0');
-    std::size_t lus = 0;
-    // A network file system may give less than asked before the end: the
-    // first line is waited for, not the whole room.
-    while (lus < taille && std::string_view(debut.data(), lus).find('\n') == std::string_view::npos) {
-        const ssize_t n = ::read(handle, debut.data() + lus, taille - lus);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(handle);
-            return std::nullopt;
+    auto debut = LisDebutPar(taille, [handle](char* tampon, std::size_t place) {
+        for (;;) {
+            const ssize_t n = ::read(handle, tampon, place);
+            if (n >= 0 || errno != EINTR)
+                return static_cast<long>(n);
         }
-        if (n == 0)
-            break;
-        lus += static_cast<std::size_t>(n);
-    }
+    });
     ::close(handle);
-    debut.resize(lus);
     return debut;
 }
 

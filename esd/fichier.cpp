@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "esd/chemins.h"
+#include "esd/debut_fichier.h"
 #include "esd/dossier.h"
 
 namespace esd {
@@ -577,6 +578,14 @@ std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t deb
         longueur -= static_cast<std::uint64_t>(lus);
     }
     return contenu;
+}
+
+std::optional<std::string> LisDebut(const std::string& chemin, std::size_t taille)
+{
+    Fichier fichier = Fichier::ouvreLecture(chemin);
+    if (!fichier.ouvert())
+        return std::nullopt;
+    return LisDebutPar(taille, [&](char* tampon, std::size_t place) { return fichier.lis(tampon, place); });
 }
 
 std::optional<std::uint64_t> TailleFichier(const std::string& chemin)

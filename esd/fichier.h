@@ -139,6 +139,10 @@ ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view 
 // when it cannot be opened or read.
 std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur);
 
+// The first line of a regular file and what follows it in at most `taille`
+// bytes (as Dossier::lisDebut), or nothing when it cannot be opened or read.
+std::optional<std::string> LisDebut(const std::string& chemin, std::size_t taille);
+
 // The size of a file in bytes, or nothing when it cannot be looked at.
 std::optional<std::uint64_t> TailleFichier(const std::string& chemin);
 

@@ -21,25 +21,26 @@ namespace {
 constexpr std::size_t TailleDebut = 4096;
 constexpr std::size_t TailleBloc = 1 << 20;
 
+bool EstDebutDeMbox(const std::optional<std::string>& debut)
+{
+    return debut && parsing::EstMbox(*debut);
+}
+
 // Runs on several threads, where nothing may throw: a file whose first line
 // cannot be read is taken as one message, and told unreadable if it is.
 bool CommenceCommeMbox(const esd::Dossier& dossier, const std::string& nom) noexcept
 {
     try {
-        const auto debut = dossier.lisDebut(nom, TailleDebut);
-        return debut && parsing::EstMbox(*debut);
+        return EstDebutDeMbox(dossier.lisDebut(nom, TailleDebut));
     } catch (...) {
         return false;
     }
 }
 
+// A file chosen alone, which its folder need not let list.
 bool CommenceCommeMbox(const std::string& chemin)
 {
-    const std::size_t separateur = chemin.rfind(esd::SeparateurChemin);
-    const std::string parent = separateur == std::string::npos ? "." : chemin.substr(0, separateur + 1);
-    int erreur = 0;
-    const esd::Dossier dossier = esd::Dossier::ouvre(parent, erreur);
-    return dossier.ouvert() && CommenceCommeMbox(dossier, chemin.substr(separateur + 1));
+    return EstDebutDeMbox(esd::LisDebut(chemin, TailleDebut));
 }
 
 // Nothing when a block cannot be read: the store is then told unreadable.

@@ -219,6 +219,9 @@ TEST(Dossier, TheBeginningOfAFileIsReadUpToTheRoomAsked)
     EXPECT_EQ(dossier.lisDebut("long", 4096), "From a\n" + std::string(4089, 'x'));
     EXPECT_EQ(dossier.lisDebut("tube", 4096), "");
     EXPECT_FALSE(dossier.lisDebut("absent", 4096));
+    // By its path, as a file chosen alone is read: only a regular file.
+    EXPECT_EQ(esd::LisDebut(racine / "court", 4096), "From a\nb");
+    EXPECT_FALSE(esd::LisDebut(racine / "tube", 4096));
 }
 
 // What an answer file already in place is compared by: its first bytes, or
