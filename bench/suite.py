@@ -24,6 +24,7 @@ one mbox, and the mbox collected again under a ceiling of address space
 """
 
 import argparse
+import collections
 import hashlib
 import json
 import os
@@ -50,15 +51,19 @@ def construit(build):
 PLAFOND_MEMOIRE = 1536 * 1024 * 1024
 
 
+Mesure = collections.namedtuple("Mesure", "duree memoire cpu")
+
+
 def lance(commande, **options):
-    """Wall time in seconds and peak resident memory in bytes of one command."""
+    """Wall time in seconds, peak resident memory in bytes and CPU time (user
+    and system, its children's included) in seconds of one command."""
     debut = time.perf_counter()
     processus = subprocess.Popen(commande, stdout=subprocess.DEVNULL, **options)
     _, statut, usage = os.wait4(processus.pid, 0)
     duree = time.perf_counter() - debut
     if os.waitstatus_to_exitcode(statut) != 0:
         sys.exit("échec : %s" % " ".join(commande))
-    return duree, usage.ru_maxrss * 1024
+    return Mesure(duree, usage.ru_maxrss * 1024, usage.ru_utime + usage.ru_stime)
 
 
 def mediane(mesures):
@@ -94,29 +99,32 @@ class Suite:
         self.travail = travail
         self.lignes = []
 
-    def rapporte(self, nom, temps, reference, nom_reference, cible=None, memoire=None):
+    def rapporte(self, nom, temps, reference, nom_reference, cible=None, memoire=None, cpu=None):
         ratio = temps / reference if reference else float("nan")
         verdict = "" if cible is None else ("  ok" if ratio <= cible else "  AU-DELA DE %.1f" % cible)
         texte = "%-28s %9.1f ms   %-22s %9.1f ms   x%.2f%s" % (
             nom, temps * 1e3, nom_reference, reference * 1e3, ratio, verdict)
         if memoire is not None:
             texte += "   pic %.0f Mo" % (memoire / 1e6)
+        if cpu is not None:
+            texte += "   CPU %.0f ms" % (cpu * 1e3)
         self.lignes.append(texte)
         print(texte, flush=True)
 
     def collection(self, courrier, messages):
         """Each generated message is a distinct sender's answer: every run files
         them all, and every run the same bytes, whatever its threads did."""
-        copies, collectes, memoires, empreintes = [], [], [], set()
+        copies, collectes, memoires, cpus, empreintes = [], [], [], [], set()
         for run in range(self.runs):
             cible = os.path.join(self.travail, "copie-%d" % run)
-            copies.append(lance(["cp", "-r", courrier, cible])[0])
+            copies.append(lance(["cp", "-r", courrier, cible]).duree)
             shutil.rmtree(cible)
             corrigible = os.path.join(self.travail, "corrigible-%d" % run)
             os.mkdir(corrigible)
-            duree, memoire = lance([self.cli, "collecter", courrier, corrigible])
-            collectes.append(duree)
-            memoires.append(memoire)
+            mesure = lance([self.cli, "collecter", courrier, corrigible])
+            collectes.append(mesure.duree)
+            memoires.append(mesure.memoire)
+            cpus.append(mesure.cpu)
             reponses = os.path.join(corrigible, "Toulouse 02")
             verifie(len(os.listdir(reponses)) == messages,
                     "%d réponses classées pour %d messages" % (len(os.listdir(reponses)), messages))
@@ -125,23 +133,24 @@ class Suite:
             if run < self.runs - 1:
                 shutil.rmtree(corrigible)
         self.rapporte("collecte", mediane(collectes), mediane(copies), "cp -r", CIBLES["collection"],
-                      max(memoires))
+                      max(memoires), mediane(cpus))
         return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1), "Toulouse 02")
 
     def depouillement(self, reference, messages):
-        lectures, depouillements, memoires = [], [], []
+        lectures, depouillements, memoires, cpus = [], [], [], []
         sortie = os.path.join(self.travail, "tableau.csv")
         for _ in range(self.runs):
-            lectures.append(lance([self.lecture, reference])[0])
-            duree, memoire = lance([self.cli, "depouiller", reference, "0", sortie])
-            depouillements.append(duree)
-            memoires.append(memoire)
+            lectures.append(lance([self.lecture, reference]).duree)
+            mesure = lance([self.cli, "depouiller", reference, "0", sortie])
+            depouillements.append(mesure.duree)
+            memoires.append(mesure.memoire)
+            cpus.append(mesure.cpu)
             with open(sortie, "rb") as tableau:
                 lignes = sum(1 for ligne in tableau.read().split(b"\r\n") if ligne)
             verifie(lignes == messages + 1, "%d lignes dans le tableau de %d réponses" % (lignes, messages))
         lus = taille_des_fichiers(reference)
         self.rapporte("dépouillement", mediane(depouillements), mediane(lectures), "lecture seule",
-                      CIBLES["tally"], max(memoires))
+                      CIBLES["tally"], max(memoires), mediane(cpus))
         self.lignes.append("  réponses lues : %.0f Mo, pic mémoire : x%.2f de leur taille"
                            % (lus / 1e6, max(memoires) / lus))
         print(self.lignes[-1])
@@ -159,7 +168,7 @@ class Suite:
         for nom, dossier in (("fichiers", courrier), ("une mbox", os.path.dirname(mbox))):
             corrigible = os.path.join(self.travail, "corrigible-memoire")
             os.mkdir(corrigible)
-            duree, pic = lance([self.cli, "collecter", dossier, corrigible])
+            duree, pic, _ = lance([self.cli, "collecter", dossier, corrigible])
             shutil.rmtree(corrigible)
             self.lignes.append("collecte en %-10s %9.1f ms   pic %.0f Mo pour %.0f Mo de courrier" % (
                 nom, duree * 1e3, pic / 1e6, taille_des_fichiers(dossier) / 1e6))
@@ -208,9 +217,9 @@ class Suite:
             return
         environnement = dict(os.environ, QT_QPA_PLATFORM="offscreen",
                              XDG_DATA_HOME=os.path.join(self.travail, "donnees"))
-        durees = [lance([self.demarrage], env=environnement, stderr=subprocess.DEVNULL)[0]
+        durees = [lance([self.demarrage], env=environnement, stderr=subprocess.DEVNULL).duree
                   for _ in range(self.runs)]
-        vide = [lance(["true"])[0] for _ in range(self.runs)]
+        vide = [lance(["true"]).duree for _ in range(self.runs)]
         self.rapporte("démarrage (fenêtre montrée)", mediane(durees), mediane(vide), "processus vide")
 
 
