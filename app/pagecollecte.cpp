@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include <initializer_list>
+
 #include "aide.h"
 #include "comptecourrier.h"
 #include "esd/chemins.h"
@@ -37,7 +39,7 @@ PageCollecte::PageCollecte(Session& session, QWidget* parent)
 }
 
 // The choice between the folder on the disk and the mail account, and the
-// account's form below the folder's field: one of the two shows.
+// account's form in the place of the folder's field: one of the two shows.
 void PageCollecte::ajouteChoixDeSource()
 {
     RadioButtonDossierDisque = new QRadioButton(QStringLiteral("Dossier du dis&que"), surface());
@@ -60,7 +62,16 @@ void PageCollecte::ajouteChoixDeSource()
     compte_ = new CompteCourrier(surface());
     compte_->setObjectName(QStringLiteral("CompteCourrier"));
     rangee9->addWidget(choix);
-    disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
+    // The account's form and the folder's field share one region, as tall as
+    // the form whichever shows, and the folder's label keeps its width on the
+    // choice's row: switching moves neither the choice just clicked nor
+    // anything around it.
+    groupeDossierACollecter->addWidget(compte_, 1, 0);
+    for (QWidget* garde : std::initializer_list<QWidget*>{compte_, Label4}) {
+        QSizePolicy taille = garde->sizePolicy();
+        taille.setRetainSizeWhenHidden(true);
+        garde->setSizePolicy(taille);
+    }
     QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
     ordre += ComboBoxDossiersTrouves;
     ordre += compte_->champs();

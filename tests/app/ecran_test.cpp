@@ -20,6 +20,7 @@ private slots:
     void mainActionAndItsFieldsShowWithoutScrolling_data();
     void mainActionAndItsFieldsShowWithoutScrolling();
     void everyButtonAndFieldScrollsIntoView();
+    void sourceButtonsStayInPlaceWhenTheSourceChanges();
 };
 
 void EcranTest::windowOpensWithinTheScreen()
@@ -120,6 +121,28 @@ void EcranTest::everyButtonAndFieldScrollsIntoView()
             QVERIFY2(ecran.contains(surEcran), qPrintable(nom));
         }
     }
+}
+
+void EcranTest::sourceButtonsStayInPlaceWhenTheSourceChanges()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetImportation"));
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    auto* disque = test::Controle<QAbstractButton>(Form1, "RadioButtonDossierDisque");
+    auto* compte = test::Controle<QAbstractButton>(Form1, "RadioButtonCompteImap");
+    // The choice just clicked, and the button below the form, stay put.
+    const auto places = [&] {
+        QApplication::processEvents();
+        return QList<QPoint>{disque->mapTo(&Form1, QPoint(0, 0)), compte->mapTo(&Form1, QPoint(0, 0)),
+            test::Controle(Form1, "ButtonCollecterCourrier")->mapTo(&Form1, QPoint(0, 0))};
+    };
+    const QList<QPoint> avecLeDisque = places();
+    compte->click();
+    QCOMPARE(places(), avecLeDisque);
+    disque->click();
+    QCOMPARE(places(), avecLeDisque);
 }
 
 int test::LanceTestsEcran(int argc, char** argv)
