@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QChartView>
+#include <QLabel>
 #include <QListView>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +18,7 @@
 #include "outils.h"
 #include "tdirectoryedit.h"
 #include "tform1.h"
+#include "workflow/messages_resultats.h"
 
 class EcranTest : public QObject {
     Q_OBJECT
@@ -179,6 +180,9 @@ void EcranTest::resultsShowWholeWithTheirChart_data()
     QTest::newRow("3 answers, 200 asked") << 3 << 200 << false;
 }
 
+// A question of up to twelve distinct answers, shown with a list of people
+// asked of any length: the page does not scroll, and the chart keeps its
+// answers whole.
 void EcranTest::resultsShowWholeWithTheirChart()
 {
     QFETCH(int, differentes);
@@ -209,8 +213,10 @@ void EcranTest::resultsShowWholeWithTheirChart()
     if (interroges > 0) {
         test::Controle<QPlainTextEdit>(Form1, "MemoAdresses")->setPlainText(adresses.join(u'\n'));
         garder->click();
-        QTRY_COMPARE(test::Controle<QListWidget>(Form1, "ListeSansReponse")->count(),
-            interroges - std::min(interroges, 2 * differentes));
+        QTRY_COMPARE(test::Controle<QLabel>(Form1, "LabelParticipation")->text(),
+            test::Texte(workflow::messages::ReponsesSurInterroges(
+                static_cast<std::size_t>(std::min(interroges, 2 * differentes)),
+                static_cast<std::size_t>(interroges))));
     }
     QApplication::processEvents();
 
