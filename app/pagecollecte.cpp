@@ -62,12 +62,12 @@ void PageCollecte::ajouteChoixDeSource()
     compte_ = new CompteCourrier(surface());
     compte_->setObjectName(QStringLiteral("CompteCourrier"));
     rangee9->addWidget(choix);
-    // The account's form and the folder's field share one region, as tall as
-    // the form whichever shows, and the folder's label keeps its width on the
-    // choice's row: switching moves neither the choice just clicked nor
-    // anything around it.
-    groupeDossierACollecter->addWidget(compte_, 1, 0);
-    for (QWidget* garde : std::initializer_list<QWidget*>{compte_, Label4}) {
+    disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
+    // Hidden, the folder's controls and the account's form keep their room,
+    // so that switching between them moves neither the choice just clicked
+    // nor anything around it.
+    for (QWidget* garde :
+        std::initializer_list<QWidget*>{compte_, Label4, DirectoryEditACollecter, ComboBoxDossiersTrouves}) {
         QSizePolicy taille = garde->sizePolicy();
         taille.setRetainSizeWhenHidden(true);
         garde->setSizePolicy(taille);

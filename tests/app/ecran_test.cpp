@@ -7,6 +7,7 @@
 #include <QBarCategoryAxis>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@ private slots:
     void mainActionAndItsFieldsShowWithoutScrolling();
     void everyButtonAndFieldScrollsIntoView();
     void sourceButtonsStayInPlaceWhenTheSourceChanges();
+    void accountFormMessagesLeaveTheCollectButtonInView();
     void resultsShowWholeWithTheirChart_data();
     void resultsShowWholeWithTheirChart();
 };
@@ -165,6 +167,28 @@ void EcranTest::sourceButtonsStayInPlaceWhenTheSourceChanges()
     QCOMPARE(places(), avecLeDisque);
     disque->click();
     QCOMPARE(places(), avecLeDisque);
+}
+
+void EcranTest::accountFormMessagesLeaveTheCollectButtonInView()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetImportation"));
+    test::Controle<QAbstractButton>(Form1, "RadioButtonCompteImap")->click();
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    test::Controle<QLineEdit>(Form1, "EditServeur")->setText(QStringLiteral("imap.exemple.fr"));
+    test::Controle<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne"));
+    // Without a keyring or a password, the form says so under the password
+    // and under the folder.
+    test::Controle<QAbstractButton>(Form1, "ButtonListerDossiers")->click();
+    test::FermeBoitesErreur();
+    QApplication::processEvents();
+    QVERIFY(test::Controle(Form1, "LabelTrousseau")->isVisible());
+    QVERIFY(!test::Controle<QLabel>(Form1, "LabelDossiers")->text().isEmpty());
+    QVERIFY(!Defile(test::Controle(Form1, "TabSheetImportation")));
+    for (const char* nom : {"LabelTrousseau", "LabelDossiers", "ButtonCollecterCourrier"})
+        QVERIFY2(MontreEntier(test::Controle(Form1, nom)), nom);
 }
 
 void EcranTest::resultsShowWholeWithTheirChart_data()
