@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
+#include <initializer_list>
+
 #include "aide.h"
 #include "comptecourrier.h"
 #include "esd/chemins.h"
@@ -37,7 +39,7 @@ PageCollecte::PageCollecte(Session& session, QWidget* parent)
 }
 
 // The choice between the folder on the disk and the mail account, and the
-// account's form below the folder's field: one of the two shows.
+// account's form in the place of the folder's field: one of the two shows.
 void PageCollecte::ajouteChoixDeSource()
 {
     RadioButtonDossierDisque = new QRadioButton(QStringLiteral("Dossier du dis&que"), surface());
@@ -61,6 +63,15 @@ void PageCollecte::ajouteChoixDeSource()
     compte_->setObjectName(QStringLiteral("CompteCourrier"));
     rangee9->addWidget(choix);
     disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
+    // Hidden, the folder's controls and the account's form keep their room,
+    // so that switching between them moves neither the choice just clicked
+    // nor anything around it.
+    for (QWidget* garde :
+        std::initializer_list<QWidget*>{compte_, Label4, DirectoryEditACollecter, ComboBoxDossiersTrouves}) {
+        QSizePolicy taille = garde->sizePolicy();
+        taille.setRetainSizeWhenHidden(true);
+        garde->setSizePolicy(taille);
+    }
     QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
     ordre += ComboBoxDossiersTrouves;
     ordre += compte_->champs();

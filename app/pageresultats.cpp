@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHorizontalBarSeries>
 #include <QMessageBox>
@@ -38,9 +39,13 @@ QString Texte(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-// The height a bar of the chart takes, with the space above and below.
+// The height a bar of the chart takes, with the space above and below, at
+// ease; and the room its answer needs beyond the height of its text, below
+// which the chart writes "…" instead of the answer.
 constexpr int HauteurBarre = 28;
-constexpr int MargesGraphique = 70;
+constexpr int MargeEtiquette = 12;
+// The chart's margins and its axis of the counts, below the bars.
+constexpr int MargesGraphique = 56;
 // Marks on the axis of the counts, at most, besides the one at 0.
 constexpr qreal MarquesMax = 5;
 
@@ -54,6 +59,9 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     ChartViewValeurs->hide();
     // A question without a list of answers keeps its figures at the top.
     detailQuestion->addStretch(1);
+    // The chart grows first, until its bars are at ease; the list of answers,
+    // which scrolls, takes the rest.
+    detailQuestion->setStretchFactor(ChartViewValeurs, 1000 * 1000);
     detailQuestion->setStretchFactor(ListeReponses, 1000);
     ListeReponses->setModel(&reponses_);
     // The answers are read and copied, one or many lines at once.
@@ -233,11 +241,16 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     graphique->addAxis(axeNombres, Qt::AlignBottom);
     serie->attachAxis(axeNombres);
     graphique->legend()->hide();
+    // Narrow margins leave the height to the bars.
+    graphique->setMargins(QMargins(6, 6, 6, 6));
     connect(barres, &QBarSet::clicked, this, [this, colonne = champ.colonne, textes](int barre) {
         designe(
             workflow::LignesDeLaValeur(session().tableau(), colonne, textes[static_cast<std::size_t>(barre)]), true);
     });
-    ChartViewValeurs->setFixedHeight(MargesGraphique + HauteurBarre * static_cast<int>(champ.valeurs.size()));
+    const int nombreBarres = static_cast<int>(champ.valeurs.size());
+    const int hauteurMin = QFontMetrics(axeReponses->labelsFont()).height() + MargeEtiquette;
+    ChartViewValeurs->setMinimumHeight(MargesGraphique + hauteurMin * nombreBarres);
+    ChartViewValeurs->setMaximumHeight(MargesGraphique + std::max(HauteurBarre, hauteurMin) * nombreBarres);
     QChart* ancien = ChartViewValeurs->chart();
     ChartViewValeurs->setChart(graphique);
     delete ancien;

@@ -154,7 +154,7 @@ inline std::string SansReponse(std::string_view adresse)
 }
 // Where who has not answered shows, before any list of people asked is kept.
 inline constexpr const char* ListeAGarder
-    = "Gardez la liste des personnes interrogées (à gauche) pour voir ici qui n'a pas répondu.";
+    = "Gardez la liste des personnes interrogées (ci-dessus) pour voir ici qui n'a pas répondu.";
 
 // Someone who answered without being on the list of people asked.
 inline std::string HorsListe(std::string_view expediteur)

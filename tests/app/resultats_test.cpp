@@ -48,6 +48,7 @@ class ResultatsTest : public QObject {
 private slots:
     void showsTheSummaryOfTheCliAndSelectsTheRowsOfABar();
     void pastedAddressesAreKeptAndComparedWithTheAnswers();
+    void tabKeyWalksThePeopleAskedAsTheyShow();
     void copyPutsWhoHasNotAnsweredOnTheClipboard();
     void reminderOpensAMailtoLinkThroughTheDesktop();
     void reminderTooLongForAMailProgramCopiesTheAddresses();
@@ -250,6 +251,21 @@ void ResultatsTest::pastedAddressesAreKeptAndComparedWithTheAnswers()
     QCOMPARE(boite->text(), QString::fromUtf8(workflow::messages::TexteSansAdresse));
     test::FermeBoitesErreur();
     QCOMPARE(workflow::InterrogesEnregistres(fenetre.dossier())->adresses.size(), 2u);
+}
+
+void ResultatsTest::tabKeyWalksThePeopleAskedAsTheyShow()
+{
+    FenetreDepouillee fenetre;
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    QApplication::setActiveWindow(&fenetre.Form1);
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre.Form1));
+    test::Controle(fenetre.Form1, "MemoAdresses")->setFocus();
+    // The buttons below the pasted list, row after row.
+    for (const char* suivant :
+        {"ButtonGarderAdresses", "ButtonChoisirMessage", "ButtonChoisirListe", "ListeSansReponse"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), test::Controle(fenetre.Form1, suivant));
+    }
 }
 
 void ResultatsTest::copyPutsWhoHasNotAnsweredOnTheClipboard()
