@@ -4,8 +4,6 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
-#include <initializer_list>
-
 #include "aide.h"
 #include "comptecourrier.h"
 #include "esd/chemins.h"
@@ -49,29 +47,20 @@ void PageCollecte::ajouteChoixDeSource()
     auto* groupe = new QButtonGroup(this);
     groupe->addButton(RadioButtonDossierDisque);
     groupe->addButton(RadioButtonCompteImap);
-    // The choice shares the row of the folder's label, at its right end, so
-    // that the controls below keep their places.
+    // The choice heads the page: nothing that it shows or hides below can
+    // move it, nor the help above the folder's field.
     auto* choix = new QWidget(surface());
     choix->setFixedHeight(HauteurChoix);
     auto* rangee = new QHBoxLayout(choix);
-    rangee->setContentsMargins(28, 0, 0, 0);
+    rangee->setContentsMargins(14, 0, 0, 0);
     rangee->addWidget(RadioButtonDossierDisque);
     rangee->addSpacing(24);
     rangee->addWidget(RadioButtonCompteImap);
     rangee->addStretch();
     compte_ = new CompteCourrier(surface());
     compte_->setObjectName(QStringLiteral("CompteCourrier"));
-    rangee9->addWidget(choix);
+    disposition->insertWidget(1, choix);
     disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
-    // Hidden, the folder's controls and the account's form keep their room,
-    // so that switching between them moves neither the choice just clicked
-    // nor anything around it.
-    for (QWidget* garde :
-        std::initializer_list<QWidget*>{compte_, Label4, DirectoryEditACollecter, ComboBoxDossiersTrouves}) {
-        QSizePolicy taille = garde->sizePolicy();
-        taille.setRetainSizeWhenHidden(true);
-        garde->setSizePolicy(taille);
-    }
     QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
     ordre += ComboBoxDossiersTrouves;
     ordre += compte_->champs();

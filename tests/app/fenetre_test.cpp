@@ -132,10 +132,10 @@ void FenetreTest::controlsBearTheirNamesAndCaptions_data()
     ligne("ButtonEnregistrerCheminsDossiers", "TabSheetDossiers", "Enregistrer les chemins des dossiers",
         {744, 785, 424, 25});
     ligne("MemoQuestionnaire", "TabSheetQuestionnaire", {}, {12, 10, 1194, 800});
-    ligne("MemoTri1", "TabSheetImportation", {}, {12, 18, 606, 405});
-    ligne("MemoTri2", "TabSheetImportation", {}, {634, 18, 574, 405});
-    ligne("Label4", "TabSheetImportation", "Dossier à collecter", {28, 439, 96, 16});
-    ligne("DirectoryEditACollecter", "TabSheetImportation", {}, {28, 463, 665, 23});
+    ligne("MemoTri1", "TabSheetImportation", {}, {12, 42, 606, 664});
+    ligne("MemoTri2", "TabSheetImportation", {}, {634, 42, 574, 664});
+    ligne("Label4", "TabSheetImportation", "Dossier à collecter", {28, 722, 96, 16});
+    ligne("DirectoryEditACollecter", "TabSheetImportation", {}, {28, 746, 665, 23});
     ligne("ButtonCollecterCourrier", "TabSheetImportation", "Collecter le courrier du dossier sélectionné",
         {640, 785, 504, 25});
     ligne("MemoDepouillement", "TabSheetDepouillement", {}, {4, 10, 892, 696});
