@@ -2,7 +2,9 @@
 #include "workflow/listing.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <string_view>
 
 #include <unicode/coll.h>
@@ -112,13 +114,36 @@ void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
             [&](const std::string& a, const std::string& b) { return Avant(*collateur, a, b); });
 }
 
-std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)
+std::vector<std::size_t> OrdreDesNoms(const std::vector<const std::string*>& noms, const std::string& locale)
+{
+    std::vector<std::size_t> ordre(noms.size());
+    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+    const auto collateur = Collateur(locale);
+    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        return collateur ? Avant(*collateur, *noms[a], *noms[b]) : *noms[a] < *noms[b];
+    });
+    return ordre;
+}
+
+void ListeDossierParLots(const std::string& dossier, const std::string& masque,
+    const std::function<void(std::vector<std::string>&&)>& chaqueLot)
 {
     // An empty folder text names no folder: never the current one.
     if (dossier.empty())
-        return {};
-    std::vector<std::string> noms = esd::FichiersDuDossier(dossier);
-    std::erase_if(noms, [&](const std::string& nom) { return !CorrespondAuMasque(nom, masque); });
+        return;
+    esd::FichiersDuDossierParLots(dossier, [&](std::vector<std::string>&& noms) {
+        std::erase_if(noms, [&](const std::string& nom) { return !CorrespondAuMasque(nom, masque); });
+        if (!noms.empty())
+            chaqueLot(std::move(noms));
+    });
+}
+
+std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)
+{
+    std::vector<std::string> noms;
+    ListeDossierParLots(dossier, masque, [&](std::vector<std::string>&& lot) {
+        noms.insert(noms.end(), std::make_move_iterator(lot.begin()), std::make_move_iterator(lot.end()));
+    });
     TrieNoms(noms, locale);
     return noms;
 }
