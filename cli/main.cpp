@@ -49,7 +49,11 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
         return ErreurUsage();
     if (!DossierPresent(dossier))
         return SortieErreur;
-    workflow::TableauDepouillement tableau;
+    // Never freed: the process ends once the table is written, and the
+    // system takes its memory back at once, where freeing row after row
+    // costs milliseconds on a large tally.
+    static auto* const tenu = new workflow::TableauDepouillement;
+    workflow::TableauDepouillement& tableau = *tenu;
     for (const std::string& ligne : workflow::Depouille(tableau, dossier).lignes)
         std::cout << Echappe(ligne) << '\n';
     try {

@@ -8,7 +8,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <linux/magic.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -71,6 +75,37 @@ bool EstUnReste(int dossier, const char* nom)
     return libre;
 }
 
+// The file systems of local disks and of memory: a read of a regular file
+// there gives less than asked only at the file's end. Network and FUSE file
+// systems may give less before it.
+bool SurUnDisqueLocal(int handle)
+{
+    struct statfs systeme {};
+    if (::fstatfs(handle, &systeme) != 0)
+        return false;
+    switch (static_cast<unsigned long>(systeme.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The entry `nom` of the folder, only when it is neither a symbolic link nor
+// a mount point, so that the file is on the folder's own file system; -1
+// otherwise (or on a system without openat2).
+int OuvreSurPlace(int dossier, const char* nom, int drapeaux)
+{
+    open_how comment{};
+    comment.flags = static_cast<std::uint64_t>(drapeaux);
+    comment.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS;
+    return static_cast<int>(::syscall(SYS_openat2, dossier, nom, &comment, sizeof comment));
+}
+
 }  // namespace
 
 bool EstTemporaire(std::string_view nom)
@@ -78,7 +113,8 @@ bool EstTemporaire(std::string_view nom)
     return nom.size() == PrefixeTemporaire.size() + LettresAleatoires && nom.starts_with(PrefixeTemporaire);
 }
 
-Dossier::Dossier(Dossier&& autre) noexcept : handle_(std::exchange(autre.handle_, -1))
+Dossier::Dossier(Dossier&& autre) noexcept
+    : handle_(std::exchange(autre.handle_, -1)), finALaLectureCourte_(autre.finALaLectureCourte_)
 {
 }
 
@@ -88,6 +124,7 @@ Dossier& Dossier::operator=(Dossier&& autre) noexcept
         if (handle_ >= 0)
             ::close(handle_);
         handle_ = std::exchange(autre.handle_, -1);
+        finALaLectureCourte_ = autre.finALaLectureCourte_;
     }
     return *this;
 }
@@ -107,7 +144,9 @@ Dossier Dossier::ouvre(const std::string& chemin, int& erreur)
     }
     const int handle = ::open(systeme->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     erreur = handle < 0 ? errno : 0;
-    return Dossier(handle);
+    Dossier dossier(handle);
+    dossier.finALaLectureCourte_ = handle >= 0 && SurUnDisqueLocal(handle);
+    return dossier;
 }
 
 Dossier Dossier::sousDossier(const std::string& nom, bool& cree, int& erreur) const
@@ -163,7 +202,14 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     // named it said it was a regular file, one call less per file. Should a
     // FIFO or a device have taken its place since, O_NONBLOCK keeps the read
     // from waiting and O_NOCTTY keeps a terminal from becoming this process's.
-    const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    constexpr int Drapeaux = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // A file of this folder's own local file system is whole once a read
+    // gives less than asked: the read that would only meet its end is
+    // spared. Anything else, a link included, is read until its end.
+    int handle = finALaLectureCourte_ ? OuvreSurPlace(handle_, nom.c_str(), Drapeaux) : -1;
+    const bool finALaLectureCourte = handle >= 0;
+    if (handle < 0)
+        handle = ::openat(handle_, nom.c_str(), Drapeaux);
     if (handle < 0)
         return std::nullopt;
     if (tampon.size() < PlaceInitiale)
@@ -183,6 +229,10 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
             return lus;
         }
         lus += static_cast<std::size_t>(n);
+        if (lus < tampon.size() && finALaLectureCourte) {
+            ::close(handle);
+            return lus;
+        }
         if (lus < tampon.size())
             continue;
         if (!verifie && !PeutContinuer(handle))

@@ -81,6 +81,9 @@ public:
 private:
     explicit Dossier(int handle) : handle_(handle) {}
     int handle_ = -1;
+    // The folder lies on a local disk's file system, where a regular file
+    // gives less than asked only at its end (see lisFichier).
+    bool finALaLectureCourte_ = false;
 };
 
 // Whether a name is one of this program's temporary files.

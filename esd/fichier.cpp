@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -331,33 +332,66 @@ GenreEntree GenreDe(int dossier, const dirent& entree)
 
 }  // namespace
 
-std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier)
+namespace {
+
+// About what one read of the folder gives.
+constexpr std::size_t EntreesParLot = 512;
+
+}  // namespace
+
+void EntreesDuDossierParLots(
+    const std::string& dossier, const std::function<void(std::vector<EntreeDossier>&&)>& chaqueLot)
 {
-    std::vector<EntreeDossier> entrees;
     const auto systeme = CheminSysteme(dossier);
     if (!systeme)
-        return entrees;
+        return;
     DIR* flux = ::opendir(systeme->c_str());
     if (!flux)
-        return entrees;
+        return;
     const int handle = ::dirfd(flux);
+    std::vector<EntreeDossier> lot;
     while (const dirent* entree = ::readdir(flux)) {
         const std::string_view nom(entree->d_name);
         // A file this program is writing, or one left by a run that was
         // stopped: never a message nor an answer.
         if (nom != "." && nom != ".." && !EstTemporaire(nom))
-            entrees.push_back({std::string(nom), GenreDe(handle, *entree)});
+            lot.push_back({std::string(nom), GenreDe(handle, *entree)});
+        if (lot.size() == EntreesParLot)
+            chaqueLot(std::exchange(lot, {}));
     }
     ::closedir(flux);
+    if (!lot.empty())
+        chaqueLot(std::move(lot));
+}
+
+std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier)
+{
+    std::vector<EntreeDossier> entrees;
+    EntreesDuDossierParLots(dossier, [&](std::vector<EntreeDossier>&& lot) {
+        entrees.insert(entrees.end(), std::make_move_iterator(lot.begin()), std::make_move_iterator(lot.end()));
+    });
     return entrees;
+}
+
+void FichiersDuDossierParLots(
+    const std::string& dossier, const std::function<void(std::vector<std::string>&&)>& chaqueLot)
+{
+    EntreesDuDossierParLots(dossier, [&](std::vector<EntreeDossier>&& entrees) {
+        std::vector<std::string> noms;
+        for (EntreeDossier& entree : entrees)
+            if (entree.genre == GenreEntree::Fichier)
+                noms.push_back(std::move(entree.nom));
+        if (!noms.empty())
+            chaqueLot(std::move(noms));
+    });
 }
 
 std::vector<std::string> FichiersDuDossier(const std::string& dossier)
 {
     std::vector<std::string> noms;
-    for (auto& entree : EntreesDuDossier(dossier))
-        if (entree.genre == GenreEntree::Fichier)
-            noms.push_back(std::move(entree.nom));
+    FichiersDuDossierParLots(dossier, [&](std::vector<std::string>&& lot) {
+        noms.insert(noms.end(), std::make_move_iterator(lot.begin()), std::make_move_iterator(lot.end()));
+    });
     return noms;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ bool EstEnLectureSeule(const std::string& chemin);
 // included), in no particular order, but for this program's temporary files.
 // Empty when the folder cannot be read.
 std::vector<std::string> FichiersDuDossier(const std::string& dossier);
+// The same names, handed over a batch at a time while the folder is being
+// read, so that work on the first ones can begin before the last are known.
+void FichiersDuDossierParLots(
+    const std::string& dossier, const std::function<void(std::vector<std::string>&&)>& chaqueLot);
 
 // What an entry of a folder is, symbolic links followed.
 enum class GenreEntree { Fichier, Dossier, BoucleDeLiens, LienSansCible, Fifo, Socket, Peripherique, Inaccessible };
@@ -77,6 +82,9 @@ struct EntreeDossier {
 // Every entry of a folder but "." and "..", in no particular order. Empty
 // when the folder cannot be read.
 std::vector<EntreeDossier> EntreesDuDossier(const std::string& dossier);
+// The same entries, a batch at a time while the folder is being read.
+void EntreesDuDossierParLots(
+    const std::string& dossier, const std::function<void(std::vector<EntreeDossier>&&)>& chaqueLot);
 // Names of the subfolders of a folder, in no particular order; a symbolic
 // link is left out, as it may lead back up. Empty when the folder cannot be
 // read.

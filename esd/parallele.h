@@ -79,8 +79,12 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
         return std::nullopt;
     };
     std::vector<std::thread> travailleurs;
+    const int ici = CoeurActuel();
     for (std::size_t f = 1; f < fils; ++f)
-        travailleurs.emplace_back(travaille);
+        travailleurs.emplace_back([&, f] {
+            QuitteLeCoeur(ici, f - 1);
+            travaille();
+        });
 
     std::vector<std::optional<Resultat>> paquet(parPaquet);
     for (std::size_t i = 0; i < total; ++i) {

@@ -30,26 +30,40 @@ void AjouteLigne(std::string& corps, std::string_view ligne)
     corps.append(ligne);
 }
 
+// The first "-|" (`ouvrante`) or "|-" of `texte` from `depuis` on. The bar
+// is what is looked for: answers and questionnaires hold runs of dashes,
+// each of which a search for the dash first would stop at.
+std::size_t TrouveMarque(std::string_view texte, std::size_t depuis, bool ouvrante)
+{
+    for (std::size_t barre = texte.find('|', depuis + (ouvrante ? 1 : 0)); barre != std::string_view::npos;
+         barre = texte.find('|', barre + 1)) {
+        if (ouvrante && texte[barre - 1] == '-')
+            return barre - 1;
+        if (!ouvrante && barre + 1 < texte.size() && texte[barre + 1] == '-')
+            return barre;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 void Extracteur::chercheChamps(const std::string& corps)
 {
-    constexpr std::string_view Debut = "-|";
-    constexpr std::string_view Fin = "|-";
+    constexpr std::size_t TailleMarque = 2;
     const std::string_view texte(corps);
     std::size_t position = 0;
     // Fields beyond the record's last entry are left out.
     while (nombre_ < MaxChamps) {
-        const auto debut = texte.find(Debut, position);
+        const auto debut = TrouveMarque(texte, position, true);
         if (debut == std::string_view::npos)
             return;
-        const auto contenu = debut + Debut.size();
-        const auto fin = texte.find(Fin, contenu);
+        const auto contenu = debut + TailleMarque;
+        const auto fin = TrouveMarque(texte, contenu, false);
         if (fin == std::string_view::npos)
             return;
         ++nombre_;
         champs_.push_back(esd::OteBlancs(texte.substr(contenu, fin - contenu)));
-        position = fin + Fin.size();
+        position = fin + TailleMarque;
     }
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/classeur.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "esd/sortie_erreur_muette.h"
+#include "workflow/bibliotheque_xlsx.h"
 #include "workflow/ecriture_export.h"
 #include "workflow/erreurs.h"
 #include "workflow/messages_export.h"
@@ -84,8 +83,14 @@ std::size_t LargeurDuTexte(std::string_view texte)
     return plusLongue;
 }
 
+// The library's functions, once EnregistreTableauXLSX has seen it loaded.
+const FonctionsXlsx& X()
+{
+    return *Xlsx();
+}
+
 struct FermeClasseur {
-    void operator()(lxw_workbook* classeur) const { workbook_close(classeur); }
+    void operator()(lxw_workbook* classeur) const { X().workbook_close(classeur); }
 };
 
 class Classeur {
@@ -101,26 +106,26 @@ public:
         options.constant_memory = LXW_TRUE;
         options.use_zip64 = LXW_TRUE;
         options.tmpdir = const_cast<char*>(dossierTemporaire.c_str());
-        classeur_.reset(workbook_new_opt(chemin.c_str(), &options));
+        classeur_.reset(X().workbook_new_opt(chemin.c_str(), &options));
         if (!classeur_) {
             echoue(LXW_ERROR_CREATING_XLSX_FILE);
             return;
         }
-        gras_ = workbook_add_format(classeur_.get());
-        aLaLigne_ = workbook_add_format(classeur_.get());
+        gras_ = X().workbook_add_format(classeur_.get());
+        aLaLigne_ = X().workbook_add_format(classeur_.get());
         if (!gras_ || !aLaLigne_) {
             echoue(LXW_ERROR_MEMORY_MALLOC_FAILED);
             return;
         }
-        format_set_bold(gras_);
-        format_set_text_wrap(aLaLigne_);
-        format_set_align(aLaLigne_, LXW_ALIGN_VERTICAL_TOP);
+        X().format_set_bold(gras_);
+        X().format_set_text_wrap(aLaLigne_);
+        X().format_set_align(aLaLigne_, LXW_ALIGN_VERTICAL_TOP);
     }
 
     bool enEchec() const { return erreur_ != LXW_NO_ERROR; }
     lxw_worksheet* feuille(const char* nom)
     {
-        lxw_worksheet* feuille = enEchec() ? nullptr : workbook_add_worksheet(classeur_.get(), nom);
+        lxw_worksheet* feuille = enEchec() ? nullptr : X().workbook_add_worksheet(classeur_.get(), nom);
         if (!feuille)
             echoue(LXW_ERROR_CREATING_TMPFILE);
         else
@@ -157,7 +162,7 @@ public:
             lignesEcrites(feuille);
         }
         errno = 0;
-        verifie(workbook_close(classeur_.release()));
+        verifie(X().workbook_close(classeur_.release()));
         return erreur_;
     }
 
@@ -186,7 +191,7 @@ void EcritTexte(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw
     if (texte.data() != tampon.data())
         tampon.assign(texte);  // NUL-terminated for the library
     const bool plusieursLignes = tampon.find('\n') != std::string::npos;
-    classeur.verifie(worksheet_write_string(
+    classeur.verifie(X().worksheet_write_string(
         feuille, ligne, colonne, tampon.c_str(), plusieursLignes ? classeur.aLaLigne() : format));
 }
 
@@ -196,14 +201,14 @@ void EcritReponse(
     Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne, std::string_view cellule)
 {
     if (const auto valeur = ValeurNumerique(cellule))
-        classeur.verifie(worksheet_write_number(feuille, ligne, colonne, *valeur, nullptr));
+        classeur.verifie(X().worksheet_write_number(feuille, ligne, colonne, *valeur, nullptr));
     else
         EcritTexte(classeur, feuille, ligne, colonne, cellule, nullptr);
 }
 
 void AjusteColonne(Classeur& classeur, lxw_worksheet* feuille, lxw_col_t colonne, std::size_t caracteres)
 {
-    classeur.verifie(worksheet_set_column(
+    classeur.verifie(X().worksheet_set_column(
         feuille, colonne, colonne, std::clamp(static_cast<double>(caracteres) + 2, LargeurMin, LargeurMax), nullptr));
 }
 
@@ -227,8 +232,8 @@ void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepou
     }
     for (std::size_t c = 0; c < largeurs.size(); ++c)
         AjusteColonne(classeur, feuille, static_cast<lxw_col_t>(c), largeurs[c]);
-    worksheet_freeze_panes(feuille, 1, 0);
-    classeur.verifie(worksheet_autofilter(feuille, 0, 0, static_cast<lxw_row_t>(tableau.nbLignes() - 1),
+    X().worksheet_freeze_panes(feuille, 1, 0);
+    classeur.verifie(X().worksheet_autofilter(feuille, 0, 0, static_cast<lxw_row_t>(tableau.nbLignes() - 1),
         static_cast<lxw_col_t>(tableau.nbColonnes() - 1)));
 }
 
@@ -236,7 +241,7 @@ void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepou
 std::string PlageDesReponses(int colonne, int lignes)
 {
     char plage[64];
-    lxw_rowcol_to_range_abs(
+    X().lxw_rowcol_to_range_abs(
         plage, 1, static_cast<lxw_col_t>(colonne), static_cast<lxw_row_t>(lignes - 1), static_cast<lxw_col_t>(colonne));
     return std::string(messages::FeuilleTableau) + "!" + plage;
 }
@@ -244,7 +249,7 @@ std::string PlageDesReponses(int colonne, int lignes)
 std::string Cellule(lxw_row_t ligne, lxw_col_t colonne)
 {
     char nom[32];
-    lxw_rowcol_to_cell(nom, ligne, colonne);
+    X().lxw_rowcol_to_cell(nom, ligne, colonne);
     return nom;
 }
 
@@ -296,7 +301,8 @@ enum ColonneSynthese : lxw_col_t { Question, Reponses, Somme, Moyenne, Minimum, 
 void EcritFormule(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw_col_t colonne,
     const std::string& formule, double valeur)
 {
-    classeur.verifie(worksheet_write_formula_num(feuille, ligne, colonne, ("=" + formule).c_str(), nullptr, valeur));
+    classeur.verifie(
+        X().worksheet_write_formula_num(feuille, ligne, colonne, ("=" + formule).c_str(), nullptr, valeur));
 }
 
 // One line per field, its short answers beside it and on the lines below.
@@ -319,7 +325,7 @@ void EcritSynthese(
         if (formules)
             EcritFormule(classeur, feuille, ligne, Reponses, "COUNTA(" + plage + ")", reponses);
         else
-            classeur.verifie(worksheet_write_number(feuille, ligne, Reponses, reponses, nullptr));
+            classeur.verifie(X().worksheet_write_number(feuille, ligne, Reponses, reponses, nullptr));
         // Answers read with some freedom ("2 (peut-être 3)") are text in the
         // table: a formula would leave them out.
         if (const auto& stats = champ.statistiques; stats && champ.aVerifier.empty()) {
@@ -331,7 +337,7 @@ void EcritSynthese(
             for (const auto& [colonneStat, valeur] :
                 {std::pair(Somme, stats->somme), std::pair(Moyenne, stats->moyenne), std::pair(Minimum, stats->minimum),
                     std::pair(Maximum, stats->maximum)})
-                classeur.verifie(worksheet_write_number(feuille, ligne, colonneStat, valeur, nullptr));
+                classeur.verifie(X().worksheet_write_number(feuille, ligne, colonneStat, valeur, nullptr));
         }
         const auto parFormule = CompteParFormule(champ.valeurs);
         for (std::size_t i = 0; i < champ.valeurs.size(); ++i) {
@@ -344,13 +350,13 @@ void EcritSynthese(
                 EcritFormule(classeur, feuille, ligneValeur, Nombre,
                     "COUNTIF(" + plage + "," + Cellule(ligneValeur, Reponse) + ")", nombre);
             else
-                classeur.verifie(worksheet_write_number(feuille, ligneValeur, Nombre, nombre, nullptr));
+                classeur.verifie(X().worksheet_write_number(feuille, ligneValeur, Nombre, nombre, nullptr));
         }
         ligne += static_cast<lxw_row_t>(std::max<std::size_t>(champ.valeurs.size(), 1));
     }
     AjusteColonne(classeur, feuille, Question, largeurQuestion);
     AjusteColonne(classeur, feuille, Reponse, largeurReponse);
-    worksheet_freeze_panes(feuille, 1, 0);
+    X().worksheet_freeze_panes(feuille, 1, 0);
 }
 
 // A workbook is a zip archive: complete only when it ends with the record
@@ -371,6 +377,8 @@ bool ClasseurComplet(const std::string& chemin)
 void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
     ExigeNom(NomFichier);
+    if (!Xlsx())
+        throw ErreurFichier(messages::BibliothequeXlsxAbsente(NomFichier));
     if (tableau.nbLignes() > LXW_ROW_MAX)
         throw ErreurFichier(messages::TropDeLignes(NomFichier, LXW_ROW_MAX));
     const auto synthese = Synthese(tableau);

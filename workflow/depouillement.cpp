@@ -9,7 +9,7 @@
 
 #include "esd/dossier.h"
 #include "esd/fichier.h"
-#include "esd/parallele.h"
+#include "esd/anticipation.h"
 #include "parsing/extraction.h"
 #include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"
@@ -48,51 +48,58 @@ ResultatDepouillement Depouille(
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();
 
-    // A name is moved into its row once its file is read, never before.
-    std::vector<std::string> noms = ListeDossier(dossier, "*.txt");
+    // Open before the reading threads start, whose tables of open files are
+    // copies of this one's.
     int erreur = 0;
     const esd::Dossier lu = esd::Dossier::ouvre(dossier, erreur);
-    // Room for every row at once; the rows of files without fields go at the end.
-    tableau.fixeNbLignes(static_cast<int>(noms.size()) + 1);
-    int compteurReponses = 0;
-    std::size_t faits = 0;
-    std::vector<std::string> sansLigne;
-    // The files are read on every core, each thread in buffers of its own
-    // kept from file to file; rows are written in listing order. A file that
-    // cannot be read gives no row, and is said.
-    esd::TraiteEnOrdre<std::optional<LigneDeReponse>>(
-        noms.size(),
-        [&](std::size_t i) -> std::optional<LigneDeReponse> {
+    // The files are read on the other cores in the folder's own order while
+    // this thread lists and sorts them, then on every core in the listing's
+    // order, each thread in buffers of its own kept from file to file. Rows
+    // are written in listing order. A file that cannot be read gives no row,
+    // and is said.
+    esd::Anticipation<std::string, std::optional<LigneDeReponse>> lecture(
+        [&](const std::string& nom) -> std::optional<LigneDeReponse> {
             thread_local std::string octets;
             thread_local parsing::Extracteur extracteur;
-            const auto taille = lu.lisFichier(noms[i], octets);
+            const auto taille = lu.lisFichier(nom, octets);
             if (!taille)
                 return std::nullopt;
             extracteur.extrais(std::span<char>(octets.data(), *taille));
             return LigneDe(extracteur);
-        },
-        [&](std::size_t i, std::optional<LigneDeReponse>&& reponse) {
-            if (!reponse) {
-                sansLigne.push_back(messages::FichierNonLu(noms[i]));
-            } else if (reponse->nombreDeChamps > 0) {
-                ++compteurReponses;
-                EcritReponse(tableau, compteurReponses, std::move(*reponse));
-                tableau.fixeFichier(compteurReponses, std::move(noms[i]));
-            } else {
-                sansLigne.push_back(messages::FichierSansLigne(noms[i], reponse->nombreDeChamps < 0));
-            }
-            faits = i + 1;
-            return !progression || progression(faits, noms.size());
         });
+    ListeDossierParLots(dossier, "*.txt", [&](std::vector<std::string>&& lot) { lecture.ajoute(std::move(lot)); });
+    std::vector<const std::string*> noms(lecture.taille());
+    for (std::size_t i = 0; i < noms.size(); ++i)
+        noms[i] = &lecture.element(i);
+    const std::size_t total = noms.size();
+    // Room for every row at once; the rows of files without fields go at the end.
+    tableau.fixeNbLignes(static_cast<int>(total) + 1);
+    int compteurReponses = 0;
+    std::size_t faits = 0;
+    std::vector<std::string> sansLigne;
+    // A name is moved into its row once its file is read, never before.
+    lecture.rends(OrdreDesNoms(noms), [&](std::string& nom, std::optional<LigneDeReponse>&& reponse) {
+        if (!reponse) {
+            sansLigne.push_back(messages::FichierNonLu(nom));
+        } else if (reponse->nombreDeChamps > 0) {
+            ++compteurReponses;
+            EcritReponse(tableau, compteurReponses, std::move(*reponse));
+            tableau.fixeFichier(compteurReponses, std::move(nom));
+        } else {
+            sansLigne.push_back(messages::FichierSansLigne(nom, reponse->nombreDeChamps < 0));
+        }
+        ++faits;
+        return !progression || progression(faits, total);
+    });
     tableau.fixeNbLignes(compteurReponses + 1);
     EcritEnTetes(tableau);
 
     ResultatDepouillement resultat;
     ComptesDepouillement& comptes = resultat.comptes;
     comptes.dossierAbsent = !dossier.empty() && !esd::DossierExiste(dossier);
-    comptes.fichiers = noms.size();
+    comptes.fichiers = total;
     comptes.lus = faits;
-    comptes.interrompu = faits < noms.size();
+    comptes.interrompu = faits < total;
     comptes.reponses = static_cast<std::size_t>(compteurReponses);
     comptes.sansLigne = sansLigne.size();
     std::vector<std::string>& lignes = resultat.lignes;
@@ -101,7 +108,7 @@ ResultatDepouillement Depouille(
     lignes.push_back(messages::BilanDepouillement(dossier, compteurReponses));
     lignes.insert(lignes.end(), sansLigne.begin(), sansLigne.end());
     if (comptes.interrompu)
-        lignes.push_back(messages::DepouillementInterrompu(faits, noms.size()));
+        lignes.push_back(messages::DepouillementInterrompu(faits, total));
     return resultat;
 }
 

@@ -2,7 +2,9 @@
 #include "workflow/listing.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <numeric>
 #include <string_view>
 
 #include <unicode/coll.h>
@@ -11,6 +13,7 @@
 #include "esd/casse.h"
 #include "esd/fichier.h"
 #include "esd/parallele.h"
+#include "workflow/rangs_primaires.h"
 
 namespace workflow {
 
@@ -112,13 +115,55 @@ void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
             [&](const std::string& a, const std::string& b) { return Avant(*collateur, a, b); });
 }
 
-std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)
+// Most names of a folder are told apart by their letters alone, which a
+// table learnt from the collator ranks for a fraction of a call to it: the
+// names are sorted by those ranks first (the collator deciding between equal
+// ranks), then each is checked against the next with the collator, which is
+// all an order needs to be the collator's own. Should any two be out of its
+// order (a contraction or an expansion the table cannot know), they are all
+// sorted again by the collator alone.
+std::vector<std::size_t> OrdreDesNoms(const std::vector<const std::string*>& noms, const std::string& locale)
+{
+    std::vector<std::size_t> ordre(noms.size());
+    std::iota(ordre.begin(), ordre.end(), std::size_t{0});
+    const auto collateur = Collateur(locale);
+    if (!collateur) {
+        std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) { return *noms[a] < *noms[b]; });
+        return ordre;
+    }
+    const auto avant = [&](std::size_t a, std::size_t b) { return Avant(*collateur, *noms[a], *noms[b]); };
+    const RangsPrimaires rangs(*collateur);
+    std::vector<std::string> cles(noms.size());
+    for (std::size_t i = 0; i < noms.size(); ++i)
+        cles[i] = rangs.cle(*noms[i]);
+    std::sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        const int difference = cles[a].compare(cles[b]);
+        return difference != 0 ? difference < 0 : avant(a, b);
+    });
+    if (!std::is_sorted(ordre.begin(), ordre.end(), avant))
+        std::sort(ordre.begin(), ordre.end(), avant);
+    return ordre;
+}
+
+void ListeDossierParLots(const std::string& dossier, const std::string& masque,
+    const std::function<void(std::vector<std::string>&&)>& chaqueLot)
 {
     // An empty folder text names no folder: never the current one.
     if (dossier.empty())
-        return {};
-    std::vector<std::string> noms = esd::FichiersDuDossier(dossier);
-    std::erase_if(noms, [&](const std::string& nom) { return !CorrespondAuMasque(nom, masque); });
+        return;
+    esd::FichiersDuDossierParLots(dossier, [&](std::vector<std::string>&& noms) {
+        std::erase_if(noms, [&](const std::string& nom) { return !CorrespondAuMasque(nom, masque); });
+        if (!noms.empty())
+            chaqueLot(std::move(noms));
+    });
+}
+
+std::vector<std::string> ListeDossier(const std::string& dossier, const std::string& masque, const std::string& locale)
+{
+    std::vector<std::string> noms;
+    ListeDossierParLots(dossier, masque, [&](std::vector<std::string>&& lot) {
+        noms.insert(noms.end(), std::make_move_iterator(lot.begin()), std::make_move_iterator(lot.end()));
+    });
     TrieNoms(noms, locale);
     return noms;
 }

@@ -60,6 +60,14 @@ inline std::string AvecCause(std::string echec, int erreur)
     return echec + " : " + esd::ExpliqueErreur(erreur);
 }
 
+// libxlsxwriter, which writes the workbooks, could not be loaded.
+inline std::string BibliothequeXlsxAbsente(const std::string& fichier)
+{
+    return "Impossible d'enregistrer le fichier \"" + fichier
+        + "\" : la bibliothèque libxlsxwriter, qui écrit les classeurs, n'a pas pu être chargée. Installez le "
+          "paquet libxlsxwriter4, ou choisissez un format CSV ou XML.";
+}
+
 inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)
 {
     return "Le tableau a trop de lignes pour le fichier \"" + fichier + "\" : un classeur en contient au plus "

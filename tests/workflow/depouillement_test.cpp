@@ -9,6 +9,7 @@
 
 #include "support/dossier_temporaire.h"
 #include "workflow/depouillement.h"
+#include "workflow/listing.h"
 #include "workflow/tableau.h"
 
 namespace {
@@ -179,6 +180,24 @@ TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
     EXPECT_EQ(Ligne(tableau, 0),
         (Cellules{"Expéditeur", "Nombre de champs", "Référence", "Champ 2", "Champ 3", "Champ 4", "Champ 5"}));
     EXPECT_EQ(tableau.cellule(0, 2), "Cinq (5@exemple.fr)");
+}
+
+// Files are read ahead in the folder's own order while it is sorted; a stop
+// still leaves exactly the first files of the listing's order, in that order.
+TEST(Depouillement, AStopKeepsTheFirstFilesOfTheListingWhateverWasReadAhead)
+{
+    test::DossierTemporaire dossier;
+    for (int i = 0; i < 600; ++i)
+        test::EcritOctets(dossier / ("r" + std::to_string(i * 7919 % 600) + ".txt"),
+            "From: r" + std::to_string(i) + "@exemple.fr\r\n-|Ref|-\r\n");
+    const std::vector<std::string> noms = workflow::ListeDossier(dossier.chemin().string(), "*.txt");
+    TableauDepouillement tableau;
+    const auto resultat = workflow::Depouille(
+        tableau, dossier.chemin().string(), [](std::size_t faits, std::size_t) { return faits < 250; });
+    EXPECT_EQ(resultat.comptes.lus, 250u);
+    ASSERT_EQ(tableau.nbLignes(), 251);
+    for (int ligne = 1; ligne <= 250; ++ligne)
+        EXPECT_EQ(tableau.fichier(ligne), noms[static_cast<std::size_t>(ligne - 1)]) << ligne;
 }
 
 TEST(Depouillement, FilesAddedOrRemovedShowAtTheNextTally)

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include <unicode/coll.h>
 
 #include "support/dossier_temporaire.h"
 #include "workflow/listing.h"
@@ -103,6 +108,51 @@ TEST(Listing, NamesEqualButForCaseComeInByteOrder)
     Cree(dossier, {"b.txt", "a.txt", "B.txt", "A.txt"});
     EXPECT_EQ(
         workflow::ListeDossier(dossier.chemin().string(), "*", "fr_FR"), (Noms{"A.txt", "a.txt", "B.txt", "b.txt"}));
+}
+
+// Names of one folder share long beginnings, mix cases, accents, marks and
+// scripts: whatever shortcut the sort takes, the order is the collator's own,
+// names it holds equal in byte order, in every locale and setting.
+TEST(Listing, SortsInTheCollatorsOwnOrderWhateverTheNames)
+{
+    const std::vector<std::string> pieces{"a", "A", "b", "e", "E", "h", "i", "l", "L", "o", "s", "z", "0", "1", "9",
+        " ", ".", "-", "_", "(", ")", "@", "'", ",", "\xc3\xa9", "\xc3\x89", "\xc3\xa8", "\xc3\xaa", "\xc3\xa0",
+        "\xc3\xa7", "\xc3\xb1", "\xc3\xb8", "\xc3\xa5", "\xc3\xa6", "\xc3\x9f", "\xc5\x93", "\xc5\x82", "\xc2\xb7",
+        "\xcc\x81", "\xc2\xad", "\xce\xb1", "\xd0\xb6", "\xe4\xb8\xad", "\xff", "\x01", "ch", "CH", "aa", "ll",
+        "l\xc2\xb7l"};
+    const std::vector<std::string> debuts{
+        "", "Alice Bernard (alice.bernard.", "\xc3\x89lodie ", "Chlo\xc3\xa9 ", "Lluis "};
+    std::mt19937 hasard(20);
+    std::vector<std::string> noms;
+    for (int n = 0; n < 3000; ++n) {
+        std::string nom = debuts[hasard() % debuts.size()];
+        for (std::size_t k = 0, longueur = hasard() % 7; k < longueur; ++k)
+            nom += pieces[hasard() % pieces.size()];
+        noms.push_back(nom + ".txt");
+    }
+    for (const char* locale : {"fr_FR", "en_US", "cs_CZ", "da_DK", "ca_ES", "sv_SE", "ja_JP",
+             "es_ES@collation=traditional", "en_US@colNumeric=yes", "en_US@colAlternate=shifted", "fr_CA"}) {
+        UErrorCode statut = U_ZERO_ERROR;
+        std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(icu::Locale(locale), statut));
+        ASSERT_TRUE(U_SUCCESS(statut)) << locale;
+        collateur->setStrength(icu::Collator::SECONDARY);
+        std::vector<std::string> attendus = noms;
+        std::sort(attendus.begin(), attendus.end(), [&](const std::string& a, const std::string& b) {
+            UErrorCode erreur = U_ZERO_ERROR;
+            const UCollationResult ordre = collateur->compareUTF8(a, b, erreur);
+            return ordre != UCOL_EQUAL ? ordre == UCOL_LESS : a < b;
+        });
+        std::vector<std::string> tries = noms;
+        workflow::TrieNoms(tries, locale);
+        EXPECT_EQ(tries, attendus) << locale;
+        std::vector<const std::string*> lus;
+        for (const std::string& nom : noms)
+            lus.push_back(&nom);
+        std::vector<std::string> ordonnes;
+        for (const std::size_t i : workflow::OrdreDesNoms(lus, locale))
+            ordonnes.push_back(noms[i]);
+        EXPECT_EQ(ordonnes, attendus) << locale;
+    }
 }
 
 TEST(Listing, KeepsTheBytesOfNamesThatAreNotUtf8)
