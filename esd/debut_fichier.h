@@ -13,8 +13,7 @@ namespace esd {
 // `lis(tampon, taille)` reads like read(2), EINTR already retried. A network
 // file system may give less than asked before the end: the first line is
 // waited for, not the whole room.
-template <typename Lecture>
-std::optional<std::string> LisDebutPar(std::size_t taille, Lecture lis)
+template <typename Lecture> std::optional<std::string> LisDebutPar(std::size_t taille, Lecture lis)
 {
     std::string debut(taille, '\0');
     std::size_t lus = 0;
