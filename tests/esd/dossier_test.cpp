@@ -222,6 +222,11 @@ TEST(Dossier, TheBeginningOfAFileIsReadUpToTheRoomAsked)
     EXPECT_EQ(dossier.lisDebut("court", 4096), "From a\nb");
     EXPECT_EQ(dossier.lisDebut("long", 4096), "From a\n" + std::string(4089, 'x'));
     EXPECT_EQ(dossier.lisDebut("tube", 4096), "");
+    // A writer that holds the pipe open and writes nothing holds no reader.
+    const int ecrivain = ::open((racine / "tube").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(ecrivain, 0);
+    EXPECT_FALSE(dossier.lisDebut("tube", 4096));
+    ::close(ecrivain);
     EXPECT_FALSE(dossier.lisDebut("absent", 4096));
     // By its path, as a file chosen alone is read: only a regular file.
     EXPECT_EQ(esd::LisDebut(racine / "court", 4096), "From a\nb");
