@@ -11,7 +11,7 @@ yardstick and as the median of several runs:
   tally       against  reading the answer text files in one process
   export of a table of --lignes rows, each format, against writing as many bytes
   start-up to the window shown
-and the peak memory of the tally and of the collection. Each run is checked
+and the peak memory and CPU time of the tally and of the collection. Each run is checked
 too: a collection files one answer per message, the same bytes every run
 whatever its threads did, and a tally has a row per answer; a run that lost
 or changed an answer stops the suite.

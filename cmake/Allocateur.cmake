@@ -16,5 +16,7 @@ function(talvorin_allocateur cible)
     # Nothing calls mimalloc by name: it must stay linked all the same, and
     # before the C library, for its malloc to be the one every library uses.
     target_link_libraries(${cible} PRIVATE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+    # Its operator new would end the program when memory runs out.
+    target_sources(${cible} PRIVATE ${PROJECT_SOURCE_DIR}/esd/operateur_new.cpp)
   endif()
 endfunction()

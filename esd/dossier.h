@@ -54,9 +54,10 @@ public:
     // or read or is no regular file.
     std::optional<std::size_t> lisFichier(const std::string& nom, std::string& tampon) const;
     // The first line of the file `nom` of this folder and what follows it in
-    // at most `taille` bytes: fewer only when the file is shorter or its
-    // first line longer; nothing when it cannot be opened or read. Neither
-    // a FIFO nor a device put under the name makes it wait.
+    // at most `taille` bytes: fewer when the file is shorter, or when a read
+    // that gave less than asked held the whole first line; nothing when it
+    // cannot be opened or read. Neither a FIFO nor a device put under the
+    // name makes it wait.
     std::optional<std::string> lisDebut(const std::string& nom, std::size_t taille) const;
 
     // Writes `contenu` whole into a new file of this folder under a

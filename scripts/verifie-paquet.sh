@@ -24,5 +24,24 @@ for fichier in usr/bin/talvorin usr/bin/talvorin-cli usr/libexec/talvorin/talvor
     exit 1
   fi
 done
+# Every library the packaged programs load must come with the package: from
+# a package its Depends line names, or one that those bring in turn.
+depends="$(dpkg-deb --field "$paquet" Depends | sed -E 's/ \([^)]*\)//g; s/, */ /g')"
+# shellcheck disable=SC2086
+apportes="$(apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
+  --no-replaces --no-enhances $depends | grep -v '^ ' | sed 's/:.*//' | sort -u)"
+deballe="$(mktemp -d)"
+trap 'rm -rf "$deballe"' EXIT
+dpkg-deb --extract "$paquet" "$deballe"
+for programme in "$deballe"/usr/bin/* "$deballe"/usr/libexec/talvorin/*; do
+  for bibliotheque in $(readelf -d "$programme" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    fournisseurs="$(dpkg -S "*/$bibliotheque" 2>/dev/null | sed 's/: .*//; s/, /\n/g; s/:[a-z0-9]*$//' | sort -u)"
+    if ! grep -qxFf <(printf '%s\n' "$fournisseurs") <<<"$apportes"; then
+      echo "Le paquet $paquet ne dépend d'aucun paquet qui apporte $bibliotheque, que charge ${programme#"$deballe"/} :" \
+        "ajouter son paquet (${fournisseurs//$'\n'/ ou }) à TALVORIN_PAQUET_DEPENDANCES dans cmake/Paquet.cmake." >&2
+      exit 1
+    fi
+  done
+done
 echo "$paquet"
 dpkg-deb --field "$paquet" Version Depends

@@ -115,7 +115,12 @@ DepotReponses::Reference* DepotReponses::referenceDe(const std::string& nom, std
         return nullptr;
     }
     if (references_.size() >= DossiersOuverts) {
+        // A folder closed here and opened again is listed once every answer
+        // sent to be named has its name: a listing beside the naming could
+        // miss them, and a later copy of a filed message would be taken for
+        // another reply of its sender.
         envoieLeLot();
+        attendsLeNommage();
         const std::lock_guard<std::mutex> garde(verrou_);
         references_.clear();
     }

@@ -21,6 +21,14 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SousSanitiseur = true;
+#elif defined(__has_feature)
+constexpr bool SousSanitiseur = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool SousSanitiseur = false;
+#endif
+
 struct Sortie {
     int statut;
     std::string sortie;
@@ -174,6 +182,28 @@ TEST(Cli, CollectionExitStatusSaysWhatWasDone)
     sortie = Lance({"collecter", Courrier, corrigible.chemin().string()});
     EXPECT_EQ(sortie.statut, 0);
     EXPECT_EQ(sortie.erreurs, "");
+}
+
+// Under a ceiling of address space, as `ulimit -v` sets, a message that does
+// not fit in memory is told unreadable and the others are filed: running
+// out of memory never ends the collection. The sanitizers' shadow memory
+// does not fit under such a ceiling.
+TEST(Cli, AMessageTooLargeForTheMemoryLeftIsToldUnreadable)
+{
+    if (SousSanitiseur)
+        GTEST_SKIP() << "sanitizer build";
+    test::DossierTemporaire courrier;
+    test::DossierTemporaire corrigible;
+    std::filesystem::copy_file(Courrier + "/1.eml", courrier / "1.eml");
+    // A sparse file: a gibibyte to read, no room taken on the disk.
+    test::EcritOctets(courrier / "0.eml", "");
+    std::filesystem::resize_file(courrier / "0.eml", std::uintmax_t{1} << 30);
+    const Sortie sortie = LanceProgramme("/bin/sh",
+        {"-c", "ulimit -v 786432 && exec \"$0\" \"$@\"", TALVORIN_CLI, "collecter", courrier.chemin().string(),
+            corrigible.chemin().string()});
+    EXPECT_EQ(sortie.statut, 3) << sortie.erreurs;
+    EXPECT_TRUE(sortie.erreurs.starts_with("« 0.eml » : message illisible en entier")) << sortie.erreurs;
+    EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/Alice Martin (alice@exemple.fr).txt"));
 }
 
 // The tally runs in talvorin-cli itself; the mail commands run in the

@@ -6,19 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "esd/debut_fichier.h"
 #include "esd/dossier.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
 #include "esd/windows1252.h"
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 
 namespace fs = std::filesystem;
 
@@ -218,11 +222,56 @@ TEST(Dossier, TheBeginningOfAFileIsReadUpToTheRoomAsked)
     EXPECT_EQ(dossier.lisDebut("court", 4096), "From a\nb");
     EXPECT_EQ(dossier.lisDebut("long", 4096), "From a\n" + std::string(4089, 'x'));
     EXPECT_EQ(dossier.lisDebut("tube", 4096), "");
+    // A writer that holds the pipe open and writes nothing holds no reader.
+    const int ecrivain = ::open((racine / "tube").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(ecrivain, 0);
+    EXPECT_FALSE(dossier.lisDebut("tube", 4096));
+    ::close(ecrivain);
     EXPECT_FALSE(dossier.lisDebut("absent", 4096));
     // By its path, as a file chosen alone is read: only a regular file.
     EXPECT_EQ(esd::LisDebut(racine / "court", 4096), "From a\nb");
     EXPECT_FALSE(esd::LisDebut(racine / "tube", 4096));
 }
+
+struct CasDebut {
+    const char* nom;
+    std::string contenu;
+    // The bytes each read gives at most, and where reading fails (npos:
+    // nowhere).
+    std::size_t morceau;
+    std::size_t echec;
+    std::optional<std::string> attendu;
+};
+
+class DebutParMorceaux : public testing::TestWithParam<CasDebut> {};
+
+// A network or FUSE file system may give fewer bytes than asked before the
+// end: the first line is waited for across such reads, within the room.
+TEST_P(DebutParMorceaux, TheFirstLineIsWaitedForAcrossShortReads)
+{
+    const CasDebut& cas = GetParam();
+    std::size_t lus = 0;
+    const auto debut = esd::LisDebutPar(16, [&](char* tampon, std::size_t place) -> long {
+        if (lus >= cas.echec)
+            return -1;
+        const std::size_t n = std::min({place, cas.morceau, cas.contenu.size() - lus});
+        cas.contenu.copy(tampon, n, lus);
+        lus += n;
+        return static_cast<long>(n);
+    });
+    EXPECT_EQ(debut, cas.attendu);
+}
+
+constexpr std::size_t Jamais = std::string::npos;
+
+INSTANTIATE_TEST_SUITE_P(Dossier, DebutParMorceaux,
+    testing::Values(CasDebut{"OneByteAtATime", "From a 1\nSubject: x\n", 1, Jamais, "From a 1\n"},
+        CasDebut{"LineEndInTheSecondPiece", "From a 1\nSubject: x\n", 5, Jamais, "From a 1\nS"},
+        CasDebut{"ShorterThanTheRoomWithoutLineEnd", "From a 1", 3, Jamais, "From a 1"},
+        CasDebut{"FirstLineLongerThanTheRoom", std::string(40, 'x'), 7, Jamais, std::string(16, 'x')},
+        CasDebut{"Empty", "", 4, Jamais, ""},
+        CasDebut{"FailsAfterAPiece", "From a 1\nSubject: x\n", 4, 4, std::nullopt}),
+    test::NomDuCas<CasDebut>);
 
 // What an answer file already in place is compared by: its first bytes, or
 // all of them; anything but a regular file, a link or a pipe included,

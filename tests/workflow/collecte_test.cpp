@@ -768,6 +768,29 @@ TEST_F(Collecte, NamesTakenInAFullReferenceFolderAreFound)
     EXPECT_EQ(std::distance(fs::directory_iterator(corrigible + "/R"), fs::directory_iterator()), 303);
 }
 
+// The mail file of the i-th message, in the order of its number.
+std::string NomNumerote(int i)
+{
+    std::string nom = std::to_string(i);
+    return std::string(3 - nom.size(), '0') + nom + ".eml";
+}
+
+// A reference folder closed after 256 others and opened again while the
+// batch holding its answers is being named is listed once that batch is
+// named: the same message met again is told already filed.
+TEST_F(Collecte, AFolderOpenedAgainWhileItsAnswersAreNamedKnowsThem)
+{
+    EcritMessage(NomNumerote(0), Datee(Lundi));
+    for (int i = 1; i <= 256; ++i)
+        EcritMessage(NomNumerote(i), Reponse("p" + std::to_string(i) + "@example.org", "R" + std::to_string(i)));
+    EcritMessage(NomNumerote(257), Datee(Lundi));
+    const auto resultat = workflow::Collecte(courrier, corrigible);
+    EXPECT_EQ(resultat.comptes.classeesMaintenant, 257u);
+    EXPECT_EQ(resultat.comptes.classeesAvant, 1u);
+    EXPECT_EQ(resultat.comptes.dejaClassees(), 0u);
+    EXPECT_EQ(resultat.echecs, Lignes{});
+}
+
 // After 256 reference folders a batch of answers is named while the next
 // messages are filed; a later message of a sender in that batch is judged on
 // what the naming left, as if nothing ran beside it. Here a folder took the
@@ -775,15 +798,11 @@ TEST_F(Collecte, NamesTakenInAFullReferenceFolderAreFound)
 // folder bears the name, none that another reply of the sender is filed.
 TEST_F(Collecte, AMessageOfASenderInTheBatchBeingNamedIsJudgedOnWhatTheNamingLeft)
 {
-    const auto nomme = [](int i) {
-        std::string nom = std::to_string(i);
-        return std::string(3 - nom.size(), '0') + nom + ".eml";
-    };
-    EcritMessage(nomme(0), Datee(Lundi));
+    EcritMessage(NomNumerote(0), Datee(Lundi));
     for (int i = 1; i <= 256; ++i)
-        EcritMessage(nomme(i), Reponse("p" + std::to_string(i) + "@example.org", "R" + std::to_string(i)));
-    EcritMessage(nomme(257), Datee(Lundi));
-    EcritMessage(nomme(258), Datee(Mardi, "-| 3 |-"));
+        EcritMessage(NomNumerote(i), Reponse("p" + std::to_string(i) + "@example.org", "R" + std::to_string(i)));
+    EcritMessage(NomNumerote(257), Datee(Lundi));
+    EcritMessage(NomNumerote(258), Datee(Mardi, "-| 3 |-"));
     const std::string fichier = corrigible + "/R/a@example.org.txt";
     const auto resultat = workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t) {
         if (faits == 1)
