@@ -22,7 +22,7 @@ using namespace cli;
 
 int Collecter(const std::string& courrier, const std::string& corrigible)
 {
-    if (!DossierPresent(courrier) || !DossierPresent(corrigible))
+    if (!CourrierPresent(courrier) || !DossierPresent(corrigible))
         return SortieErreur;
     const workflow::ResultatCollecte resultat = workflow::Collecte(courrier, corrigible);
     for (const std::string& ligne : resultat.lignes)

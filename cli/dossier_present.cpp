@@ -13,3 +13,8 @@ bool DossierPresent(const std::string& dossier)
     std::cerr << workflow::messages::DossierInexistant(dossier) << '\n';
     return false;
 }
+
+bool CourrierPresent(const std::string& courrier)
+{
+    return esd::EstFichierOrdinaire(courrier) || DossierPresent(courrier);
+}

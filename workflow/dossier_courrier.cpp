@@ -26,21 +26,23 @@ bool EstDebutDeMbox(const std::optional<std::string>& debut)
     return debut && parsing::EstMbox(*debut);
 }
 
-// Runs on several threads, where nothing may throw: a file whose first line
-// cannot be read is taken as one message, and told unreadable if it is.
-bool CommenceCommeMbox(const esd::Dossier& dossier, const std::string& nom) noexcept
-{
-    try {
-        return EstDebutDeMbox(dossier.lisDebut(nom, TailleDebut));
-    } catch (...) {
-        return false;
-    }
-}
-
 // A file chosen alone, which its folder need not let list.
 bool CommenceCommeMbox(const std::string& chemin)
 {
     return EstDebutDeMbox(esd::LisDebut(chemin, TailleDebut));
+}
+
+// Runs on several threads, where nothing may throw: a file whose first line
+// cannot be read is taken as one message, and told unreadable if it is. A
+// folder listed but not opened since (no handle left) is read by paths.
+bool CommenceCommeMbox(const esd::Dossier& dossier, const std::string& chemin, const std::string& nom) noexcept
+{
+    try {
+        return dossier.ouvert() ? EstDebutDeMbox(dossier.lisDebut(nom, TailleDebut))
+                                : CommenceCommeMbox(esd::JoinsChemin(chemin, nom));
+    } catch (...) {
+        return false;
+    }
 }
 
 // Nothing when a block cannot be read: the store is then told unreadable.
@@ -169,7 +171,7 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
     int erreur = 0;
     const esd::Dossier ouvert = esd::Dossier::ouvre(dossier, erreur);
     esd::TraiteEnOrdre<bool>(
-        fichiers.size(), [&](std::size_t i) { return CommenceCommeMbox(ouvert, fichiers[i]); },
+        fichiers.size(), [&](std::size_t i) { return CommenceCommeMbox(ouvert, dossier, fichiers[i]); },
         [&](std::size_t i, bool estMbox) {
             ajouteFichier(prefixe + fichiers[i], esd::JoinsChemin(dossier, fichiers[i]), estMbox);
             return true;

@@ -95,6 +95,21 @@ TEST(Cli, CollectsPrintsTheLinesAndFilesTheAnswers)
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/bob@exemple.fr.txt"));
 }
 
+// A mail program's inbox may be one mbox file (/var/mail/USER): it is
+// collected as the window collects it.
+TEST(Cli, CollectsOneMboxFile)
+{
+    test::DossierTemporaire dossier;
+    test::EcritOctets(dossier / "Inbox",
+        "From a@exemple.fr Tue Mar 10 18:42:07 2009\nFrom: a@exemple.fr\n\n-|Toulouse 02|- -|1|-\n\n"
+        "From b@exemple.fr Tue Mar 10 18:43:07 2009\nFrom: b@exemple.fr\n\n-|Toulouse 02|- -|2|-\n");
+    std::filesystem::create_directory(dossier / "corrigible");
+    const Sortie sortie = Lance({"collecter", dossier / "Inbox", dossier / "corrigible"});
+    EXPECT_EQ(sortie.statut, 0) << sortie.erreurs;
+    EXPECT_TRUE(std::filesystem::exists(dossier / "corrigible/Toulouse 02/a@exemple.fr.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dossier / "corrigible/Toulouse 02/b@exemple.fr.txt"));
+}
+
 class CliExport : public testing::TestWithParam<workflow::FormatExport> {};
 
 TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
