@@ -25,6 +25,7 @@
 #include "comptecourrier.h"
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
+#include "graduation.h"
 #include "pagetableau.h"
 #include "rapport/rapport_pdf.h"
 #include "session.h"
@@ -47,7 +48,7 @@ constexpr int MargeEtiquette = 12;
 // The chart's margins and its axis of the counts, below the bars.
 constexpr int MargesGraphique = 56;
 // Marks on the axis of the counts, at most, besides the one at 0.
-constexpr qreal MarquesMax = 5;
+constexpr int MarquesMax = 5;
 
 }  // namespace
 
@@ -233,7 +234,7 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     // Counts are whole numbers, and so are the marks of their axis: a
     // count of 1 does not read "0  0,2  0,4 …" rounded to "0 0 0 … 1".
     const auto plusGrand = static_cast<qreal>(champ.valeurs.front().nombre);
-    const qreal pas = std::max<qreal>(1, std::ceil(plusGrand / MarquesMax));
+    const qreal pas = PasDeGraduation(plusGrand, MarquesMax);
     axeNombres->setRange(0, pas * std::ceil(plusGrand / pas));
     axeNombres->setTickType(QValueAxis::TicksDynamic);
     axeNombres->setTickAnchor(0);

@@ -33,6 +33,7 @@
 #include <filesystem>
 
 #include "choixquestionnaire.h"
+#include "graduation.h"
 #include "outils.h"
 #include "parsing/message_mime.h"
 #include "tdirectoryedit.h"
@@ -47,6 +48,8 @@ class ResultatsTest : public QObject {
 
 private slots:
     void showsTheSummaryOfTheCliAndSelectsTheRowsOfABar();
+    void countAxisMarksAreRoundNumbers_data();
+    void countAxisMarksAreRoundNumbers();
     void pastedAddressesAreKeptAndComparedWithTheAnswers();
     void tabKeyWalksThePeopleAskedAsTheyShow();
     void copyPutsWhoHasNotAnsweredOnTheClipboard();
@@ -222,6 +225,28 @@ QString Q(const std::string& texte)
 }
 
 }  // namespace
+
+void ResultatsTest::countAxisMarksAreRoundNumbers_data()
+{
+    QTest::addColumn<double>("plusGrand");
+    QTest::addColumn<double>("pas");
+    QTest::newRow("one answer") << 1.0 << 1.0;
+    QTest::newRow("three") << 3.0 << 1.0;
+    QTest::newRow("six") << 6.0 << 2.0;
+    QTest::newRow("twelve") << 12.0 << 5.0;
+    QTest::newRow("thirty-eight") << 38.0 << 10.0;
+    QTest::newRow("a hundred") << 100.0 << 20.0;
+    QTest::newRow("a thousand and one") << 1001.0 << 500.0;
+    QTest::newRow("thousands") << 6737.0 << 2000.0;
+}
+
+// 0, 2000, 4000 … up to the largest count, never 0, 1348, 2696 ….
+void ResultatsTest::countAxisMarksAreRoundNumbers()
+{
+    QFETCH(double, plusGrand);
+    QFETCH(double, pas);
+    QCOMPARE(PasDeGraduation(plusGrand, 5), pas);
+}
 
 void ResultatsTest::pastedAddressesAreKeptAndComparedWithTheAnswers()
 {
