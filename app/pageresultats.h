@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QStringListModel>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "modelereponses.h"
 #include "page.h"
 #include "ui_pageresultats.h"
 #include "workflow/resultats.h"
@@ -47,7 +46,7 @@ private:
     QThread* calcul_ = nullptr;
     bool aRecalculer_ = false;
     // The rows of the table that the lines of the list of answers quote.
-    QStringListModel reponses_;
+    ModeleReponses reponses_;
     std::vector<int> lignesDesReponses_;
     // What the last list given could not read, until the next one.
     std::vector<std::string> illisibles_;

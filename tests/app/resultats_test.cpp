@@ -140,9 +140,12 @@ void ResultatsTest::showsTheSummaryOfTheCliAndSelectsTheRowsOfABar()
                 QCOMPARE(Colonnes(lignesCli.value(lue++)),
                     QStringList({CommeLaCli(axe->at(barre)), QString::number(barres->at(barre))}));
         }
-        for (int reponse = 0; reponse < liste->model()->rowCount(); ++reponse)
-            QCOMPARE(lignesCli.value(lue++),
-                QStringLiteral("  ") + CommeLaCli(liste->model()->index(reponse, 0).data().toString()));
+        for (int reponse = 0; reponse < liste->model()->rowCount(); ++reponse) {
+            const QModelIndex ligne = liste->model()->index(reponse, 0);
+            QCOMPARE(lignesCli.value(lue++), QStringLiteral("  ") + CommeLaCli(ligne.data().toString()));
+            // A line wider than the list reads whole when pointed at.
+            QCOMPARE(ligne.data(Qt::ToolTipRole), ligne.data());
+        }
     }
     QCOMPARE(lue, lignesCli.size());
 
