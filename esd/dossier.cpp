@@ -201,7 +201,9 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     // No look at the entry before it is opened: the folder listing that
     // named it said it was a regular file, one call less per file. Should a
     // FIFO or a device have taken its place since, O_NONBLOCK keeps the read
-    // from waiting and O_NOCTTY keeps a terminal from becoming this process's.
+    // from waiting and O_NOCTTY keeps a terminal from becoming this process's;
+    // pread refuses pipes, sockets and terminals, whose first short read
+    // would otherwise pass for a local file's end below.
     constexpr int Drapeaux = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     // A file of this folder's own local file system is whole once a read
     // gives less than asked: the read that would only meet its end is
@@ -217,7 +219,7 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     std::size_t lus = 0;
     bool verifie = false;
     for (;;) {
-        const ssize_t n = ::read(handle, tampon.data() + lus, tampon.size() - lus);
+        const ssize_t n = ::pread(handle, tampon.data() + lus, tampon.size() - lus, static_cast<off_t>(lus));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
