@@ -2,6 +2,7 @@
 #include "esd/dossier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -100,10 +101,19 @@ bool SurUnDisqueLocal(int handle)
 // otherwise (or on a system without openat2).
 int OuvreSurPlace(int dossier, const char* nom, int drapeaux)
 {
+    // A kernel before 5.6 lacks the call, and a sandbox whose filter predates
+    // it refuses it: asked again for every file, it would cost each one a
+    // call more than the read it spares.
+    static std::atomic<bool> refuse{false};
+    if (refuse.load(std::memory_order_relaxed))
+        return -1;
     open_how comment{};
     comment.flags = static_cast<std::uint64_t>(drapeaux);
     comment.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS;
-    return static_cast<int>(::syscall(SYS_openat2, dossier, nom, &comment, sizeof comment));
+    const int handle = static_cast<int>(::syscall(SYS_openat2, dossier, nom, &comment, sizeof comment));
+    if (handle < 0 && (errno == ENOSYS || errno == EPERM))
+        refuse.store(true, std::memory_order_relaxed);
+    return handle;
 }
 
 }  // namespace
