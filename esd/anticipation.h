@@ -27,16 +27,19 @@ namespace esd {
 template <typename Element, typename Resultat> class Anticipation {
 public:
     // calcule(element) runs on any thread, never twice for one element, and
-    // must not throw. The other threads each have a table of open files of
-    // their own (see FichiersPropresAuFil): what calcule opens, it closes.
+    // must not throw. When the calling thread is the program's only one, the
+    // other threads each have a table of open files of their own (see
+    // FichiersPropresAuFil): what calcule opens, it closes.
     explicit Anticipation(std::function<Resultat(const Element&)> calcule) : calcule_(std::move(calcule))
     {
         const std::size_t fils = std::min<std::size_t>(CoeursDisponibles(), 8) - 1;
         const int ici = CoeurActuel();
+        const bool propres = fils > 0 && SeulFilDuProgramme();
         for (std::size_t rang = 0; rang < fils; ++rang)
-            fils_.emplace_back([this, ici, rang] {
+            fils_.emplace_back([this, ici, rang, propres] {
                 QuitteLeCoeur(ici, rang);
-                FichiersPropresAuFil();
+                if (propres)
+                    FichiersPropresAuFil();
                 travaille();
             });
     }

@@ -2,6 +2,7 @@
 #include "esd/dossier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -100,10 +101,19 @@ bool SurUnDisqueLocal(int handle)
 // otherwise (or on a system without openat2).
 int OuvreSurPlace(int dossier, const char* nom, int drapeaux)
 {
+    // A kernel before 5.6 lacks the call, and a sandbox whose filter predates
+    // it refuses it: asked again for every file, it would cost each one a
+    // call more than the read it spares.
+    static std::atomic<bool> refuse{false};
+    if (refuse.load(std::memory_order_relaxed))
+        return -1;
     open_how comment{};
     comment.flags = static_cast<std::uint64_t>(drapeaux);
     comment.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS;
-    return static_cast<int>(::syscall(SYS_openat2, dossier, nom, &comment, sizeof comment));
+    const int handle = static_cast<int>(::syscall(SYS_openat2, dossier, nom, &comment, sizeof comment));
+    if (handle < 0 && (errno == ENOSYS || errno == EPERM))
+        refuse.store(true, std::memory_order_relaxed);
+    return handle;
 }
 
 }  // namespace
@@ -201,7 +211,9 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     // No look at the entry before it is opened: the folder listing that
     // named it said it was a regular file, one call less per file. Should a
     // FIFO or a device have taken its place since, O_NONBLOCK keeps the read
-    // from waiting and O_NOCTTY keeps a terminal from becoming this process's.
+    // from waiting and O_NOCTTY keeps a terminal from becoming this process's;
+    // pread refuses pipes, sockets and terminals, whose first short read
+    // would otherwise pass for a local file's end below.
     constexpr int Drapeaux = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     // A file of this folder's own local file system is whole once a read
     // gives less than asked: the read that would only meet its end is
@@ -217,7 +229,7 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     std::size_t lus = 0;
     bool verifie = false;
     for (;;) {
-        const ssize_t n = ::read(handle, tampon.data() + lus, tampon.size() - lus);
+        const ssize_t n = ::pread(handle, tampon.data() + lus, tampon.size() - lus, static_cast<off_t>(lus));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

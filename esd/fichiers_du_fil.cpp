@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/fichiers_du_fil.h"
 
+#include <dirent.h>
 #include <sched.h>
 
 namespace esd {
@@ -8,6 +9,19 @@ namespace esd {
 void FichiersPropresAuFil()
 {
     (void)::unshare(CLONE_FILES);
+}
+
+bool SeulFilDuProgramme()
+{
+    // One entry per thread, besides "." and "..".
+    DIR* fils = ::opendir("/proc/self/task");
+    if (!fils)
+        return false;
+    int entrees = 0;
+    while (::readdir(fils) && entrees <= 3)
+        ++entrees;
+    ::closedir(fils);
+    return entrees == 3;
 }
 
 }  // namespace esd

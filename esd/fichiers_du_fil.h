@@ -12,4 +12,10 @@ namespace esd {
 // as it was when the system refuses.
 void FichiersPropresAuFil();
 
+// Whether the calling thread is the program's only one, so that no other
+// thread can close a file while copies of its table live: a pipe's end
+// closed in the window would otherwise reach its reader only once the
+// copies end, and a lock or a file written elsewhere stay held as long.
+bool SeulFilDuProgramme();
+
 }  // namespace esd

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -151,6 +152,47 @@ TEST(Anticipation, AWorkerOpensFilesOfItsOwn)
     EXPECT_TRUE(avantLisible);
     ASSERT_GE(sien, 0);
     EXPECT_LT(::fcntl(sien, F_GETFD), 0);
+}
+
+// In the window other threads run beside the tally: a pipe's end one of
+// them closes while the workers compute reaches its reader at once, not
+// when the workers end.
+TEST(Anticipation, AFileAnotherThreadClosesIsClosedAtOnce)
+{
+    if (esd::CoeursDisponibles() < 2)
+        GTEST_SKIP() << "one core: no worker";
+    std::mutex verrou;
+    std::condition_variable signal;
+    bool commence = false;
+    bool fini = false;
+    std::thread autre([&] {
+        std::unique_lock<std::mutex> attente(verrou);
+        signal.wait(attente, [&] { return fini; });
+    });
+    int tube[2];
+    ASSERT_EQ(::pipe2(tube, O_CLOEXEC), 0);
+    {
+        Anticipation anticipation([&](const std::string& element) {
+            std::unique_lock<std::mutex> attente(verrou);
+            commence = true;
+            signal.notify_all();
+            signal.wait(attente, [&] { return fini; });
+            return Calcul(element);
+        });
+        anticipation.ajoute({"a"});
+        std::unique_lock<std::mutex> attente(verrou);
+        ASSERT_TRUE(signal.wait_for(attente, std::chrono::seconds(30), [&] { return commence; }));
+        ::close(tube[1]);
+        pollfd lecteur{tube[0], POLLIN, 0};
+        EXPECT_EQ(::poll(&lecteur, 1, 0), 1);
+        EXPECT_TRUE(lecteur.revents & POLLHUP);
+        fini = true;
+        signal.notify_all();
+        attente.unlock();
+        anticipation.rends({0}, [](std::string&, std::string&&) { return true; });
+    }
+    autre.join();
+    ::close(tube[0]);
 }
 
 // A new thread leaves its caller's core, then may run on all its cores again.

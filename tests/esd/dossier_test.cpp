@@ -209,6 +209,23 @@ TEST(Dossier, ReadsNoDeviceNorFolderAndNeverWaitsOnAFifo)
     EXPECT_TRUE(!tube || *tube == 0);
 }
 
+// A FIFO put under a listed name by a writer that wrote a little and holds
+// it open gives one short read, as a local file gives at its end: what it
+// gave is no answer file.
+TEST(Dossier, AFifoAWriterFilledIsNotReadAsAFile)
+{
+    test::DossierTemporaire racine;
+    ASSERT_EQ(::mkfifo((racine / "tube.txt").c_str(), 0600), 0);
+    const int ecrivain = ::open((racine / "tube.txt").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(ecrivain, 0);
+    ASSERT_EQ(::write(ecrivain, "-|Oui|-\n", 8), 8);
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    std::string tampon;
+    EXPECT_FALSE(dossier.lisFichier("tube.txt", tampon));
+    ::close(ecrivain);
+}
+
 // What tells a mail store from one message: the first line, with what
 // follows it in the room asked; never a wait on a pipe.
 TEST(Dossier, TheBeginningOfAFileIsReadUpToTheRoomAsked)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/dossier_temporaire.h"
+#include "support/nom_du_cas.h"
 #include "workflow/depouillement.h"
 #include "workflow/listing.h"
 #include "workflow/tableau.h"
@@ -217,3 +218,54 @@ TEST(Depouillement, FilesAddedOrRemovedShowAtTheNextTally)
 }
 
 }  // namespace
+
+// Folders of as many answers as one batch of the folder's reading holds, one
+// fewer or more, and several batches, among entries that are no answer
+// files: every answer file, a link to one included, gives its own row with
+// its own bytes, in the listing's order, and the counts say so.
+struct CasTaille {
+    const char* nom;
+    int fichiers;
+};
+
+class TailleDuDossier : public testing::TestWithParam<CasTaille> {};
+
+TEST_P(TailleDuDossier, EveryAnswerFileGivesItsRowInTheListingsOrder)
+{
+    test::DossierTemporaire dossier;
+    const auto reponse = [](const std::string& nom) { return "From: x@exemple.fr\r\n-|" + nom + "|-\r\n"; };
+    for (int i = 0; i < GetParam().fichiers; ++i) {
+        // Names that sort apart from the order they are written in, some
+        // not UTF-8.
+        const std::string nom = (i % 5 == 0 ? "\xff" : "") + std::to_string(i * 7919 % 1031) + "-" + std::to_string(i);
+        test::EcritOctets(dossier / (nom + ".txt"), reponse(nom));
+    }
+    std::filesystem::create_directory(dossier / "sous-dossier.txt");
+    ASSERT_EQ(::mkfifo((dossier / "tube.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink(dossier / "sous-dossier.txt", dossier / "vers-dossier.txt");
+    std::filesystem::create_symlink(dossier / "absent", dossier / "sans-cible.txt");
+    test::DossierTemporaire ailleurs;
+    test::EcritOctets(ailleurs / "lie.txt", reponse("lien"));
+    std::filesystem::create_symlink(ailleurs / "lie.txt", dossier / "lien.txt");
+
+    const std::vector<std::string> noms = workflow::ListeDossier(dossier.chemin().string(), "*.txt");
+    ASSERT_EQ(noms.size(), static_cast<std::size_t>(GetParam().fichiers) + 1);
+    TableauDepouillement tableau;
+    const auto resultat = workflow::Depouille(tableau, dossier.chemin().string());
+    EXPECT_EQ(resultat.comptes.fichiers, noms.size());
+    EXPECT_EQ(resultat.comptes.lus, noms.size());
+    EXPECT_EQ(resultat.comptes.reponses, noms.size());
+    EXPECT_FALSE(resultat.comptes.interrompu);
+    ASSERT_EQ(tableau.nbLignes(), static_cast<int>(noms.size()) + 1);
+    for (std::size_t i = 0; i < noms.size(); ++i) {
+        const int ligne = static_cast<int>(i) + 1;
+        const std::string nom = noms[i].substr(0, noms[i].size() - 4);
+        ASSERT_EQ(tableau.fichier(ligne), noms[i]) << ligne;
+        EXPECT_EQ(tableau.cellule(2, ligne), nom) << ligne;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depouillement, TailleDuDossier,
+    testing::Values(CasTaille{"Vide", 0}, CasTaille{"Un", 1}, CasTaille{"UnLotMoinsUn", 511}, CasTaille{"UnLot", 512},
+        CasTaille{"UnLotPlusUn", 513}, CasTaille{"PlusieursLots", 1400}),
+    test::NomDuCas<CasTaille>);
