@@ -124,7 +124,8 @@ bool EstTemporaire(std::string_view nom)
 }
 
 Dossier::Dossier(Dossier&& autre) noexcept
-    : handle_(std::exchange(autre.handle_, -1)), finALaLectureCourte_(autre.finALaLectureCourte_)
+    : handle_(std::exchange(autre.handle_, -1)), finALaLectureCourte_(autre.finALaLectureCourte_),
+      sansAnonymes_(autre.sansAnonymes_.load())
 {
 }
 
@@ -135,6 +136,7 @@ Dossier& Dossier::operator=(Dossier&& autre) noexcept
             ::close(handle_);
         handle_ = std::exchange(autre.handle_, -1);
         finALaLectureCourte_ = autre.finALaLectureCourte_;
+        sansAnonymes_ = autre.sansAnonymes_.load();
     }
     return *this;
 }
@@ -275,12 +277,11 @@ std::optional<std::string> Dossier::lisDebut(const std::string& nom, std::size_t
     return debut;
 }
 
-Dossier::Concordance Dossier::concorde(const std::string& nom, std::string_view texte, std::size_t debut) const
+namespace {
+
+// See Dossier::concorde; `handle` is left open.
+Dossier::Concordance Concorde(int handle, std::string_view texte, std::size_t debut)
 {
-    // Never blocked by a named pipe put under the name.
-    const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
-        return Concordance::Aucune;
     struct stat etat {};
     const bool fichier = ::fstat(handle, &etat) == 0 && S_ISREG(etat.st_mode);
     // The rest is read only when the file is as long as the text.
@@ -296,10 +297,45 @@ Dossier::Concordance Dossier::concorde(const std::string& nom, std::string_view 
             break;
         fait += static_cast<std::size_t>(n);
     }
-    ::close(handle);
     if (!fichier || fait < lu.size() || !std::string_view(lu).starts_with(tete))
+        return Dossier::Concordance::Aucune;
+    return memeTaille && lu == texte ? Dossier::Concordance::Entiere : Dossier::Concordance::Debut;
+}
+
+// Gives an anonymous file of the folder `dossier` its name: a link fails on
+// an existing name as surely as a rename without replacement does.
+int LieAnonyme(int fichier, int dossier, const std::string& nom)
+{
+    // Only a process allowed to look up any file may link one by its
+    // handle alone; others link it by its path in /proc. Asked once.
+    static std::atomic<bool> parSonChemin{false};
+    if (!parSonChemin.load(std::memory_order_relaxed)) {
+        if (::linkat(fichier, "", dossier, nom.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT)
+            return errno;
+        parSonChemin.store(true, std::memory_order_relaxed);
+    }
+    const std::string chemin = "/proc/self/fd/" + std::to_string(fichier);
+    return ::linkat(AT_FDCWD, chemin.c_str(), dossier, nom.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+Dossier::Concordance Dossier::concorde(const std::string& nom, std::string_view texte, std::size_t debut) const
+{
+    // Never blocked by a named pipe put under the name.
+    const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
         return Concordance::Aucune;
-    return memeTaille && lu == texte ? Concordance::Entiere : Concordance::Debut;
+    const Concordance concordance = Concorde(handle, texte, debut);
+    ::close(handle);
+    return concordance;
+}
+
+Dossier::Concordance Dossier::concorde(const FichierEnAttente& fichier, std::string_view texte, std::size_t debut) const
+{
+    return fichier.handle_ >= 0 ? Concorde(fichier.handle_, texte, debut) : concorde(fichier.temporaire_, texte, debut);
 }
 
 int Dossier::ecritTemporaire(std::string_view contenu, std::string& temporaire) const
@@ -331,6 +367,42 @@ int Dossier::nomme(const std::string& temporaire, const std::string& nom) const
         erreur = ::linkat(handle_, temporaire.c_str(), handle_, nom.c_str(), 0) == 0 ? 0 : errno;
     ::unlinkat(handle_, temporaire.c_str(), 0);
     return erreur;
+}
+
+int Dossier::ecritEnAttente(std::string_view contenu, FichierEnAttente& fichier) const
+{
+    fichier = FichierEnAttente();
+    if (!sansAnonymes_.load(std::memory_order_relaxed) && FichierEnAttente::ReserveAnonyme()) {
+        fichier.handle_ = ::openat(handle_, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+        if (fichier.handle_ >= 0) {
+            if (EcritToutDans(fichier.handle_, contenu))
+                return 0;
+            const int erreur = errno;
+            fichier.fermeAnonyme();
+            return erreur;
+        }
+        // Kernels before 3.11 take the flag for O_DIRECTORY.
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            sansAnonymes_.store(true, std::memory_order_relaxed);
+        FichierEnAttente::RendsAnonyme();
+    }
+    return ecritTemporaire(contenu, fichier.temporaire_);
+}
+
+int Dossier::nomme(FichierEnAttente& fichier, const std::string& nom) const
+{
+    if (fichier.handle_ < 0)
+        return nomme(std::exchange(fichier.temporaire_, std::string()), nom);
+    const int erreur = LieAnonyme(fichier.handle_, handle_, nom);
+    fichier.fermeAnonyme();
+    return erreur;
+}
+
+void Dossier::abandonne(FichierEnAttente& fichier) const
+{
+    if (!fichier.temporaire_.empty())
+        supprime(std::exchange(fichier.temporaire_, std::string()));
+    fichier.fermeAnonyme();
 }
 
 void Dossier::supprime(const std::string& nom) const

@@ -4,11 +4,14 @@
 // renamed relative to it, so that renaming a folder above it, or putting a
 // symbolic link in its place, never sends a file elsewhere.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "esd/fichier_en_attente.h"
 
 namespace esd {
 
@@ -47,6 +50,7 @@ public:
     // nothing.
     enum class Concordance { Aucune, Debut, Entiere };
     Concordance concorde(const std::string& nom, std::string_view texte, std::size_t debut) const;
+    Concordance concorde(const FichierEnAttente& fichier, std::string_view texte, std::size_t debut) const;
 
     // The whole content of the file `nom` of this folder, a symbolic link
     // followed, in the first bytes of `tampon`, whose room is kept from one
@@ -63,9 +67,16 @@ public:
     // Writes `contenu` whole into a new file of this folder under a
     // temporary name, returned in `temporaire`. 0, or the error number.
     int ecritTemporaire(std::string_view contenu, std::string& temporaire) const;
-    // Gives a temporary file its name unless an entry bears it already
-    // (EEXIST then); the temporary file is gone either way. 0, or the error.
+    // Writes `contenu` whole into a new file of this folder that bears no
+    // name yet: an anonymous file where the file system has them, which
+    // costs the folder no entry until it is named, else a temporary name.
+    // 0, or the error number.
+    int ecritEnAttente(std::string_view contenu, FichierEnAttente& fichier) const;
+    // Gives a temporary or waiting file its name unless an entry bears it
+    // already (EEXIST then); the file is gone either way. 0, or the error.
     int nomme(const std::string& temporaire, const std::string& nom) const;
+    int nomme(FichierEnAttente& fichier, const std::string& nom) const;
+    void abandonne(FichierEnAttente& fichier) const;
     void supprime(const std::string& nom) const;
 
     // Makes the folder's entries outlast a power loss. 0, or the error.
@@ -85,6 +96,8 @@ private:
     // The folder lies on a local disk's file system, where a regular file
     // gives less than asked only at its end (see lisFichier).
     bool finALaLectureCourte_ = false;
+    // Its file system makes no anonymous files: asked once, not per file.
+    mutable std::atomic<bool> sansAnonymes_{false};
 };
 
 // Whether a name is one of this program's temporary files.

@@ -59,9 +59,8 @@ bool NommeLeMessage(std::string_view entete)
 }  // namespace
 
 DepotReponses::Ecrite::Ecrite(Ecrite&& autre) noexcept
-    : dossier_(std::move(autre.dossier_)), temporaire_(std::move(autre.temporaire_)), erreur_(autre.erreur_)
+    : dossier_(std::move(autre.dossier_)), fichier_(std::move(autre.fichier_)), erreur_(autre.erreur_)
 {
-    autre.temporaire_.clear();
 }
 
 DepotReponses::Ecrite& DepotReponses::Ecrite::operator=(Ecrite&& autre) noexcept
@@ -69,7 +68,7 @@ DepotReponses::Ecrite& DepotReponses::Ecrite::operator=(Ecrite&& autre) noexcept
     if (this != &autre) {
         abandonne();
         dossier_ = std::move(autre.dossier_);
-        temporaire_ = std::exchange(autre.temporaire_, std::string());
+        fichier_ = std::move(autre.fichier_);
         erreur_ = autre.erreur_;
     }
     return *this;
@@ -82,9 +81,8 @@ DepotReponses::Ecrite::~Ecrite()
 
 void DepotReponses::Ecrite::abandonne()
 {
-    if (dossier_ && !temporaire_.empty())
-        dossier_->supprime(temporaire_);
-    temporaire_.clear();
+    if (dossier_)
+        dossier_->abandonne(fichier_);
 }
 
 DepotReponses::DepotReponses(const std::string& dossierCorrigible)
@@ -168,9 +166,7 @@ DepotReponses::Ecrite DepotReponses::ecrisAvance(const std::string& reference, c
         esd::NomBorne(reference, ""), esd::NomBorne(expediteur, Extension), NomAncien(ancien, expediteur));
     if (!dossier)
         return ecrite;
-    ecrite.erreur_ = dossier->ecritTemporaire(texte, ecrite.temporaire_);
-    if (ecrite.erreur_ != 0)
-        ecrite.temporaire_.clear();
+    ecrite.erreur_ = dossier->ecritEnAttente(texte, ecrite.fichier_);
     ecrite.dossier_ = std::move(dossier);
     return ecrite;
 }
@@ -221,19 +217,19 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
     // Written ahead into this very folder, the answer only needs its name;
     // written into one since closed, it is written again here.
     const bool avance = ecrite.dossier_ == dossier->dossier;
-    std::string temporaire = avance ? std::exchange(ecrite.temporaire_, std::string()) : std::string();
-    const int erreur = avance ? ecrite.erreur_ : dossier->dossier->ecritTemporaire(texte, temporaire);
+    esd::FichierEnAttente fichier = avance ? std::move(ecrite.fichier_) : esd::FichierEnAttente();
+    const int erreur = avance ? ecrite.erreur_ : dossier->dossier->ecritEnAttente(texte, fichier);
     if (erreur != 0) {
         depot.erreur = erreur;
         depot.detail = chemin;
         return depot;
     }
-    nomsEnAttente_.emplace(std::pair(nomDossier, nom), temporaire);
+    nomsEnAttente_.emplace(std::pair(nomDossier, nom), lot_.size());
     {
         const std::lock_guard<std::mutex> garde(verrou_);
         dossier->ajoute(nom);
     }
-    lot_.push_back({dossier->dossier, nomDossier, std::move(temporaire), nom, message, expediteur, chemin});
+    lot_.push_back({dossier->dossier, nomDossier, std::move(fichier), nom, message, expediteur, chemin});
     depot.etat = Depot::Etat::EnAttente;
     if (lot_.size() >= ReponsesParLot)
         envoieLeLot();
@@ -243,11 +239,12 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
 DepotReponses::Depot::Etat DepotReponses::occupant(
     const Reference& reference, const std::string& nomDossier, const std::string& nom, std::string_view texte)
 {
-    std::string fichier = nom;
-    if (const auto attente = nomsEnAttente_.find({nomDossier, nom}); attente != nomsEnAttente_.end())
-        fichier = attente->second;
     const std::string_view entete = EnTete(texte);
-    switch (reference.dossier->concorde(fichier, texte, entete.size())) {
+    const auto attente = nomsEnAttente_.find({nomDossier, nom});
+    const auto concordance = attente == nomsEnAttente_.end()
+        ? reference.dossier->concorde(nom, texte, entete.size())
+        : reference.dossier->concorde(lot_[attente->second].fichier, texte, entete.size());
+    switch (concordance) {
     case esd::Dossier::Concordance::Entiere:
         return Depot::Etat::Classee;
     case esd::Dossier::Concordance::Debut:
@@ -264,17 +261,17 @@ DepotReponses::Depot::Etat DepotReponses::occupant(
 // One flush of the disk for the whole batch, then the names, then the
 // folders that now hold them.
 std::vector<DepotReponses::Refus> DepotReponses::NommeLot(
-    const std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee)
+    std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee)
 {
     std::vector<Refus> refus;
     const int erreurDisque = racine.synchroniseDisque();
     std::set<const esd::Dossier*> modifies;
-    for (const Attente& attente : lot) {
+    for (Attente& attente : lot) {
         int erreur = erreurDisque;
         if (erreur == 0)
-            erreur = attente.dossier->nomme(attente.temporaire, attente.nom);
+            erreur = attente.dossier->nomme(attente.fichier, attente.nom);
         else
-            attente.dossier->supprime(attente.temporaire);
+            attente.dossier->abandonne(attente.fichier);
         if (erreur == 0) {
             modifies.insert(attente.dossier.get());
             continue;
@@ -300,7 +297,7 @@ void DepotReponses::envoieLeLot()
     nomsEnNommage_ = std::move(nomsEnAttente_);
     nomsEnAttente_.clear();
     nommage_ = std::async(std::launch::async | std::launch::deferred,
-        [lot = std::move(lot_), &racine = racine_, racineModifiee = std::exchange(racineModifiee_, false)] {
+        [lot = std::move(lot_), &racine = racine_, racineModifiee = std::exchange(racineModifiee_, false)]() mutable {
             return NommeLot(lot, racine, racineModifiee);
         });
     lot_.clear();
@@ -317,8 +314,8 @@ void DepotReponses::attendsLeNommage()
 
 void DepotReponses::abandonneLeLot()
 {
-    for (const Attente& attente : lot_)
-        attente.dossier->supprime(attente.temporaire);
+    for (Attente& attente : lot_)
+        attente.dossier->abandonne(attente.fichier);
     lot_.clear();
     nomsEnAttente_.clear();
 }

@@ -4,10 +4,10 @@
 // the working folder through folder handles: a folder renamed meanwhile, or
 // a symbolic link put in its place, never sends an answer elsewhere.
 //
-// Each answer is written under a temporary name and takes its own only once
-// the disk holds it whole, so that a power loss never leaves an empty answer
-// file that later collections would take as filed. The disk is flushed once
-// for a batch of answers, not once for each.
+// Each answer is written into a file without a name (esd::FichierEnAttente)
+// and takes its own only once the disk holds it whole, so that a power loss
+// never leaves an empty answer file that later collections would take as
+// filed. The disk is flushed once for a batch of answers, not once for each.
 //
 // The filing decisions are taken on one thread, in the messages' order; the
 // writing of an answer may be done beforehand on any thread (ecrisAvance),
@@ -53,8 +53,8 @@ public:
         std::string detail;
         int erreur = 0;
     };
-    // An answer written ahead under a temporary name of its reference
-    // folder, which is removed with the object unless depose takes it.
+    // An answer written ahead into its reference folder, without a name,
+    // which is gone with the object unless depose takes it.
     class Ecrite {
     public:
         Ecrite() = default;
@@ -67,7 +67,7 @@ public:
         void abandonne();
 
         std::shared_ptr<const esd::Dossier> dossier_;
-        std::string temporaire_;
+        esd::FichierEnAttente fichier_;
         int erreur_ = 0;
     };
     // Any thread: writes the answer ahead when its reference folder is open
@@ -113,7 +113,7 @@ private:
     struct Attente {
         std::shared_ptr<const esd::Dossier> dossier;
         std::string nomDossier;
-        std::string temporaire;
+        esd::FichierEnAttente fichier;
         std::string nom;
         std::string message;
         std::string expediteur;
@@ -125,8 +125,7 @@ private:
     // either name (`nomAncien` may be empty).
     std::shared_ptr<const esd::Dossier> dossierSansEntree(
         const std::string& nomDossier, const std::string& nom, const std::string& nomAncien) const;
-    static std::vector<Refus> NommeLot(
-        const std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee);
+    static std::vector<Refus> NommeLot(std::vector<Attente>& lot, const esd::Dossier& racine, bool racineModifiee);
     // Whose answer the entry `nom` of the reference folder, or the answer
     // waiting for that name, holds: the one of `texte` or another.
     Depot::Etat occupant(
@@ -145,8 +144,8 @@ private:
     mutable std::mutex verrou_;
     std::vector<Attente> lot_;
     // The answers' names by reference folder, of lot_ and of the batch
-    // being named, each with its temporary file.
-    using Noms = std::map<std::pair<std::string, std::string>, std::string>;
+    // being named, each with its place in its batch.
+    using Noms = std::map<std::pair<std::string, std::string>, std::size_t>;
     Noms nomsEnAttente_;
     Noms nomsEnNommage_;
     std::future<std::vector<Refus>> nommage_;

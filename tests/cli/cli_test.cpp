@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "esd/erreur_systeme.h"
@@ -219,6 +220,45 @@ TEST(Cli, AMessageTooLargeForTheMemoryLeftIsToldUnreadable)
     EXPECT_EQ(sortie.statut, 3) << sortie.erreurs;
     EXPECT_TRUE(sortie.erreurs.starts_with("« 0.eml » : message illisible en entier")) << sortie.erreurs;
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/Alice Martin (alice@exemple.fr).txt"));
+}
+
+// Answers wait for their names in files held open while the disk is flushed;
+// past the handles the process may hold, under temporary names. A process
+// allowed few handles, run as an ordinary user on a kernel that lets no
+// such user link a file by its handle (it is linked through /proc then),
+// files every answer whole and leaves no temporary file.
+TEST(Cli, FilesEveryAnswerWithFewHandlesAsAnOrdinaryUser)
+{
+    test::DossierTemporaire dossier;
+    const std::string courrier = dossier / "courrier";
+    const std::string corrigible = dossier / "corrigible";
+    std::filesystem::create_directories(courrier);
+    std::filesystem::create_directories(corrigible);
+    constexpr int Messages = 1500;
+    for (int i = 0; i < Messages; ++i)
+        test::EcritOctets(courrier + "/" + std::to_string(i) + ".eml",
+            "From: r" + std::to_string(i) + "@exemple.fr\n\n-|Toulouse 02|- -|" + std::to_string(i) + "|-\n");
+    std::string utilisateur;
+    if (::geteuid() == 0) {
+        for (const auto& chemin : {dossier.chemin().string(), corrigible})
+            std::filesystem::permissions(chemin, std::filesystem::perms::all);
+        utilisateur = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const Sortie sortie = LanceProgramme("/bin/sh",
+        {"-c", "ulimit -n 1100 && exec " + utilisateur + "\"$0\" \"$@\"", TALVORIN_SANS_LIEN_PAR_HANDLE, TALVORIN_CLI,
+            "collecter", courrier, corrigible});
+    ASSERT_EQ(sortie.statut, 0) << sortie.erreurs;
+    std::size_t fichiers = 0;
+    for (const auto& entree : std::filesystem::directory_iterator(corrigible + "/Toulouse 02")) {
+        ++fichiers;
+        const std::string nom = entree.path().filename().string();
+        ASSERT_TRUE(nom.starts_with("r") && nom.ends_with("@exemple.fr.txt")) << nom;
+        const std::string numero = nom.substr(1, nom.find('@') - 1);
+        EXPECT_NE(
+            test::LitOctets(entree.path().string()).find("-|Toulouse 02|- -|" + numero + "|-\r\n"), std::string::npos)
+            << nom;
+    }
+    EXPECT_EQ(fichiers, std::size_t{Messages});
 }
 
 // The tally runs in talvorin-cli itself; the mail commands run in the

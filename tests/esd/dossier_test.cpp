@@ -145,6 +145,33 @@ TEST(Dossier, AFolderInsideIsNeverReachedThroughALink)
     EXPECT_EQ(esd::FichiersDuDossier(racine / "Toulouse 02"), std::vector<std::string>{"A.txt"});
 }
 
+// An answer waits for its name without bearing any: none shows in the
+// folder, it is compared as it is, and takes its name only where no entry
+// bears it; one given up leaves nothing behind.
+TEST(Dossier, AWaitingFileShowsNowhereAndTakesOnlyAFreeName)
+{
+    test::DossierTemporaire racine;
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    ASSERT_TRUE(dossier.ouvert());
+    esd::FichierEnAttente premier;
+    esd::FichierEnAttente second;
+    esd::FichierEnAttente abandonne;
+    ASSERT_EQ(dossier.ecritEnAttente("réponse", premier), 0);
+    ASSERT_EQ(dossier.ecritEnAttente("autre", second), 0);
+    ASSERT_EQ(dossier.ecritEnAttente("jamais nommée", abandonne), 0);
+    EXPECT_TRUE(fs::is_empty(racine.chemin()));
+    using C = esd::Dossier::Concordance;
+    EXPECT_EQ(dossier.concorde(second, "autre", 0), C::Entiere);
+    EXPECT_EQ(dossier.concorde(second, "autre chose", 5), C::Debut);
+    EXPECT_EQ(dossier.nomme(premier, "A.txt"), 0);
+    EXPECT_EQ(dossier.nomme(second, "A.txt"), EEXIST);
+    dossier.abandonne(abandonne);
+    EXPECT_FALSE(premier.ecrit() || second.ecrit() || abandonne.ecrit());
+    EXPECT_EQ(test::LitOctets(racine / "A.txt"), "réponse");
+    EXPECT_EQ(esd::FichiersDuDossier(racine.chemin().string()), std::vector<std::string>{"A.txt"});
+}
+
 // The tally reads every file it listed through the folder's handle, into one
 // buffer kept from file to file.
 TEST(Dossier, ReadsAFileWholeWhateverItsSizeInARoomKeptFromFileToFile)
