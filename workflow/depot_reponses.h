@@ -32,7 +32,10 @@ namespace workflow {
 class DepotReponses {
 public:
     // Answers waiting for their name at most; past it the batch is named.
-    static constexpr std::size_t ReponsesParLot = 16384;
+    // The last batch is flushed and named after every message is read:
+    // batches of a few thousand keep that short, for a few more flushes
+    // beside the reading.
+    static constexpr std::size_t ReponsesParLot = 4096;
 
     explicit DepotReponses(const std::string& dossierCorrigible);
     DepotReponses(const DepotReponses&) = delete;
