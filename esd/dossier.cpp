@@ -124,7 +124,7 @@ bool EstTemporaire(std::string_view nom)
 }
 
 Dossier::Dossier(Dossier&& autre) noexcept
-    : handle_(std::exchange(autre.handle_, -1)), finALaLectureCourte_(autre.finALaLectureCourte_),
+    : handle_(std::exchange(autre.handle_, -1)), surDisqueLocal_(autre.surDisqueLocal_),
       sansAnonymes_(autre.sansAnonymes_.load())
 {
 }
@@ -135,7 +135,7 @@ Dossier& Dossier::operator=(Dossier&& autre) noexcept
         if (handle_ >= 0)
             ::close(handle_);
         handle_ = std::exchange(autre.handle_, -1);
-        finALaLectureCourte_ = autre.finALaLectureCourte_;
+        surDisqueLocal_ = autre.surDisqueLocal_;
         sansAnonymes_ = autre.sansAnonymes_.load();
     }
     return *this;
@@ -157,7 +157,7 @@ Dossier Dossier::ouvre(const std::string& chemin, int& erreur)
     const int handle = ::open(systeme->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     erreur = handle < 0 ? errno : 0;
     Dossier dossier(handle);
-    dossier.finALaLectureCourte_ = handle >= 0 && SurUnDisqueLocal(handle);
+    dossier.surDisqueLocal_ = handle >= 0 && SurUnDisqueLocal(handle);
     return dossier;
 }
 
@@ -180,7 +180,9 @@ Dossier Dossier::sousDossier(const std::string& nom, bool& cree, int& erreur) co
     struct stat etat {};
     if (erreur == ENOTDIR && ::fstatat(handle_, relatif, &etat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(etat.st_mode))
         erreur = ELOOP;
-    return Dossier(handle);
+    Dossier dossier(handle);
+    dossier.surDisqueLocal_ = handle >= 0 && SurUnDisqueLocal(handle);
+    return dossier;
 }
 
 Dossier::Entree Dossier::entree(const std::string& nom) const
@@ -220,7 +222,7 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     // A file of this folder's own local file system is whole once a read
     // gives less than asked: the read that would only meet its end is
     // spared. Anything else, a link included, is read until its end.
-    int handle = finALaLectureCourte_ ? OuvreSurPlace(handle_, nom.c_str(), Drapeaux) : -1;
+    int handle = surDisqueLocal_ ? OuvreSurPlace(handle_, nom.c_str(), Drapeaux) : -1;
     const bool finALaLectureCourte = handle >= 0;
     if (handle < 0)
         handle = ::openat(handle_, nom.c_str(), Drapeaux);
@@ -372,7 +374,7 @@ int Dossier::nomme(const std::string& temporaire, const std::string& nom) const
 int Dossier::ecritEnAttente(std::string_view contenu, FichierEnAttente& fichier) const
 {
     fichier = FichierEnAttente();
-    if (!sansAnonymes_.load(std::memory_order_relaxed) && FichierEnAttente::ReserveAnonyme()) {
+    if (surDisqueLocal_ && !sansAnonymes_.load(std::memory_order_relaxed) && FichierEnAttente::ReserveAnonyme()) {
         fichier.handle_ = ::openat(handle_, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
         if (fichier.handle_ >= 0) {
             if (EcritToutDans(fichier.handle_, contenu))

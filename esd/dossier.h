@@ -68,8 +68,9 @@ public:
     // temporary name, returned in `temporaire`. 0, or the error number.
     int ecritTemporaire(std::string_view contenu, std::string& temporaire) const;
     // Writes `contenu` whole into a new file of this folder that bears no
-    // name yet: an anonymous file where the file system has them, which
-    // costs the folder no entry until it is named, else a temporary name.
+    // name yet: an anonymous file on a local disk whose file system has
+    // them, which costs the folder no entry until it is named, else a
+    // temporary name.
     // 0, or the error number.
     int ecritEnAttente(std::string_view contenu, FichierEnAttente& fichier) const;
     // Gives a temporary or waiting file its name unless an entry bears it
@@ -94,8 +95,10 @@ private:
     explicit Dossier(int handle) : handle_(handle) {}
     int handle_ = -1;
     // The folder lies on a local disk's file system, where a regular file
-    // gives less than asked only at its end (see lisFichier).
-    bool finALaLectureCourte_ = false;
+    // gives less than asked only at its end (see lisFichier), and a write
+    // error shows at the write or at the flush of the disk, never only when
+    // the file is closed (see ecritEnAttente).
+    bool surDisqueLocal_ = false;
     // Its file system makes no anonymous files: asked once, not per file.
     mutable std::atomic<bool> sansAnonymes_{false};
 };

@@ -79,48 +79,55 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
         return std::nullopt;
     };
     std::vector<std::thread> travailleurs;
-    const int ici = CoeurActuel();
-    for (std::size_t f = 1; f < fils; ++f)
-        travailleurs.emplace_back([&, f] {
-            QuitteLeCoeur(ici, f - 1);
-            travaille();
-        });
-
-    std::vector<std::optional<Resultat>> paquet(parPaquet);
-    for (std::size_t i = 0; i < total; ++i) {
-        std::optional<Resultat> resultat;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> attente(verrou);
-                if (prets[i % fenetre].has_value()) {
-                    resultat = std::move(prets[i % fenetre]);
-                    prets[i % fenetre].reset();
-                    ++consommes;
-                    break;
-                }
-            }
-            if (const auto debut = prendsUnPaquet(consommes + fenetre)) {
-                calculePaquet(*debut, paquet);
-                continue;
-            }
-            std::unique_lock<std::mutex> attente(verrou);
-            pret.wait(attente, [&] { return prets[i % fenetre].has_value(); });
-        }
-        if (consommes % parPaquet == 0)
-            place.notify_all();
-        if (!consomme(i, std::move(*resultat))) {
+    // The threads are stopped and joined before anything leaves, an
+    // exception of consomme or of a thread's start included.
+    auto arrete = [&] {
+        {
             std::lock_guard<std::mutex> garde(verrou);
             arret = true;
-            break;
         }
+        place.notify_all();
+        for (auto& travailleur : travailleurs)
+            travailleur.join();
+    };
+    try {
+        const int ici = CoeurActuel();
+        for (std::size_t f = 1; f < fils; ++f)
+            travailleurs.emplace_back([&, f] {
+                QuitteLeCoeur(ici, f - 1);
+                travaille();
+            });
+
+        std::vector<std::optional<Resultat>> paquet(parPaquet);
+        for (std::size_t i = 0; i < total; ++i) {
+            std::optional<Resultat> resultat;
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> attente(verrou);
+                    if (prets[i % fenetre].has_value()) {
+                        resultat = std::move(prets[i % fenetre]);
+                        prets[i % fenetre].reset();
+                        ++consommes;
+                        break;
+                    }
+                }
+                if (const auto debut = prendsUnPaquet(consommes + fenetre)) {
+                    calculePaquet(*debut, paquet);
+                    continue;
+                }
+                std::unique_lock<std::mutex> attente(verrou);
+                pret.wait(attente, [&] { return prets[i % fenetre].has_value(); });
+            }
+            if (consommes % parPaquet == 0)
+                place.notify_all();
+            if (!consomme(i, std::move(*resultat)))
+                break;
+        }
+    } catch (...) {
+        arrete();
+        throw;
     }
-    {
-        std::lock_guard<std::mutex> garde(verrou);
-        arret = true;
-    }
-    place.notify_all();
-    for (auto& travailleur : travailleurs)
-        travailleur.join();
+    arrete();
 }
 
 }  // namespace esd

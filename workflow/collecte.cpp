@@ -45,7 +45,7 @@ bool NommeUnFichier(const MessageLu& lu)
 }
 
 // Everything that can be done apart from the other messages: reading,
-// decoding, extracting, writing the answer under a temporary name. It runs
+// decoding, extracting, writing the answer without its name. It runs
 // on every core when the source allows it.
 MessageLu LisMessage(const SourceCourrier& source, std::size_t i, const DepotReponses& depot)
 {

@@ -99,7 +99,7 @@ DepotReponses::~DepotReponses()
         attendsLeNommage();
     } catch (...) {
         // Out of memory while naming: the answers not named are gone with
-        // their temporary files, and no report is made any more.
+        // their unnamed files, and no report is made any more.
     }
     abandonneLeLot();
 }

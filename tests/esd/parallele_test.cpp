@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,6 +41,23 @@ TEST(Parallele, ResultsComeInOrderAndAStopIsFinal)
             return i < 1234;
         });
     EXPECT_EQ(derniers, 1234u);
+}
+
+// What the consumer throws (out of memory while filing) leaves the call once
+// every thread is stopped and joined, to be told like any other failure.
+TEST(Parallele, AnExceptionOfTheConsumerLeavesOnceEveryThreadIsJoined)
+{
+    std::size_t consommes = 0;
+    EXPECT_THROW(esd::TraiteEnOrdre<int>(
+                     5000, [](std::size_t i) { return static_cast<int>(i); },
+                     [&](std::size_t i, int) {
+                         if (i == 1234)
+                             throw std::bad_alloc();
+                         ++consommes;
+                         return true;
+                     }),
+        std::bad_alloc);
+    EXPECT_EQ(consommes, 1234u);
 }
 
 // One thread per core in all, the calling one included, on a process

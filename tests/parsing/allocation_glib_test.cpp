@@ -9,6 +9,10 @@ namespace {
 
 TEST(AllocationGLib, SmallBlocksComeFromMallocFromTheStart)
 {
+    // From 2.76 on GLib takes them from malloc by itself and says nothing of
+    // a setting it no longer has.
+    if (!glib_check_version(2, 76, 0))
+        GTEST_SKIP() << "GLib " << glib_major_version << "." << glib_minor_version;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     EXPECT_TRUE(g_slice_get_config(G_SLICE_CONFIG_ALWAYS_MALLOC));
     G_GNUC_END_IGNORE_DEPRECATIONS
