@@ -114,10 +114,14 @@ class Suite:
     def collection(self, courrier, messages):
         """Each generated message is a distinct sender's answer: every run files
         them all, and every run the same bytes, whatever its threads did."""
-        copies, collectes, memoires, cpus, empreintes = [], [], [], [], set()
+        copies, durables, collectes, memoires, cpus, empreintes = [], [], [], [], [], set()
         for run in range(self.runs):
             cible = os.path.join(self.travail, "copie-%d" % run)
             copies.append(lance(["cp", "-r", courrier, cible]).duree)
+            shutil.rmtree(cible)
+            # A copy that lasts as the answers do: flushed to the disk before
+            # it is done (the collection flushes before naming its answers).
+            durables.append(lance(["sh", "-c", 'cp -r "$0" "$1" && sync -f "$1"', courrier, cible]).duree)
             shutil.rmtree(cible)
             corrigible = os.path.join(self.travail, "corrigible-%d" % run)
             os.mkdir(corrigible)
@@ -134,6 +138,7 @@ class Suite:
                 shutil.rmtree(corrigible)
         self.rapporte("collecte", mediane(collectes), mediane(copies), "cp -r", CIBLES["collection"],
                       max(memoires), mediane(cpus))
+        self.rapporte("collecte", mediane(collectes), mediane(durables), "cp -r puis sync")
         return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1), "Toulouse 02")
 
     def depouillement(self, reference, messages):
