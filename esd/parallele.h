@@ -93,7 +93,7 @@ void TraiteEnOrdre(std::size_t total, Calcul calcule, Consommation consomme)
     try {
         const int ici = CoeurActuel();
         for (std::size_t f = 1; f < fils; ++f)
-            travailleurs.emplace_back([&, f] {
+            travailleurs.emplace_back([&, f, ici] {
                 QuitteLeCoeur(ici, f - 1);
                 travaille();
             });
