@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace esd {
 
@@ -16,6 +18,22 @@ constexpr rlim_t HandlesReserves = 1024;
 // Two batches of answers waiting at once (see workflow::DepotReponses), the
 // message files of a large folder, and room to spare.
 constexpr rlim_t HandlesVoulus = 65536;
+
+// The kernel grows a process's table of open files by doublings as files
+// open, and while threads share it each growth makes them wait until every
+// core has passed a quiescent state: 5 to 30 ms each, in which no thread
+// of the process opens a file. Grown at once to the size the kept handles
+// may reach (512 KiB at most), it grows no more.
+void AgranditLaTable(rlim_t handles)
+{
+    const int racine = ::open("/", O_PATH | O_CLOEXEC);
+    if (racine < 0)
+        return;
+    const int dernier = ::fcntl(racine, F_DUPFD_CLOEXEC, static_cast<int>(handles - 1));
+    if (dernier >= 0)
+        ::close(dernier);
+    ::close(racine);
+}
 
 // The process raises its limit of open files towards the most the system
 // lets it have, as the system's own services advise programs that need
@@ -34,8 +52,10 @@ std::size_t HandlesPermis()
             if (::setrlimit(RLIMIT_NOFILE, &relevee) == 0)
                 limite = relevee;
         }
-        return limite.rlim_cur > HandlesReserves ? static_cast<std::size_t>(limite.rlim_cur - HandlesReserves)
-                                                 : std::size_t{0};
+        if (limite.rlim_cur <= HandlesReserves)
+            return std::size_t{0};
+        AgranditLaTable(std::min(limite.rlim_cur, HandlesVoulus));
+        return static_cast<std::size_t>(limite.rlim_cur - HandlesReserves);
     }();
     return permis;
 }
