@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "esd/chemins.h"
-#include "esd/debut_fichier.h"
+#include "esd/fichier.h"
 
 namespace esd {
 
@@ -262,20 +262,22 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
 
 std::optional<std::string> Dossier::lisDebut(const std::string& nom, std::size_t taille) const
 {
+    Fichier fichier;
+    return lisDebut(nom, taille, fichier);
+}
+
+std::optional<std::string> Dossier::lisDebut(const std::string& nom, std::size_t taille, Fichier& fichier) const
+{
+    fichier.ferme();
     if (nom.find('\0') != std::string::npos)
         return std::nullopt;
     // As for lisFichier, the listing said it was a regular file.
-    const int handle = ::openat(handle_, nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (handle < 0)
+    fichier = Fichier(::openat(handle_, nom.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fichier.ouvert())
         return std::nullopt;
-    auto debut = LisDebutPar(taille, [handle](char* tampon, std::size_t place) {
-        for (;;) {
-            const ssize_t n = ::read(handle, tampon, place);
-            if (n >= 0 || errno != EINTR)
-                return static_cast<long>(n);
-        }
-    });
-    ::close(handle);
+    auto debut = LisDebut(fichier, taille);
+    if (!debut)
+        fichier.ferme();
     return debut;
 }
 

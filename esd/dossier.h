@@ -15,6 +15,8 @@
 
 namespace esd {
 
+class Fichier;
+
 // Temporary files of this program bear this prefix and six more characters.
 inline constexpr std::string_view PrefixeTemporaire = ".talvorin-";
 
@@ -63,6 +65,9 @@ public:
     // cannot be opened or read. Neither a FIFO nor a device put under the
     // name makes it wait.
     std::optional<std::string> lisDebut(const std::string& nom, std::size_t taille) const;
+    // The same, the file left open in `fichier` for a later read of it,
+    // whatever takes its name meanwhile (closed when it could not be read).
+    std::optional<std::string> lisDebut(const std::string& nom, std::size_t taille, Fichier& fichier) const;
 
     // Writes `contenu` whole into a new file of this folder under a
     // temporary name, returned in `temporaire`. 0, or the error number.

@@ -569,20 +569,18 @@ ResultatEcriture CreeFichierComplet(const std::string& chemin, std::string_view 
     return place ? ResultatEcriture::Ecrit : ResultatEcriture::CreationImpossible;
 }
 
-std::optional<std::string> LisFichier(const std::string& chemin)
+namespace {
+
+// One read of the size the file has, and one byte more to see it end there:
+// a file that grows meanwhile is read on to its new end.
+std::optional<std::string> LisDepuisLeDebut(Fichier& fichier, std::uint64_t taille)
 {
-    std::uint64_t taille = 0;
-    Fichier fichier = Fichier::ouvreLecture(chemin, taille);
-    if (!fichier.ouvert())
-        return std::nullopt;
-    // One read of the size the file has, and one byte more to see it end
-    // there: a file that grows meanwhile is read on to its new end.
     std::string contenu(static_cast<std::size_t>(taille) + 1, '\0');
     std::size_t lus = 0;
     for (;;) {
         if (lus == contenu.size())
             contenu.resize(contenu.size() + std::max<std::size_t>(contenu.size(), 65536));
-        const long recus = fichier.lis(contenu.data() + lus, contenu.size() - lus);
+        const long recus = fichier.lisA(contenu.data() + lus, contenu.size() - lus, lus);
         if (recus < 0)
             return std::nullopt;
         lus += static_cast<std::size_t>(recus);
@@ -591,6 +589,25 @@ std::optional<std::string> LisFichier(const std::string& chemin)
     }
     contenu.resize(lus);
     return contenu;
+}
+
+}  // namespace
+
+std::optional<std::string> Fichier::lisEntier()
+{
+    struct stat etat {};
+    if (handle_ < 0 || ::fstat(handle_, &etat) != 0 || !S_ISREG(etat.st_mode))
+        return std::nullopt;
+    return LisDepuisLeDebut(*this, static_cast<std::uint64_t>(etat.st_size));
+}
+
+std::optional<std::string> LisFichier(const std::string& chemin)
+{
+    std::uint64_t taille = 0;
+    Fichier fichier = Fichier::ouvreLecture(chemin, taille);
+    if (!fichier.ouvert())
+        return std::nullopt;
+    return LisDepuisLeDebut(fichier, taille);
 }
 
 std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur)
@@ -619,6 +636,11 @@ std::optional<std::string> LisDebut(const std::string& chemin, std::size_t taill
     Fichier fichier = Fichier::ouvreLecture(chemin);
     if (!fichier.ouvert())
         return std::nullopt;
+    return LisDebut(fichier, taille);
+}
+
+std::optional<std::string> LisDebut(Fichier& fichier, std::size_t taille)
+{
     return LisDebutPar(taille, [&](char* tampon, std::size_t place) { return fichier.lis(tampon, place); });
 }
 

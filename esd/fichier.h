@@ -42,10 +42,17 @@ public:
     long lisA(char* tampon, std::size_t taille, std::uint64_t position);
     // The file's size now; nothing when it cannot be known.
     std::optional<std::uint64_t> taille() const;
+    // Its whole content from its start, as LisFichier reads it, wherever
+    // earlier reads left off; nothing when it is no regular file (anything
+    // may have taken a name between its listing and its opening) or cannot
+    // be read.
+    std::optional<std::string> lisEntier();
     bool ecrisTout(std::string_view octets);
     void ferme();
 
 private:
+    friend class Dossier;
+    friend class FichierGarde;
     explicit Fichier(int handle) : handle_(handle) {}
     int handle_ = -1;
 };
@@ -150,6 +157,8 @@ std::optional<std::string> LisPlage(const std::string& chemin, std::uint64_t deb
 // The first line of a regular file and what follows it in at most `taille`
 // bytes (as Dossier::lisDebut), or nothing when it cannot be opened or read.
 std::optional<std::string> LisDebut(const std::string& chemin, std::size_t taille);
+// The same from a file opened, wherever its reads have got to.
+std::optional<std::string> LisDebut(Fichier& fichier, std::size_t taille);
 
 // The size of a file in bytes, or nothing when it cannot be looked at.
 std::optional<std::uint64_t> TailleFichier(const std::string& chemin);

@@ -32,16 +32,27 @@ bool CommenceCommeMbox(const std::string& chemin)
     return EstDebutDeMbox(esd::LisDebut(chemin, TailleDebut));
 }
 
+struct PremierRegard {
+    bool estMbox = false;
+    esd::FichierGarde garde;
+};
+
 // Runs on several threads, where nothing may throw: a file whose first line
 // cannot be read is taken as one message, and told unreadable if it is. A
-// folder listed but not opened since (no handle left) is read by paths.
-bool CommenceCommeMbox(const esd::Dossier& dossier, const std::string& chemin, const std::string& nom) noexcept
+// folder listed but not opened since (no handle left) is read by paths. A
+// single message stays open, to be read without being opened again.
+PremierRegard RegardeDebut(const esd::Dossier& dossier, const std::string& chemin, const std::string& nom) noexcept
 {
     try {
-        return dossier.ouvert() ? EstDebutDeMbox(dossier.lisDebut(nom, TailleDebut))
-                                : CommenceCommeMbox(esd::JoinsChemin(chemin, nom));
+        if (!dossier.ouvert())
+            return {CommenceCommeMbox(esd::JoinsChemin(chemin, nom)), {}};
+        esd::Fichier fichier;
+        const auto debut = dossier.lisDebut(nom, TailleDebut, fichier);
+        if (EstDebutDeMbox(debut))
+            return {true, {}};
+        return {false, esd::FichierGarde(std::move(fichier))};
     } catch (...) {
-        return false;
+        return {};
     }
 }
 
@@ -167,13 +178,14 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
     }
     TrieNoms(fichiers, locale_);
     // The first lines are looked at on every core, each file opened by its
-    // name alone: a file costs an opening more than its reading alone.
+    // name alone and, when it holds one message, not again to be read.
     int erreur = 0;
     const esd::Dossier ouvert = esd::Dossier::ouvre(dossier, erreur);
-    esd::TraiteEnOrdre<bool>(
-        fichiers.size(), [&](std::size_t i) { return CommenceCommeMbox(ouvert, dossier, fichiers[i]); },
-        [&](std::size_t i, bool estMbox) {
-            ajouteFichier(prefixe + fichiers[i], esd::JoinsChemin(dossier, fichiers[i]), estMbox);
+    esd::TraiteEnOrdre<PremierRegard>(
+        fichiers.size(), [&](std::size_t i) { return RegardeDebut(ouvert, dossier, fichiers[i]); },
+        [&](std::size_t i, PremierRegard regard) {
+            ajouteFichier(
+                prefixe + fichiers[i], esd::JoinsChemin(dossier, fichiers[i]), regard.estMbox, std::move(regard.garde));
             return true;
         });
     std::unordered_map<std::string, RaisonNonLue> raisons;
@@ -187,10 +199,12 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
         nonLues_.push_back({nom, raisons.at(nom)});
 }
 
-void DossierCourrier::ajouteFichier(const std::string& nom, const std::string& chemin, bool estMbox)
+void DossierCourrier::ajouteFichier(
+    const std::string& nom, const std::string& chemin, bool estMbox, esd::FichierGarde garde)
 {
     const std::size_t fichier = chemins_.size();
     chemins_.push_back(chemin);
+    gardes_.push_back(std::move(garde));
     if (!estMbox) {
         messages_.push_back({nom, nom, 0});
         emplacements_.push_back({Emplacement::Genre::Fichier, fichier, {}});
@@ -218,6 +232,8 @@ std::optional<std::string> DossierCourrier::lis(std::size_t i) const
     const std::string& chemin = chemins_[emplacement.fichier];
     switch (emplacement.genre) {
     case Emplacement::Genre::Fichier:
+        if (esd::Fichier garde = gardes_[emplacement.fichier].prends(); garde.ouvert())
+            return garde.lisEntier();
         return esd::LisFichier(chemin);
     case Emplacement::Genre::Illisible:
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "esd/fichier_garde.h"
 #include "parsing/mbox.h"
 #include "workflow/source_courrier.h"
 
@@ -46,13 +47,16 @@ private:
     };
 
     void ajouteDossier(const std::string& dossier, const std::string& prefixe, bool estMaildir);
-    void ajouteFichier(const std::string& nom, const std::string& chemin, bool estMbox);
+    void ajouteFichier(const std::string& nom, const std::string& chemin, bool estMbox, esd::FichierGarde garde = {});
 
     std::string locale_;
     EtatSource etat_;
     std::vector<MessageSource> messages_;
     std::vector<Emplacement> emplacements_;
     std::vector<std::string> chemins_;
+    // Beside each path, the message file as its first line was read, kept
+    // open for lis, which takes it on any thread.
+    mutable std::vector<esd::FichierGarde> gardes_;
     std::vector<EntreeNonLue> nonLues_;
 };
 

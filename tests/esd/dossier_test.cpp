@@ -277,6 +277,26 @@ TEST(Dossier, TheBeginningOfAFileIsReadUpToTheRoomAsked)
     EXPECT_FALSE(esd::LisDebut(racine / "tube", 4096));
 }
 
+// The file whose first line was read stays open to be read whole, from its
+// start; what took a regular file's place after the listing is not read.
+TEST(Dossier, TheFileWhoseBeginningWasReadIsKeptForItsReading)
+{
+    test::DossierTemporaire racine;
+    test::EcritOctets(racine / "long", "From a\n" + std::string(10000, 'x'));
+    ASSERT_EQ(::mkfifo((racine / "tube").c_str(), 0600), 0);
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    esd::Fichier fichier;
+    EXPECT_EQ(dossier.lisDebut("long", 4096, fichier), "From a\n" + std::string(4089, 'x'));
+    fs::remove(racine / "long");
+    EXPECT_EQ(fichier.lisEntier(), "From a\n" + std::string(10000, 'x'));
+    EXPECT_EQ(dossier.lisDebut("tube", 4096, fichier), "");
+    ASSERT_TRUE(fichier.ouvert());
+    EXPECT_FALSE(fichier.lisEntier());
+    EXPECT_FALSE(dossier.lisDebut("absent", 4096, fichier));
+    EXPECT_FALSE(fichier.ouvert());
+}
+
 struct CasDebut {
     const char* nom;
     std::string contenu;
