@@ -260,12 +260,6 @@ std::optional<std::size_t> Dossier::lisFichier(const std::string& nom, std::stri
     return std::nullopt;
 }
 
-std::optional<std::string> Dossier::lisDebut(const std::string& nom, std::size_t taille) const
-{
-    Fichier fichier;
-    return lisDebut(nom, taille, fichier);
-}
-
 std::optional<std::string> Dossier::lisDebut(const std::string& nom, std::size_t taille, Fichier& fichier) const
 {
     fichier.ferme();

@@ -63,10 +63,9 @@ public:
     // at most `taille` bytes: fewer when the file is shorter, or when a read
     // that gave less than asked held the whole first line; nothing when it
     // cannot be opened or read. Neither a FIFO nor a device put under the
-    // name makes it wait.
-    std::optional<std::string> lisDebut(const std::string& nom, std::size_t taille) const;
-    // The same, the file left open in `fichier` for a later read of it,
-    // whatever takes its name meanwhile (closed when it could not be read).
+    // name makes it wait. The file is left open in `fichier` for a later read
+    // of it, whatever takes its name meanwhile (closed when it could not be
+    // read).
     std::optional<std::string> lisDebut(const std::string& nom, std::size_t taille, Fichier& fichier) const;
 
     // Writes `contenu` whole into a new file of this folder under a
@@ -75,8 +74,7 @@ public:
     // Writes `contenu` whole into a new file of this folder that bears no
     // name yet: an anonymous file on a local disk whose file system has
     // them, which costs the folder no entry until it is named, else a
-    // temporary name.
-    // 0, or the error number.
+    // temporary name. 0, or the error number.
     int ecritEnAttente(std::string_view contenu, FichierEnAttente& fichier) const;
     // Gives a temporary or waiting file its name unless an entry bears it
     // already (EEXIST then); the file is gone either way. 0, or the error.

@@ -263,15 +263,19 @@ TEST(Dossier, TheBeginningOfAFileIsReadUpToTheRoomAsked)
     ASSERT_EQ(::mkfifo((racine / "tube").c_str(), 0600), 0);
     int erreur = 0;
     const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
-    EXPECT_EQ(dossier.lisDebut("court", 4096), "From a\nb");
-    EXPECT_EQ(dossier.lisDebut("long", 4096), "From a\n" + std::string(4089, 'x'));
-    EXPECT_EQ(dossier.lisDebut("tube", 4096), "");
+    const auto debut = [&](const std::string& nom) {
+        esd::Fichier fichier;
+        return dossier.lisDebut(nom, 4096, fichier);
+    };
+    EXPECT_EQ(debut("court"), "From a\nb");
+    EXPECT_EQ(debut("long"), "From a\n" + std::string(4089, 'x'));
+    EXPECT_EQ(debut("tube"), "");
     // A writer that holds the pipe open and writes nothing holds no reader.
     const int ecrivain = ::open((racine / "tube").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(ecrivain, 0);
-    EXPECT_FALSE(dossier.lisDebut("tube", 4096));
+    EXPECT_FALSE(debut("tube"));
     ::close(ecrivain);
-    EXPECT_FALSE(dossier.lisDebut("absent", 4096));
+    EXPECT_FALSE(debut("absent"));
     // By its path, as a file chosen alone is read: only a regular file.
     EXPECT_EQ(esd::LisDebut(racine / "court", 4096), "From a\nb");
     EXPECT_FALSE(esd::LisDebut(racine / "tube", 4096));
