@@ -20,6 +20,7 @@
 #include "esd/anticipation.h"
 #include "esd/coeurs.h"
 #include "esd/fichiers_du_fil.h"
+#include "support/coeurs_restreints.h"
 
 namespace {
 
@@ -65,25 +66,17 @@ std::vector<std::string> HandsOver(std::size_t total, std::atomic<std::size_t>& 
 // out once, in that order, computed once; on one core too.
 TEST(Anticipation, EveryResultComesOnceInTheFinalOrder)
 {
-    cpu_set_t tous;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof tous, &tous), 0);
-    int premier = 0;
-    while (!CPU_ISSET(premier, &tous))
-        ++premier;
-    cpu_set_t un;
-    CPU_ZERO(&un);
-    CPU_SET(premier, &un);
-    for (const bool seul : {false, true}) {
-        if (seul) {
-            ASSERT_EQ(::sched_setaffinity(0, sizeof un, &un), 0);
-        }
+    const auto rendTout = [] {
         for (const std::size_t total : {0u, 1u, 2u, 31u, 5000u}) {
             std::atomic<std::size_t> calculs{0};
             EXPECT_EQ(HandsOver(total, calculs).size(), total) << total;
             EXPECT_EQ(calculs.load(), total) << total;
         }
-    }
-    ::sched_setaffinity(0, sizeof tous, &tous);
+    };
+    rendTout();
+    const test::CoeursRestreints un(1);
+    ASSERT_TRUE(un.applique());
+    rendTout();
 }
 
 TEST(Anticipation, AStopIsFinal)

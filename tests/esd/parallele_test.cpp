@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <mutex>
 #include <new>
@@ -13,6 +11,7 @@
 
 #include "esd/coeurs.h"
 #include "esd/parallele.h"
+#include "support/coeurs_restreints.h"
 
 namespace {
 
@@ -64,16 +63,10 @@ TEST(Parallele, AnExceptionOfTheConsumerLeavesOnceEveryThreadIsJoined)
 // confined to two cores as on a small laptop: more would only take turns.
 TEST(Parallele, RunsNoMoreThreadsThanTheCoresItMayUse)
 {
-    cpu_set_t tous;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof tous, &tous), 0);
-    cpu_set_t deux;
-    CPU_ZERO(&deux);
-    for (int coeur = 0; coeur < CPU_SETSIZE && CPU_COUNT(&deux) < 2; ++coeur)
-        if (CPU_ISSET(coeur, &tous))
-            CPU_SET(coeur, &deux);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof deux, &deux), 0);
     std::mutex verrou;
     std::set<std::thread::id> fils;
+    const test::CoeursRestreints deux(2);
+    ASSERT_TRUE(deux.applique());
     esd::TraiteEnOrdre<int>(
         20000,
         [&](std::size_t i) {
@@ -82,28 +75,19 @@ TEST(Parallele, RunsNoMoreThreadsThanTheCoresItMayUse)
             return static_cast<int>(i);
         },
         [](std::size_t, int) { return true; });
-    ::sched_setaffinity(0, sizeof tous, &tous);
     EXPECT_GE(fils.size(), 1u);
-    EXPECT_LE(fils.size(), static_cast<std::size_t>(CPU_COUNT(&deux)));
+    EXPECT_LE(fils.size(), static_cast<std::size_t>(deux.nombre()));
 }
 
 // A process confined to some processors (taskset, a container) spreads its
 // work over those, not over every processor of the machine.
 TEST(Parallele, TheProcessorsCountedAreThoseThisThreadMayRunOn)
 {
-    cpu_set_t avant;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof avant, &avant), 0);
-    EXPECT_EQ(esd::CoeursDisponibles(), static_cast<std::size_t>(CPU_COUNT(&avant)));
-    int premier = 0;
-    while (!CPU_ISSET(premier, &avant))
-        ++premier;
-    cpu_set_t un;
-    CPU_ZERO(&un);
-    CPU_SET(premier, &un);
-    ASSERT_EQ(::sched_setaffinity(0, sizeof un, &un), 0);
-    const std::size_t coeurs = esd::CoeursDisponibles();
-    ASSERT_EQ(::sched_setaffinity(0, sizeof avant, &avant), 0);
-    EXPECT_EQ(coeurs, 1u);
+    const std::size_t tous = esd::CoeursDisponibles();
+    const test::CoeursRestreints un(1);
+    ASSERT_TRUE(un.applique());
+    EXPECT_EQ(tous, static_cast<std::size_t>(un.avant()));
+    EXPECT_EQ(esd::CoeursDisponibles(), 1u);
 }
 
 }  // namespace
