@@ -12,7 +12,6 @@
 
 #include "esd/casse.h"
 #include "esd/fichier.h"
-#include "esd/parallele.h"
 #include "workflow/rangs_primaires.h"
 
 namespace workflow {
@@ -81,39 +80,7 @@ bool Avant(const icu::Collator& collateur, const std::string& a, const std::stri
     return U_SUCCESS(statut) && ordre != UCOL_EQUAL ? ordre == UCOL_LESS : a < b;
 }
 
-// Below this many names a second thread costs more than it saves.
-constexpr std::size_t NomsParFil = 2048;
-
 }  // namespace
-
-// A collator call per pair of names costs less than a sort key per name:
-// names of one folder share long beginnings, which the collator skips at
-// once. Each core sorts its share with its own copy of the collator, then the
-// shares are merged.
-void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
-{
-    const auto collateur = Collateur(locale);
-    if (!collateur) {
-        std::sort(noms.begin(), noms.end());
-        return;
-    }
-    const std::size_t parts = std::clamp<std::size_t>(noms.size() / NomsParFil, 1, esd::CoeursDisponibles());
-    const auto borne
-        = [&](std::size_t part) { return noms.begin() + static_cast<std::ptrdiff_t>(noms.size() * part / parts); };
-    esd::TraiteEnOrdre<bool>(
-        parts,
-        [&](std::size_t part) {
-            const std::unique_ptr<icu::Collator> copie(collateur->clone());
-            const icu::Collator& sien = copie ? *copie : *collateur;
-            std::sort(borne(part), borne(part + 1),
-                [&](const std::string& a, const std::string& b) { return Avant(sien, a, b); });
-            return true;
-        },
-        [](std::size_t, bool) { return true; });
-    for (std::size_t part = 1; part < parts; ++part)
-        std::inplace_merge(noms.begin(), borne(part), borne(part + 1),
-            [&](const std::string& a, const std::string& b) { return Avant(*collateur, a, b); });
-}
 
 // Most names of a folder are told apart by their letters alone, which a
 // table learnt from the collator ranks for a fraction of a call to it: the
@@ -143,6 +110,18 @@ std::vector<std::size_t> OrdreDesNoms(const std::vector<const std::string*>& nom
     if (!std::is_sorted(ordre.begin(), ordre.end(), avant))
         std::sort(ordre.begin(), ordre.end(), avant);
     return ordre;
+}
+
+void TrieNoms(std::vector<std::string>& noms, const std::string& locale)
+{
+    std::vector<const std::string*> lus(noms.size());
+    for (std::size_t i = 0; i < noms.size(); ++i)
+        lus[i] = &noms[i];
+    std::vector<std::string> tries;
+    tries.reserve(noms.size());
+    for (const std::size_t i : OrdreDesNoms(lus, locale))
+        tries.push_back(std::move(noms[i]));
+    noms = std::move(tries);
 }
 
 void ListeDossierParLots(const std::string& dossier, const std::string& masque,
