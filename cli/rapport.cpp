@@ -14,6 +14,22 @@
 
 using namespace cli;
 
+namespace {
+
+QtMessageHandler gestionnaireQt = nullptr;
+
+// Qt warns when XDG_RUNTIME_DIR is unset, as under cron, and then takes a
+// folder of its own; the report needs none, and a nightly job would mail the
+// warning every night. Every other message goes on as before.
+void TaitLeDossierDExecution(QtMsgType genre, const QMessageLogContext& contexte, const QString& message)
+{
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    gestionnaireQt(genre, contexte, message);
+}
+
+} // namespace
+
 int Rapport(const std::string& dossier, const std::string& fichier)
 {
     if (!DossierPresent(dossier))
@@ -26,6 +42,7 @@ int Rapport(const std::string& dossier, const std::string& fichier)
     int argc = 1;
     char nom[] = "talvorin-cli";
     char* argv[] = {nom, nullptr};
+    gestionnaireQt = qInstallMessageHandler(TaitLeDossierDExecution);
     const QGuiApplication application(argc, argv);
     try {
         rapport::EcritRapportPdf(workflow::CalculeResultats(tableau), fichier);

@@ -2,6 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs one of them.
 #   scripts/fuzz.sh TARGET [SECONDS]
+#   scripts/fuzz.sh --rejoue   runs every target once over each input of its
+#       seed corpus, as CI does, so that a fault found and mended once stays
+#       mended.
 # TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox),
 # export, interroges (lists of people asked: text, CSV, vCard, message, the
 # questionnaire searched for in an mbox),
@@ -12,7 +15,7 @@
 # in its input.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
-cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|interroges|imap|dossiers_trouves [secondes]}"
+cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|interroges|imap|dossiers_trouves [secondes] | --rejoue}"
 secondes="${2:-60}"
 build="$racine/build-fuzz"
 "$racine/scripts/installe-dependances.sh"
@@ -25,5 +28,15 @@ fi
 CC=clang CXX=clang++ "$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVORIN_BUILD_FUZZ=ON -DTALVORIN_BUILD_APP=OFF -DTALVORIN_BUILD_TESTS=OFF
 mkdir -p "$build/corpus/$cible" "$build/crashes"
+if [ "$cible" = --rejoue ]; then
+  for programme in "$build"/fuzz/*_fuzz; do
+    nom="$(basename "$programme" _fuzz)"
+    "$programme" -runs=0 -rss_limit_mb=4096 -timeout=10 -artifact_prefix="$build/crashes/$nom-" \
+      "$racine/fuzz/corpus/$nom" 2>"$build/$nom-rejoue.log" \
+      || { tail -n 40 "$build/$nom-rejoue.log" >&2; exit 1; }
+    echo "$nom : $(find "$racine/fuzz/corpus/$nom" -type f | wc -l) entrées rejouées sans faute"
+  done
+  exit 0
+fi
 exec "$build/fuzz/${cible}_fuzz" -max_total_time="$secondes" -rss_limit_mb=4096 -timeout=10 -max_len=262144 \
   -artifact_prefix="$build/crashes/$cible-" "$build/corpus/$cible" "$racine/fuzz/corpus/$cible"

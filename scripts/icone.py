@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Talvorin's icon, a ballot box with a paper in its slot and tally
-marks on its front, and writes it as app/icone/talvorin-<size>.png and as
-app/talvorin.ico (the 256-pixel image PNG-compressed, the others 32-bit
-bitmaps with alpha). Standard library only: python3 scripts/icone.py"""
+marks on its front, and writes it as app/icone/talvorin-<size>.png, as the
+scalable app/icone/talvorin.svg (the same shapes) and as app/talvorin.ico
+(the 256-pixel image PNG-compressed, the others 32-bit bitmaps with alpha).
+Standard library only: python3 scripts/icone.py"""
 
 import math
 import os
 import struct
 import zlib
 
-TAILLES = (256, 128, 64, 48, 32, 16)
+TAILLES = (256, 128, 64, 48, 32, 24, 22, 16)
+# The sizes of the Windows icon file, as it always held them.
+TAILLES_ICO = (256, 128, 64, 48, 32, 16)
 RACINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
+
+
+def hexa(couleur):
+    return '#%02x%02x%02x' % couleur
 
 
 def rectangle_arrondi(x0, y0, x1, y1, rayon):
@@ -21,7 +28,11 @@ def rectangle_arrondi(x0, y0, x1, y1, rayon):
         cx = min(max(x, x0 + rayon), x1 - rayon)
         cy = min(max(y, y0 + rayon), y1 - rayon)
         return (x - cx) ** 2 + (y - cy) ** 2 <= rayon ** 2
-    return dedans
+
+    def svg(couleur):
+        return (f'<rect x="{x0 * 256:g}" y="{y0 * 256:g}" width="{(x1 - x0) * 256:g}" '
+                f'height="{(y1 - y0) * 256:g}" rx="{rayon * 256:g}" fill="{hexa(couleur)}"/>')
+    return dedans, svg
 
 
 def trait(xa, ya, xb, yb, epaisseur):
@@ -32,7 +43,12 @@ def trait(xa, ya, xb, yb, epaisseur):
         le_long = (x - xa) * ux + (y - ya) * uy
         en_travers = -(x - xa) * uy + (y - ya) * ux
         return -epaisseur / 2 <= le_long <= longueur + epaisseur / 2 and abs(en_travers) <= epaisseur / 2
-    return dedans
+
+    def svg(couleur):
+        # Square caps: the stroke goes half its width past each end, as above.
+        return (f'<line x1="{xa * 256:g}" y1="{ya * 256:g}" x2="{xb * 256:g}" y2="{yb * 256:g}" '
+                f'stroke="{hexa(couleur)}" stroke-width="{epaisseur * 256:g}" stroke-linecap="square"/>')
+    return dedans, svg
 
 
 BLEU = (0x1F, 0x5F, 0xA8)
@@ -71,7 +87,7 @@ def dessine(taille):
                 for sx in range(n):
                     x = (px + (sx + 0.5) / n) / taille
                     y = (py + (sy + 0.5) / n) / taille
-                    for dedans, couleur in reversed(FORMES):
+                    for (dedans, _), couleur in reversed(FORMES):
                         if dedans(x, y):
                             r += couleur[0]
                             v += couleur[1]
@@ -85,6 +101,13 @@ def dessine(taille):
                 ligne += bytes(4)
         lignes.append(bytes(ligne))
     return lignes
+
+
+def svg():
+    elements = '\n'.join('  ' + forme[1](couleur) for forme, couleur in FORMES)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n'
+            f'{elements}\n</svg>\n')
 
 
 def png(taille, lignes):
@@ -137,7 +160,10 @@ def main():
         compresse = png(taille, lignes)
         with open(os.path.join(dossier, f'talvorin-{taille}.png'), 'wb') as f:
             f.write(compresse)
-        images.append((taille, compresse if taille == 256 else bitmap(taille, lignes)))
+        if taille in TAILLES_ICO:
+            images.append((taille, compresse if taille == 256 else bitmap(taille, lignes)))
+    with open(os.path.join(dossier, 'talvorin.svg'), 'w', encoding='utf-8') as f:
+        f.write(svg())
     with open(os.path.join(RACINE, 'app', 'talvorin.ico'), 'wb') as f:
         f.write(ico(images))
 

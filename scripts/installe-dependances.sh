@@ -8,6 +8,8 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev libxml2-dev
          libxlsxwriter-dev libxml2-utils python3 libreoffice-calc-nogui
          qt6-translations-l10n appstream desktop-file-utils
+         # The Debian package: its flags, its dependencies and its check.
+         dpkg-dev lintian
          fonts-noto-color-emoji
          clang libclang-rt-dev clang-format
          poppler-utils fonts-dejavu-core

@@ -488,9 +488,12 @@ TEST(Cli, ReportIsAnA4PdfWithTheReferenceTheRateAndACharts)
     test::EcritOctets(dossier / "liste.txt", "a@x.fr, b@x.fr, c@x.fr, d@x.fr");
     ASSERT_EQ(Lance({"relance", dossier.chemin().string(), dossier / "liste.txt"}).statut, 0);
     const std::string pdf = dossier / "rapport.pdf";
-    const Sortie sortie = Lance({"rapport", dossier.chemin().string(), pdf});
+    // As a nightly job runs it: no XDG_RUNTIME_DIR, and nothing to say.
+    const Sortie sortie
+        = LanceProgramme("env", {"-u", "XDG_RUNTIME_DIR", TALVORIN_CLI, "rapport", dossier.chemin().string(), pdf});
     ASSERT_EQ(sortie.statut, 0) << sortie.erreurs;
     EXPECT_EQ(sortie.sortie, "");
+    EXPECT_EQ(sortie.erreurs, "");
 
     const auto texte = SortieDe("pdftotext -f 1 -l 1 " + Guillemets(pdf) + " -");
     const auto image = SortieDe("pdftoppm -f 1 -l 1 -r 40 " + Guillemets(pdf));
