@@ -28,7 +28,7 @@ void TaitLeDossierDExecution(QtMsgType genre, const QMessageLogContext& contexte
     gestionnaireQt(genre, contexte, message);
 }
 
-} // namespace
+}  // namespace
 
 int Rapport(const std::string& dossier, const std::string& fichier)
 {
