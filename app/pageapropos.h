@@ -4,7 +4,7 @@
 #include "page.h"
 #include "ui_pageapropos.h"
 
-// "A propos": the program, its version and its licence.
+// "À propos": the program, its version and its licence.
 class PageAPropos : public Page, private Ui_PageAPropos {
     Q_OBJECT
 

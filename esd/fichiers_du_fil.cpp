@@ -8,7 +8,8 @@ namespace esd {
 
 void FichiersPropresAuFil()
 {
-    (void)::unshare(CLONE_FILES);
+    if constexpr (TablesDeFichiersParFil)
+        (void)::unshare(CLONE_FILES);
 }
 
 bool SeulFilDuProgramme()

@@ -10,5 +10,8 @@ build="$racine/build-threads"
 CC=clang CXX=clang++ "$racine/scripts/construit.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVORIN_WERREUR=ON \
   "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" \
   -DTALVORIN_MIMALLOC=OFF -DTALVORIN_BUILD_APP=OFF
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# GLib's slice allocator hands blocks between threads through atomics that
+# ThreadSanitizer cannot see in a library it did not build: plain malloc.
+export G_SLICE=always-malloc
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$racine/scripts/tsan.supp"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -102,7 +102,7 @@ void FenetreTest::pagesHaveTheirNamesAndCaptions()
         = {"TabSheetDossiers", "TabSheetQuestionnaire", "TabSheetImportation", "TabSheetDepouillement",
             "TabSheetTableau", "TabSheetCorrection", "TabSheetExportation", "TabSheetResultats", "TabSheetAPropos"};
     const QStringList titres = {"1. Dossiers", "2. Questionnaire", "3. Collecte du courrier", "4. Dépouillement",
-        "5. Tableau", "6. Corrections", "7. Exportation du tableau", "9. Résultats", "A propos"};
+        "5. Tableau", "6. Corrections", "7. Exportation du tableau", "9. Résultats", "À propos"};
     QCOMPARE(Form1.PageControlPrincipal->count(), noms.size());
     for (int page = 0; page < noms.size(); ++page) {
         QCOMPARE(Form1.PageControlPrincipal->widget(page)->objectName(), noms[page]);
@@ -476,35 +476,39 @@ void FenetreTest::helpTextsKeepExactLines()
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
     const QStringList dossiers = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers"));
-    QCOMPARE(dossiers[0], QStringLiteral("DOSSIER \"Réponses\" du logiciel de courriels."));
-    QCOMPARE(dossiers[15], QStringLiteral("MESSAGES EVENTUELS"));
+    QCOMPARE(dossiers[0], QStringLiteral("DOSSIER \"Réponses\" du logiciel de courriel."));
+    // The messages of the page follow their heading and its empty lines.
+    QCOMPARE(dossiers[15], QStringLiteral("MESSAGES ÉVENTUELS"));
     QCOMPARE(dossiers.mid(16), QStringList(8, QString()));
 
     const QStringList depouillement = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement"));
     QCOMPARE(depouillement[4], QStringLiteral("Pour l'exemple de l'onglet 2, "));
-    QCOMPARE(depouillement[5], QStringLiteral("            C:\\Users\\Zorvel\\Documents\\Corrigible\\Toulouse 02"));
-    QCOMPARE(depouillement.last(), QStringLiteral("MESSAGES EVENTUELS"));
+    QCOMPARE(depouillement[5], QStringLiteral("            ~/Corrigible/Toulouse 02"));
+    QCOMPARE(depouillement.last(), QStringLiteral("MESSAGES ÉVENTUELS"));
 
+    // The model questionnaire keeps the layout organisers copy.
     const QStringList questionnaire = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoQuestionnaire"));
+    QCOMPARE(questionnaire.size(), 64);
     QCOMPARE(questionnaire[7], QStringLiteral("             ------ QUESTIONNAIRE ------"));
+    QCOMPARE(questionnaire[8], QStringLiteral("Notre référence  -|Toulouse 02|-  (ne pas modifier)"));
+    QCOMPARE(questionnaire[13],
+        QStringLiteral("14-17 mai :               -|                |- (écrire le nombre de personnes entre les deux "
+                       "barres verticales);"));
     QCOMPARE(questionnaire[20], QString(91, u' ') + QStringLiteral("|- (écrire entre les deux barres verticales)"));
-    QCOMPARE(questionnaire[25], QStringLiteral("Pour envoyer le courrier, sélectionner l'option \"Codage UTF-8\". "));
     QCOMPARE(questionnaire[42],
         QStringLiteral("L'exemple donné comporte 5 champs. Le nombre maximal de champs est de 128."));
 
-    const QStringList corrections = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoAideCorrections"));
-    QCOMPARE(
-        corrections[11], QStringLiteral("La correction du contenu du premier champ est possible mais, pour qu'elle "));
-    QCOMPARE(corrections[13],
-        QStringLiteral("faut encore, dans \"Corrigibe\", déplacer le fichier *.txt dans le sous-dossier qui "));
-
-    const QStringList tri1 = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoTri1"));
-    QCOMPARE(tri1[8], QStringLiteral("Le nom doit être court: pour \"Windows Mail\", au plus 11 caractères."));
-    QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoTri2"))[2],
-        QStringLiteral("L'application n'est pas adptée au web-mail."));
+    // Help for this system: no path or program of another one.
+    for (const char* memo : {"MemoDossiers", "MemoQuestionnaire", "MemoTri1", "MemoTri2", "MemoDepouillement",
+             "MemoAideCorrections", "MemoAPropos"}) {
+        const QString texte = test::Controle<QPlainTextEdit>(Form1, memo)->toPlainText();
+        QVERIFY2(!texte.contains(QStringLiteral("C:\\")) && !texte.contains(QStringLiteral("Windows")), memo);
+    }
+    const QStringList tri2 = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoTri2"));
+    QVERIFY(tri2[1].contains(QStringLiteral("(IMAP)")));
 
     const QStringList apropos = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoAPropos"));
-    QVERIFY(apropos[0].startsWith(QStringLiteral("A propos de l'application Talvorin")));
+    QVERIFY(apropos[0].startsWith(QStringLiteral("À propos de l'application Talvorin")));
     QCOMPARE(apropos[1], QString());
     QCOMPARE(apropos[2], QStringLiteral("Version 2009-11-12-A"));
 }

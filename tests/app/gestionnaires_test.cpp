@@ -205,7 +205,7 @@ void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
     // Collected again, the messages are simply in place: no advice to
     // delete their answers.
     QCOMPARE(lignes.mid(7),
-        QStringList({QStringLiteral("MESSAGES EVENTUELS"), debut, dossierCree,
+        QStringList({QStringLiteral("MESSAGES ÉVENTUELS"), debut, dossierCree,
             QStringLiteral("2 courriel(s) collecté(s)."),
             QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant)."), debut,
             QStringLiteral("2 courriel(s) collecté(s)."),

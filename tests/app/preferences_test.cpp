@@ -157,7 +157,7 @@ void PreferencesTest::failedSavesAppendErrorLinesAndStillSetBrowseRoots()
         + QStringLiteral("\" : le dossier n'existe pas (ou plus) ; choisissez un dossier existant, puis recommencez.");
     const QStringList lignes = test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoDossiers"));
     QCOMPARE(lignes.size(), 26);
-    QCOMPARE(lignes[15], QStringLiteral("MESSAGES EVENTUELS"));
+    QCOMPARE(lignes[15], QStringLiteral("MESSAGES ÉVENTUELS"));
     QCOMPARE(lignes.mid(16, 8), QStringList(8, QString()));
     QCOMPARE(lignes.mid(24), QStringList({erreur, erreur}));
     QVERIFY(!std::filesystem::exists(Form1.dossierAppData()));

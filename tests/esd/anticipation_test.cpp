@@ -130,6 +130,8 @@ TEST(Anticipation, ABatchIsComputedBeforeTheOrderIsKnown)
 // not see; what was open before, it still uses.
 TEST(Anticipation, AWorkerOpensFilesOfItsOwn)
 {
+    if (!esd::TablesDeFichiersParFil)
+        GTEST_SKIP() << "ThreadSanitizer's build: one table for every thread";
     const int avant = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(avant, 0);
     int sien = -1;
