@@ -187,12 +187,18 @@ void PageResultats::afficheQuestion(int index)
             + workflow::messages::Figures(workflow::NombreAffiche(s->somme), workflow::NombreAffiche(s->moyenne),
                 workflow::NombreAffiche(s->minimum), workflow::NombreAffiche(s->maximum));
     }
+    if (!champ.nonComptees.empty())
+        figures += "\n" + workflow::messages::HorsDesChiffres(champ.nonComptees.size());
     LabelFigures->setText(Texte(figures));
     afficheGraphique(champ);
     for (const workflow::NombreAVerifier& nombre : champ.aVerifier) {
         lignes.append(Texte(workflow::messages::AVerifier(
             nombre.reponse.expediteur, nombre.reponse.texte, workflow::NombreAffiche(nombre.valeur))));
         lignesDesReponses_.push_back(nombre.reponse.ligne);
+    }
+    for (const workflow::ReponseCitee& reponse : champ.nonComptees) {
+        lignes.append(Texte(workflow::messages::NonComptee(reponse.expediteur, reponse.texte)));
+        lignesDesReponses_.push_back(reponse.ligne);
     }
     for (const workflow::ReponseCitee& texte : champ.textes) {
         lignes.append(Texte(workflow::messages::ReponseDe(texte.expediteur, texte.texte)));

@@ -78,7 +78,8 @@ inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)
 inline constexpr const char* FeuilleTableau = "Tableau";
 inline constexpr const char* FeuilleSynthese = "Synthèse";
 inline constexpr std::string_view EnTetesSynthese[]
-    = {"Question", "Réponses", "Somme", "Moyenne", "Minimum", "Maximum", "Réponse", "Nombre"};
+    = {"Question", "Réponses", "Somme", "Moyenne", "Minimum", "Maximum", "Réponse", "Nombre", "Non comptées",
+        "Réponse non comptée", "Expéditeur"};
 
 // The label of a field whose question could not be found.
 inline std::string ChampSansLibelle(int numero)
