@@ -14,7 +14,7 @@
 
 using namespace cli;
 
-int Rapport(const std::string& dossier, const std::string& fichier)
+int Rapport(const std::string& dossier, const std::string& fichier, rapport::Adresses adresses)
 {
     if (!DossierPresent(dossier))
         return SortieErreur;
@@ -28,7 +28,7 @@ int Rapport(const std::string& dossier, const std::string& fichier)
     char* argv[] = {nom, nullptr};
     const QGuiApplication application(argc, argv);
     try {
-        rapport::EcritRapportPdf(workflow::CalculeResultats(tableau), fichier);
+        rapport::EcritRapportPdf(workflow::CalculeResultats(tableau), fichier, adresses);
     } catch (const std::exception& erreur) {
         std::cerr << Echappe(erreur.what()) << '\n';
         return SortieErreur;

@@ -32,8 +32,9 @@ inline std::string AVerifier(std::string_view expediteur, std::string_view texte
 // figures, each named so that it is corrected.
 inline std::string HorsDesChiffres(std::size_t nombre)
 {
-    return nombre > 1 ? std::to_string(nombre) + " réponses ne sont pas des nombres : les chiffres ne les comptent pas."
-                      : "1 réponse n'est pas un nombre : les chiffres ne la comptent pas.";
+    return nombre > 1
+        ? std::to_string(nombre) + " réponses ne sont pas des nombres : la somme et la moyenne ne les comptent pas."
+        : "1 réponse n'est pas un nombre : la somme et la moyenne ne la comptent pas.";
 }
 inline std::string NonComptee(std::string_view expediteur, std::string_view texte)
 {
@@ -208,6 +209,14 @@ inline std::string Figures(
         + "   Minimum : " + std::string(minimum) + "   Maximum : " + std::string(maximum);
 }
 inline constexpr const char* ReponsesLibres = "Réponses :";
+inline std::string TitreSansReponse(std::size_t nombre)
+{
+    return "Sans réponse : " + Nombre(nombre, "personne interrogée", "personnes interrogées");
+}
+inline std::string NumeroDePage(int page, int pages)
+{
+    return "Page " + std::to_string(page) + " sur " + std::to_string(pages);
+}
 inline std::string AutresReponses(std::size_t nombre)
 {
     return "… et " + Nombre(nombre, "autre, que le tableau donne.", "autres, que le tableau donne toutes.");

@@ -247,7 +247,7 @@ TEST(Synthese, TextListsAnswersToCheckAndFreeTextUnderTheirField)
     const auto lignes = workflow::SyntheseEnTexte({champ, libre});
     ASSERT_EQ(lignes.size(), 7u);
     EXPECT_EQ(lignes[2], "  " + workflow::messages::AVerifier("Alice (a@b.fr)", "2 (peut-\xc3\xaatre 3)", "2"));
-    EXPECT_EQ(lignes[3], "  1 r\xc3\xa9ponse n'est pas un nombre : les chiffres ne la comptent pas.");
+    EXPECT_EQ(lignes[3], "  1 r\xc3\xa9ponse n'est pas un nombre : la somme et la moyenne ne la comptent pas.");
     EXPECT_EQ(lignes[4],
         "  non compt\xc3\xa9"
         "e : \xc2\xab 3? \xc2\xbb (Bob (b@b.fr))");
