@@ -153,6 +153,7 @@ void PageResultats::affiche(std::shared_ptr<const workflow::Resultats> resultats
     ButtonChoisirListe->setEnabled(resultats_ != nullptr);
     ButtonChoisirMessage->setEnabled(resultats_ != nullptr);
     ButtonExporterRapport->setEnabled(resultats_ != nullptr);
+    CheckAdressesRapport->setEnabled(resultats_ != nullptr);
     if (!resultats_) {
         LabelResume->setText(QString::fromUtf8(workflow::messages::SansTableau));
         afficheQuestion(-1);
@@ -369,6 +370,7 @@ void PageResultats::ButtonExporterRapportClick()
         QStringLiteral("PDF (*.pdf)"));
     if (fichier.isEmpty())
         return;
-    rapport::EcritRapportPdf(*resultats_, fichier.toStdString());
+    rapport::EcritRapportPdf(*resultats_, fichier.toStdString(),
+        CheckAdressesRapport->isChecked() ? rapport::Adresses::Montrees : rapport::Adresses::Omises);
     emit session().confirmation(Texte(workflow::messages::RapportEnregistre(fichier.toStdString())));
 }
