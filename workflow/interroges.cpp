@@ -361,6 +361,8 @@ std::string NomDeLExpediteur(std::string_view cellule)
             ++fin;
         }
         nom.erase(debut, fin - debut);
+        if (debut > 0 && debut < nom.size() && nom[debut - 1] == ' ' && nom[debut] == ' ')
+            nom.erase(debut, 1);
     }
     std::string_view reste = esd::OteBlancsUnicode(nom);
     // A name decoded from an encoded word stands between apostrophes.
