@@ -153,6 +153,7 @@ void PageResultats::affiche(std::shared_ptr<const workflow::Resultats> resultats
     ButtonChoisirListe->setEnabled(resultats_ != nullptr);
     ButtonChoisirMessage->setEnabled(resultats_ != nullptr);
     ButtonExporterRapport->setEnabled(resultats_ != nullptr);
+    CheckAdressesRapport->setEnabled(resultats_ != nullptr);
     if (!resultats_) {
         LabelResume->setText(QString::fromUtf8(workflow::messages::SansTableau));
         afficheQuestion(-1);
@@ -187,12 +188,18 @@ void PageResultats::afficheQuestion(int index)
             + workflow::messages::Figures(workflow::NombreAffiche(s->somme), workflow::NombreAffiche(s->moyenne),
                 workflow::NombreAffiche(s->minimum), workflow::NombreAffiche(s->maximum));
     }
+    if (!champ.nonComptees.empty())
+        figures += "\n" + workflow::messages::HorsDesChiffres(champ.nonComptees.size());
     LabelFigures->setText(Texte(figures));
     afficheGraphique(champ);
     for (const workflow::NombreAVerifier& nombre : champ.aVerifier) {
         lignes.append(Texte(workflow::messages::AVerifier(
             nombre.reponse.expediteur, nombre.reponse.texte, workflow::NombreAffiche(nombre.valeur))));
         lignesDesReponses_.push_back(nombre.reponse.ligne);
+    }
+    for (const workflow::ReponseCitee& reponse : champ.nonComptees) {
+        lignes.append(Texte(workflow::messages::NonComptee(reponse.expediteur, reponse.texte)));
+        lignesDesReponses_.push_back(reponse.ligne);
     }
     for (const workflow::ReponseCitee& texte : champ.textes) {
         lignes.append(Texte(workflow::messages::ReponseDe(texte.expediteur, texte.texte)));
@@ -363,6 +370,7 @@ void PageResultats::ButtonExporterRapportClick()
         QStringLiteral("PDF (*.pdf)"));
     if (fichier.isEmpty())
         return;
-    rapport::EcritRapportPdf(*resultats_, fichier.toStdString());
+    rapport::EcritRapportPdf(*resultats_, fichier.toStdString(),
+        CheckAdressesRapport->isChecked() ? rapport::Adresses::Montrees : rapport::Adresses::Omises);
     emit session().confirmation(Texte(workflow::messages::RapportEnregistre(fichier.toStdString())));
 }

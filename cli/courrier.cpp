@@ -50,6 +50,8 @@ int main(int argc, char** argv)
     if (arguments.size() == 3 && arguments[0] == "relance")
         return Relance(arguments[1], arguments[2]);
     if (arguments.size() == 3 && arguments[0] == "rapport")
-        return Rapport(arguments[1], arguments[2]);
+        return Rapport(arguments[1], arguments[2], rapport::Adresses::Omises);
+    if (arguments.size() == 4 && arguments[0] == "rapport" && arguments[1] == "--adresses")
+        return Rapport(arguments[2], arguments[3], rapport::Adresses::Montrees);
     return ErreurUsage();
 }

@@ -30,7 +30,7 @@ void TaitLeDossierDExecution(QtMsgType genre, const QMessageLogContext& contexte
 
 }  // namespace
 
-int Rapport(const std::string& dossier, const std::string& fichier)
+int Rapport(const std::string& dossier, const std::string& fichier, rapport::Adresses adresses)
 {
     if (!DossierPresent(dossier))
         return SortieErreur;
@@ -45,7 +45,7 @@ int Rapport(const std::string& dossier, const std::string& fichier)
     gestionnaireQt = qInstallMessageHandler(TaitLeDossierDExecution);
     const QGuiApplication application(argc, argv);
     try {
-        rapport::EcritRapportPdf(workflow::CalculeResultats(tableau), fichier);
+        rapport::EcritRapportPdf(workflow::CalculeResultats(tableau), fichier, adresses);
     } catch (const std::exception& erreur) {
         std::cerr << Echappe(erreur.what()) << '\n';
         return SortieErreur;

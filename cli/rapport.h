@@ -3,5 +3,8 @@
 
 #include <string>
 
-// talvorin-cli rapport DOSSIER FICHIER.pdf: the PDF report of the reference.
-int Rapport(const std::string& dossier, const std::string& fichier);
+#include "rapport/rapport_pdf.h"
+
+// talvorin-cli rapport [--adresses] DOSSIER FICHIER.pdf: the PDF report of
+// the reference.
+int Rapport(const std::string& dossier, const std::string& fichier, rapport::Adresses adresses);

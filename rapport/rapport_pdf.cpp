@@ -15,6 +15,7 @@
 
 #include "esd/fichier.h"
 #include "workflow/ecriture_export.h"
+#include "workflow/interroges.h"
 #include "workflow/messages_resultats.h"
 
 namespace rapport {
@@ -26,17 +27,33 @@ QString Q(std::string_view texte)
     return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
 }
 
-// Text laid out down the pages, a new page when the next block does not fit.
+// Text laid out down the pages, a new page when the next block does not fit,
+// each page numbered at its foot. The report is laid out twice: once to
+// count its pages, drawing nothing, then drawn.
 class Pages {
 public:
     explicit Pages(QPdfWriter& pdf) : pdf_(pdf), peintre_(&pdf)
     {
         largeur_ = pdf.width();
-        hauteur_ = pdf.height();
+        pied_ = QFontMetrics(police(8), &pdf).height() * 2;
+        hauteur_ = pdf.height() - pied_;
     }
 
     bool actif() const { return peintre_.isActive(); }
-    bool termine() { return peintre_.end(); }
+
+    // The second layout, the one drawn, after the first counted the pages.
+    void dessine()
+    {
+        total_ = page_;
+        page_ = 1;
+        y_ = 0;
+        dessine_ = true;
+    }
+    bool termine()
+    {
+        numerote();
+        return peintre_.end();
+    }
 
     // A font's size in points, whatever the writer's resolution.
     QFont police(double points, bool gras = false) const
@@ -69,7 +86,8 @@ public:
             const QRectF cadre(retrait, 0, largeur_ - retrait, hauteur_);
             const int hauteur = static_cast<int>(std::ceil(peintre_.boundingRect(cadre, morceau, option).height()));
             place(hauteur);
-            peintre_.drawText(QRectF(retrait, y_, largeur_ - retrait, hauteur), morceau, option);
+            if (dessine_)
+                peintre_.drawText(QRectF(retrait, y_, largeur_ - retrait, hauteur), morceau, option);
             y_ += hauteur;
             debut = fin;
         } while (debut < texte.size());
@@ -91,6 +109,10 @@ public:
         peintre_.setFont(police);
         for (const auto& valeur : valeurs) {
             place(hauteur);
+            if (!dessine_) {
+                y_ += hauteur;
+                continue;
+            }
             const QString libelle = mesure.elidedText(Q(valeur.texte), Qt::ElideRight, libelles - hauteur / 2);
             peintre_.setPen(Qt::black);
             peintre_.drawText(QRect(0, y_, libelles, hauteur), Qt::AlignVCenter | Qt::AlignLeft, libelle);
@@ -109,16 +131,37 @@ private:
     void place(int hauteur)
     {
         if (y_ > 0 && y_ + hauteur > hauteur_) {
-            pdf_.newPage();
+            numerote();
+            if (dessine_)
+                pdf_.newPage();
+            ++page_;
             y_ = 0;
         }
+    }
+
+    // "Page 2 sur 5" at the foot of the page being drawn.
+    void numerote()
+    {
+        if (!dessine_)
+            return;
+        // The text being laid out keeps its font and colour.
+        peintre_.save();
+        peintre_.setFont(police(8));
+        peintre_.setPen(Qt::black);
+        peintre_.drawText(QRect(0, hauteur_, largeur_, pied_), Qt::AlignBottom | Qt::AlignHCenter,
+            Q(workflow::messages::NumeroDePage(page_, total_)));
+        peintre_.restore();
     }
 
     QPdfWriter& pdf_;
     QPainter peintre_;
     int largeur_ = 0;
-    int hauteur_ = 0;
+    int hauteur_ = 0;  // the page's height above its foot
+    int pied_ = 0;
     int y_ = 0;
+    bool dessine_ = false;
+    int page_ = 1;
+    int total_ = 0;
 };
 
 QString Taux(const workflow::Participation& participation)
@@ -140,7 +183,13 @@ void EcritListe(Pages& pages, const std::vector<Element>& elements, Texte texte)
         pages.texte(Q(workflow::messages::AutresReponses(elements.size() - ecrits)), pages.police(9, true), 20);
 }
 
-void EcritChamp(Pages& pages, const workflow::SyntheseChamp& champ)
+// Who gave an answer, as the report shows it.
+std::string Qui(const std::string& expediteur, Adresses adresses)
+{
+    return adresses == Adresses::Montrees ? expediteur : workflow::NomDeLExpediteur(expediteur);
+}
+
+void EcritChamp(Pages& pages, const workflow::SyntheseChamp& champ, Adresses adresses)
 {
     namespace messages = workflow::messages;
     using workflow::NombreAffiche;
@@ -152,23 +201,61 @@ void EcritChamp(Pages& pages, const workflow::SyntheseChamp& champ)
                         NombreAffiche(stats->minimum), NombreAffiche(stats->maximum))),
             pages.police(10));
     }
+    if (!champ.nonComptees.empty())
+        pages.texte(Q(messages::HorsDesChiffres(champ.nonComptees.size())), pages.police(10));
     if (!champ.valeurs.empty()) {
         pages.espace(0.5);
         pages.barres(champ.valeurs);
     }
-    EcritListe(pages, champ.aVerifier, [](const workflow::NombreAVerifier& nombre) {
-        return messages::AVerifier(nombre.reponse.expediteur, nombre.reponse.texte, NombreAffiche(nombre.valeur));
+    EcritListe(pages, champ.aVerifier, [&](const workflow::NombreAVerifier& nombre) {
+        return messages::AVerifier(
+            Qui(nombre.reponse.expediteur, adresses), nombre.reponse.texte, NombreAffiche(nombre.valeur));
+    });
+    EcritListe(pages, champ.nonComptees, [&](const workflow::ReponseCitee& reponse) {
+        return messages::NonComptee(Qui(reponse.expediteur, adresses), reponse.texte);
     });
     if (!champ.textes.empty()) {
         pages.texte(Q(messages::ReponsesLibres), pages.police(10, true));
-        EcritListe(pages, champ.textes,
-            [](const workflow::ReponseCitee& texte) { return messages::ReponseDe(texte.expediteur, texte.texte); });
+        EcritListe(pages, champ.textes, [&](const workflow::ReponseCitee& texte) {
+            return messages::ReponseDe(Qui(texte.expediteur, adresses), texte.texte);
+        });
     }
+}
+
+// Who of the people asked has not answered, by the address that was asked:
+// the list holds nothing else.
+void EcritSansReponse(Pages& pages, const workflow::Participation& participation)
+{
+    if (participation.sansReponse.empty())
+        return;
+    pages.espace(1);
+    pages.texte(Q(workflow::messages::TitreSansReponse(participation.sansReponse.size())), pages.police(12, true));
+    for (const std::string& adresse : participation.sansReponse)
+        pages.texte(Q(adresse), pages.police(9), 20);
+}
+
+void Compose(Pages& pages, const workflow::Resultats& resultats, Adresses adresses)
+{
+    namespace messages = workflow::messages;
+    pages.texte(Q(messages::TitreRapport(resultats.reference)), pages.police(16, true));
+    const QString date = QLocale(QLocale::French, QLocale::France).toString(QDate::currentDate(), QLocale::LongFormat);
+    pages.texte(Q(messages::DateDuRapport(date.toStdString())), pages.police(10));
+    pages.espace(0.5);
+    std::string compte = messages::NombreDeReponses(resultats.reponses);
+    if (const auto& participation = resultats.participation) {
+        compte = messages::ReponsesSurInterroges(participation->repondants, participation->interroges) + " ("
+            + messages::TauxDeReponse(Taux(*participation).toStdString()) + ")";
+    }
+    pages.texte(Q(compte), pages.police(11, true));
+    for (const auto& champ : resultats.champs)
+        EcritChamp(pages, champ, adresses);
+    if (resultats.participation)
+        EcritSansReponse(pages, *resultats.participation);
 }
 
 }  // namespace
 
-void EcritRapportPdf(const workflow::Resultats& resultats, const std::string& NomFichier)
+void EcritRapportPdf(const workflow::Resultats& resultats, const std::string& NomFichier, Adresses adresses)
 {
     namespace messages = workflow::messages;
     workflow::ExigeNom(NomFichier);
@@ -187,19 +274,9 @@ void EcritRapportPdf(const workflow::Resultats& resultats, const std::string& No
         pdf.setCreator(QStringLiteral("Talvorin"));
         Pages pages(pdf);
         if (pages.actif()) {
-            pages.texte(Q(messages::TitreRapport(resultats.reference)), pages.police(16, true));
-            const QString date
-                = QLocale(QLocale::French, QLocale::France).toString(QDate::currentDate(), QLocale::LongFormat);
-            pages.texte(Q(messages::DateDuRapport(date.toStdString())), pages.police(10));
-            pages.espace(0.5);
-            std::string compte = messages::NombreDeReponses(resultats.reponses);
-            if (const auto& participation = resultats.participation) {
-                compte = messages::ReponsesSurInterroges(participation->repondants, participation->interroges) + " ("
-                    + messages::TauxDeReponse(Taux(*participation).toStdString()) + ")";
-            }
-            pages.texte(Q(compte), pages.police(11, true));
-            for (const auto& champ : resultats.champs)
-                EcritChamp(pages, champ);
+            Compose(pages, resultats, adresses);
+            pages.dessine();
+            Compose(pages, resultats, adresses);
             dessine = pages.termine();
         }
     }

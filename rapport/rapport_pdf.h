@@ -2,7 +2,8 @@
 #pragma once
 // The results of a tally as an A4 PDF report to share: the reference, the
 // date, the counts, per question its figures and a bar chart, the free-text
-// answers, and the response rate when the people asked are known.
+// answers, and when the people asked are known the response rate and who has
+// not answered; each page numbered.
 
 #include <string>
 
@@ -17,8 +18,13 @@ inline constexpr unsigned CouleurBarres = 0x2E6DB4;
 // are written out; the table holds them all.
 inline constexpr std::size_t ReponsesLibresMax = 500;
 
+// Whether the respondents' e-mail addresses stand beside their answers. A
+// report goes to people who need not know them: left out unless asked.
+enum class Adresses { Omises, Montrees };
+
 // Written whole or not at all; throws workflow::ErreurFichier, naming the
 // file, when it cannot be. Needs a QGuiApplication (for the fonts).
-void EcritRapportPdf(const workflow::Resultats& resultats, const std::string& NomFichier);
+void EcritRapportPdf(
+    const workflow::Resultats& resultats, const std::string& NomFichier, Adresses adresses = Adresses::Omises);
 
 }  // namespace rapport

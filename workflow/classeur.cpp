@@ -2,6 +2,7 @@
 #include "workflow/classeur.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -294,7 +295,19 @@ std::vector<bool> CompteParFormule(const std::vector<ValeurComptee>& valeurs)
     return parFormule;
 }
 
-enum ColonneSynthese : lxw_col_t { Question, Reponses, Somme, Moyenne, Minimum, Maximum, Reponse, Nombre };
+enum ColonneSynthese : lxw_col_t {
+    Question,
+    Reponses,
+    Somme,
+    Moyenne,
+    Minimum,
+    Maximum,
+    Reponse,
+    Nombre,
+    NonComptees,
+    ReponseNonComptee,
+    ExpediteurNonComptee
+};
 
 // A formula whose value is given too, for readers that show values without
 // computing them.
@@ -305,29 +318,68 @@ void EcritFormule(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, l
         X().worksheet_write_formula_num(feuille, ligne, colonne, ("=" + formule).c_str(), nullptr, valeur));
 }
 
+// The width of each column of the summary sheet, in characters.
+using LargeursSynthese = std::array<std::size_t, std::size(messages::EnTetesSynthese)>;
+
+// The short answers of a field, and those its figures leave out, beside it
+// and on the lines below: row after row, as the rows of a sheet are written.
+lxw_row_t EcritReponsesDuChamp(Classeur& classeur, lxw_worksheet* feuille, const SyntheseChamp& champ,
+    const std::string& plage, lxw_row_t ligne, LargeursSynthese& largeurs)
+{
+    const auto elargit = [&](ColonneSynthese colonne, std::string_view texte) {
+        largeurs[colonne] = std::max(largeurs[colonne], LargeurDuTexte(texte));
+    };
+    const auto parFormule = CompteParFormule(champ.valeurs);
+    const std::size_t lignes = std::max({champ.valeurs.size(), champ.nonComptees.size(), std::size_t{1}});
+    for (std::size_t i = 0; i < lignes; ++i) {
+        const lxw_row_t ligneValeur = ligne + static_cast<lxw_row_t>(i);
+        if (i < champ.valeurs.size()) {
+            const ValeurComptee& valeur = champ.valeurs[i];
+            EcritReponse(classeur, feuille, ligneValeur, Reponse, valeur.texte);
+            elargit(Reponse, valeur.texte);
+            const auto nombre = static_cast<double>(valeur.nombre);
+            if (parFormule[i] && !valeur.formesDiverses)
+                EcritFormule(classeur, feuille, ligneValeur, Nombre,
+                    "COUNTIF(" + plage + "," + Cellule(ligneValeur, Reponse) + ")", nombre);
+            else
+                classeur.verifie(X().worksheet_write_number(feuille, ligneValeur, Nombre, nombre, nullptr));
+        }
+        if (i < champ.nonComptees.size()) {
+            const ReponseCitee& reponse = champ.nonComptees[i];
+            EcritTexte(classeur, feuille, ligneValeur, ReponseNonComptee, reponse.texte, nullptr);
+            EcritTexte(classeur, feuille, ligneValeur, ExpediteurNonComptee, reponse.expediteur, nullptr);
+            elargit(ReponseNonComptee, reponse.texte);
+            elargit(ExpediteurNonComptee, reponse.expediteur);
+        }
+    }
+    return ligne + static_cast<lxw_row_t>(lignes);
+}
+
 // One line per field, its short answers beside it and on the lines below.
 void EcritSynthese(
     Classeur& classeur, lxw_worksheet* feuille, const std::vector<SyntheseChamp>& synthese, int lignesDuTableau)
 {
+    LargeursSynthese largeurs{};
     lxw_col_t colonne = 0;
-    for (const std::string_view tete : messages::EnTetesSynthese)
+    for (const std::string_view tete : messages::EnTetesSynthese) {
+        largeurs[colonne] = LargeurDuTexte(tete);
         EcritTexte(classeur, feuille, 0, colonne++, tete, classeur.gras());
-    std::size_t largeurQuestion = std::string_view(messages::EnTetesSynthese[Question]).size();
-    std::size_t largeurReponse = std::string_view(messages::EnTetesSynthese[Reponse]).size();
+    }
     // Without an answer row a range would be empty: the counts stand alone.
     const bool formules = lignesDuTableau > 1;
     lxw_row_t ligne = 1;
     for (const SyntheseChamp& champ : synthese) {
         const std::string plage = PlageDesReponses(champ.colonne, lignesDuTableau);
         EcritTexte(classeur, feuille, ligne, Question, champ.libelle, nullptr);
-        largeurQuestion = std::max(largeurQuestion, LargeurDuTexte(champ.libelle));
+        largeurs[Question] = std::max(largeurs[Question], LargeurDuTexte(champ.libelle));
         const auto reponses = static_cast<double>(champ.reponses);
         if (formules)
             EcritFormule(classeur, feuille, ligne, Reponses, "COUNTA(" + plage + ")", reponses);
         else
             classeur.verifie(X().worksheet_write_number(feuille, ligne, Reponses, reponses, nullptr));
         // Answers read with some freedom ("2 (peut-être 3)") are text in the
-        // table: a formula would leave them out.
+        // table: a formula would leave them out. Answers that are no numbers
+        // are text too, and left out by the formulas as by the summary.
         if (const auto& stats = champ.statistiques; stats && champ.aVerifier.empty()) {
             EcritFormule(classeur, feuille, ligne, Somme, "SUM(" + plage + ")", stats->somme);
             EcritFormule(classeur, feuille, ligne, Moyenne, "AVERAGE(" + plage + ")", stats->moyenne);
@@ -339,23 +391,14 @@ void EcritSynthese(
                     std::pair(Maximum, stats->maximum)})
                 classeur.verifie(X().worksheet_write_number(feuille, ligne, colonneStat, valeur, nullptr));
         }
-        const auto parFormule = CompteParFormule(champ.valeurs);
-        for (std::size_t i = 0; i < champ.valeurs.size(); ++i) {
-            const ValeurComptee& valeur = champ.valeurs[i];
-            const lxw_row_t ligneValeur = ligne + static_cast<lxw_row_t>(i);
-            EcritReponse(classeur, feuille, ligneValeur, Reponse, valeur.texte);
-            largeurReponse = std::max(largeurReponse, LargeurDuTexte(valeur.texte));
-            const auto nombre = static_cast<double>(valeur.nombre);
-            if (parFormule[i] && !valeur.formesDiverses)
-                EcritFormule(classeur, feuille, ligneValeur, Nombre,
-                    "COUNTIF(" + plage + "," + Cellule(ligneValeur, Reponse) + ")", nombre);
-            else
-                classeur.verifie(X().worksheet_write_number(feuille, ligneValeur, Nombre, nombre, nullptr));
+        if (!champ.nonComptees.empty()) {
+            classeur.verifie(X().worksheet_write_number(
+                feuille, ligne, NonComptees, static_cast<double>(champ.nonComptees.size()), nullptr));
         }
-        ligne += static_cast<lxw_row_t>(std::max<std::size_t>(champ.valeurs.size(), 1));
+        ligne = EcritReponsesDuChamp(classeur, feuille, champ, plage, ligne, largeurs);
     }
-    AjusteColonne(classeur, feuille, Question, largeurQuestion);
-    AjusteColonne(classeur, feuille, Reponse, largeurReponse);
+    for (const ColonneSynthese texte : {Question, Reponse, NonComptees, ReponseNonComptee, ExpediteurNonComptee})
+        AjusteColonne(classeur, feuille, texte, largeurs[texte]);
     X().worksheet_freeze_panes(feuille, 1, 0);
 }
 

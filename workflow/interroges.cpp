@@ -346,6 +346,31 @@ std::string AdresseDeLExpediteur(std::string_view cellule)
     return adresses.empty() ? std::string() : adresses.back();
 }
 
+std::string NomDeLExpediteur(std::string_view cellule)
+{
+    std::string nom(cellule);
+    for (const std::string& adresse : AdressesDuTexte(cellule)) {
+        std::size_t debut = nom.find(adresse);
+        if (debut == std::string::npos)
+            continue;
+        std::size_t fin = debut + adresse.size();
+        // The brackets around an address go with it.
+        if (debut > 0 && fin < nom.size()
+            && ((nom[debut - 1] == '(' && nom[fin] == ')') || (nom[debut - 1] == '<' && nom[fin] == '>'))) {
+            --debut;
+            ++fin;
+        }
+        nom.erase(debut, fin - debut);
+        if (debut > 0 && debut < nom.size() && nom[debut - 1] == ' ' && nom[debut] == ' ')
+            nom.erase(debut, 1);
+    }
+    std::string_view reste = esd::OteBlancsUnicode(nom);
+    // A name decoded from an encoded word stands between apostrophes.
+    if (reste.size() >= 2 && reste.front() == '\'' && reste.back() == '\'')
+        reste = esd::OteBlancsUnicode(reste.substr(1, reste.size() - 2));
+    return std::string(reste);
+}
+
 Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau)
 {
     Participation participation;

@@ -53,6 +53,9 @@ std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier)
 
 // The address in a row's sender cell ("Alice (alice@example.org)").
 std::string AdresseDeLExpediteur(std::string_view cellule);
+// The sender cell without any address: the name ("Alice"), empty when the
+// sender is only an address.
+std::string NomDeLExpediteur(std::string_view cellule);
 
 struct Participation {
     std::size_t repondants = 0;  // people of the list who answered

@@ -43,8 +43,10 @@ std::string UsageCli()
              "      courrier où le dernier message du questionnaire envoyé est pris) comme personnes\n"
              "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
         + UsageRelanceServeur()
-        + "  talvorin-cli rapport DOSSIER_REFERENCE FICHIER.pdf\n"
-          "      Enregistre le rapport des résultats (PDF, A4).\n"
+        + "  talvorin-cli rapport [--adresses] DOSSIER_REFERENCE FICHIER.pdf\n"
+          "      Enregistre le rapport des résultats (PDF, A4), avec les adresses électroniques des personnes à "
+          "côté\n"
+          "      de leurs réponses si --adresses est donné.\n"
           "  talvorin-cli --help\n"
           "      Affiche cette aide.\n"
           "  talvorin-cli --version\n"

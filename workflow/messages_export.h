@@ -77,8 +77,8 @@ inline std::string TropDeLignes(const std::string& fichier, std::size_t maximum)
 // The two sheets of the spreadsheet file and the summary's column heads.
 inline constexpr const char* FeuilleTableau = "Tableau";
 inline constexpr const char* FeuilleSynthese = "Synthèse";
-inline constexpr std::string_view EnTetesSynthese[]
-    = {"Question", "Réponses", "Somme", "Moyenne", "Minimum", "Maximum", "Réponse", "Nombre"};
+inline constexpr std::string_view EnTetesSynthese[] = {"Question", "Réponses", "Somme", "Moyenne", "Minimum", "Maximum",
+    "Réponse", "Nombre", "Non comptées", "Réponse non comptée", "Expéditeur"};
 
 // The label of a field whose question could not be found.
 inline std::string ChampSansLibelle(int numero)

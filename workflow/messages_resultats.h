@@ -15,17 +15,36 @@ inline std::string Nombre(std::size_t nombre, std::string_view singulier, std::s
     return std::to_string(nombre) + " " + std::string(nombre > 1 ? pluriel : singulier);
 }
 
+// Who gave an answer, after it; nothing when the sender is not shown (a
+// report without addresses, a sender that is only an address).
+inline std::string Auteur(std::string_view expediteur)
+{
+    return expediteur.empty() ? std::string() : " (" + std::string(expediteur) + ")";
+}
+
 // An answer counted with a number that someone should check.
 inline std::string AVerifier(std::string_view expediteur, std::string_view texte, std::string_view valeur)
 {
-    return "à vérifier : « " + std::string(texte) + " » compté " + std::string(valeur) + " (" + std::string(expediteur)
-        + ")";
+    return "à vérifier : « " + std::string(texte) + " » compté " + std::string(valeur) + Auteur(expediteur);
+}
+
+// The answers of a question of numbers that are no numbers: left out of its
+// figures, each named so that it is corrected.
+inline std::string HorsDesChiffres(std::size_t nombre)
+{
+    return nombre > 1
+        ? std::to_string(nombre) + " réponses ne sont pas des nombres : la somme et la moyenne ne les comptent pas."
+        : "1 réponse n'est pas un nombre : la somme et la moyenne ne la comptent pas.";
+}
+inline std::string NonComptee(std::string_view expediteur, std::string_view texte)
+{
+    return "non comptée : « " + std::string(texte) + " »" + Auteur(expediteur);
 }
 
 // A free-text answer and who gave it.
 inline std::string ReponseDe(std::string_view expediteur, std::string_view texte)
 {
-    return std::string(expediteur) + " : " + std::string(texte);
+    return expediteur.empty() ? std::string(texte) : std::string(expediteur) + " : " + std::string(texte);
 }
 
 // Why a line of a list of people asked gave no address.
@@ -190,6 +209,14 @@ inline std::string Figures(
         + "   Minimum : " + std::string(minimum) + "   Maximum : " + std::string(maximum);
 }
 inline constexpr const char* ReponsesLibres = "Réponses :";
+inline std::string TitreSansReponse(std::size_t nombre)
+{
+    return "Sans réponse : " + Nombre(nombre, "personne interrogée", "personnes interrogées");
+}
+inline std::string NumeroDePage(int page, int pages)
+{
+    return "Page " + std::to_string(page) + " sur " + std::to_string(pages);
+}
 inline std::string AutresReponses(std::size_t nombre)
 {
     return "… et " + Nombre(nombre, "autre, que le tableau donne.", "autres, que le tableau donne toutes.");

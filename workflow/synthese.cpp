@@ -53,7 +53,7 @@ ReponseCitee Citee(const TableauDepouillement& tableau, int colonne, int ligne)
 // other, each kind of figure given up as soon as an answer rules it out.
 class Comptage {
 public:
-    explicit Comptage(int colonne) : colonne_(colonne) {}
+    Comptage(int colonne, int lignes) : colonne_(colonne), lignes_(lignes) {}
 
     void ajoute(std::string_view texte, int ligne)
     {
@@ -71,11 +71,13 @@ public:
         champ.libelle = std::move(libelle);
         champ.reponses = reponses_;
         champ.vides = static_cast<std::size_t>(std::max(tableau.nbLignes() - 1, 0)) - reponses_;
-        if (nombres_ && reponses_ > 0) {
-            stats_.moyenne = stats_.somme / static_cast<double>(reponses_);
+        if (nombres_ && lus_ > nonNombres_.size()) {
+            stats_.moyenne = stats_.somme / static_cast<double>(lus_);
             champ.statistiques = stats_;
             for (const auto& [ligne, valeur] : approchees_)
                 champ.aVerifier.push_back({Citee(tableau, colonne_, ligne), valeur});
+            for (const int ligne : nonNombres_)
+                champ.nonComptees.push_back(Citee(tableau, colonne_, ligne));
         }
         if (courtes_) {
             std::stable_sort(valeurs_.begin(), valeurs_.end(),
@@ -100,14 +102,22 @@ private:
         ValeurComptee valeur;
     };
 
+    // The figures count the numbers as long as they can still be most of the
+    // answers, the rows below all answering with numbers; the other answers
+    // are left out, and named.
     void ajouteNombre(std::string_view texte, int ligne)
     {
         const auto lecture = LisNombre(texte);
         if (!lecture) {
-            nombres_ = false;
-            approchees_.clear();
+            nonNombres_.push_back(ligne);
+            if (lus_ + static_cast<std::size_t>(lignes_ - 1 - ligne) <= nonNombres_.size()) {
+                nombres_ = false;
+                approchees_.clear();
+                nonNombres_.clear();
+            }
             return;
         }
+        ++lus_;
         stats_.somme += lecture->valeur;
         stats_.minimum = std::min(stats_.minimum, lecture->valeur);
         stats_.maximum = std::max(stats_.maximum, lecture->valeur);
@@ -142,8 +152,11 @@ private:
     }
 
     int colonne_;
+    int lignes_;  // of the table, its head included
     std::size_t reponses_ = 0;
     bool nombres_ = true;
+    std::size_t lus_ = 0;  // answers read as numbers
+    std::vector<int> nonNombres_;
     Statistiques stats_{0, 0, HUGE_VAL, -HUGE_VAL};
     std::vector<std::pair<int, double>> approchees_;
     bool courtes_ = true;
@@ -158,7 +171,7 @@ std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
     const auto libelles = LibellesDuDossier(tableau.dossier(), NumeroDuChamp(tableau.nbColonnes() - 1));
     std::vector<SyntheseChamp> synthese;
     for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne) {
-        Comptage comptage(colonne);
+        Comptage comptage(colonne, tableau.nbLignes());
         for (int r = 1; r < tableau.nbLignes(); ++r) {
             const std::string_view texte = tableau.cellule(colonne, r);
             if (!texte.empty())
@@ -208,13 +221,18 @@ std::string NombreAffiche(double valeur)
 
 namespace {
 
-// Below a field's aligned line: the answers to check, then the free text.
+// Below a field's aligned line: the answers to check, those left out of the
+// figures, then the free text.
 std::vector<std::string> LignesLibres(const SyntheseChamp& champ)
 {
     std::vector<std::string> lignes;
     for (const NombreAVerifier& nombre : champ.aVerifier)
         lignes.push_back(
             "  " + messages::AVerifier(nombre.reponse.expediteur, nombre.reponse.texte, NombreAffiche(nombre.valeur)));
+    if (!champ.nonComptees.empty())
+        lignes.push_back("  " + messages::HorsDesChiffres(champ.nonComptees.size()));
+    for (const ReponseCitee& reponse : champ.nonComptees)
+        lignes.push_back("  " + messages::NonComptee(reponse.expediteur, reponse.texte));
     for (const ReponseCitee& texte : champ.textes)
         lignes.push_back("  " + messages::ReponseDe(texte.expediteur, texte.texte));
     return lignes;

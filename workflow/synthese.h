@@ -48,9 +48,12 @@ struct SyntheseChamp {
     std::string libelle;  // the question, or "Champ n"
     std::size_t reponses = 0;  // non-empty answers
     std::size_t vides = 0;  // rows without an answer here
-    // When every answer reads as a number (see LisNombre).
+    // When most answers read as numbers (see LisNombre): the figures of
+    // those, the ones read from more than a plain number to check, and the
+    // answers left out of the figures, in the table's order.
     std::optional<Statistiques> statistiques;
     std::vector<NombreAVerifier> aVerifier;
+    std::vector<ReponseCitee> nonComptees;
     // Few short answers (see ReponsesCourtes), told apart without blanks
     // around and without letter case: each distinct one, the most frequent
     // first, then in order of first appearance. The data of a bar chart.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCheckBox>
 #include <QChartView>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -55,6 +56,7 @@ private slots:
     void copyPutsWhoHasNotAnsweredOnTheClipboard();
     void reminderOpensAMailtoLinkThroughTheDesktop();
     void reminderTooLongForAMailProgramCopiesTheAddresses();
+    void answerLeftOutOfTheFiguresLeadsToItsRow();
     void reportIsWrittenWhereTheDialogSays();
     void sentQuestionnaireIsPickedAmongTheSentMessages();
 };
@@ -183,14 +185,17 @@ void ResultatsTest::showsTheSummaryOfTheCliAndSelectsTheRowsOfABar()
 namespace {
 
 // A window whose table holds the answers of Marie and of someone nobody
-// asked, shown at its results page once they are computed.
+// asked, and of anyone `autres` names (file name and text), shown at its
+// results page once they are computed.
 class FenetreDepouillee {
 public:
-    FenetreDepouillee()
+    explicit FenetreDepouillee(const std::vector<std::pair<std::string, std::string>>& autres = {})
     {
         test::EcritOctets(
             reference_ / "Marie.txt", "From: Marie (marie.dupont@exemple.fr)\r\n\r\n-|Toulouse 02|- -|2|-\r\n");
         test::EcritOctets(reference_ / "Autre.txt", "From: Autre (autre@exemple.fr)\r\n\r\n-|Toulouse 02|- -|1|-\r\n");
+        for (const auto& [nom, texte] : autres)
+            test::EcritOctets(reference_ / nom, texte);
         Form1.show();
         test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
             ->setDirectory(test::Texte(reference_.chemin().string()));
@@ -351,13 +356,17 @@ void ResultatsTest::reminderTooLongForAMailProgramCopiesTheAddresses()
     QCOMPARE(QGuiApplication::clipboard()->text(), adresses.join(QStringLiteral(", ")));
 }
 
-void ResultatsTest::reportIsWrittenWhereTheDialogSays()
+namespace {
+
+// Zoé's answer to the question of numbers is none.
+const std::pair<std::string, std::string> ReponseDeZoe{
+    "Zoe.txt", "From: Zo\xc3\xa9 (zoe@exemple.fr)\r\n\r\n-|Toulouse 02|- -|3?|-\r\n"};
+
+// Saves the report through the dialog, as the user does; what the dialog
+// proposed first.
+QString ExporteLeRapport(FenetreDepouillee& fenetre, const QString& fichier)
 {
-    FenetreDepouillee fenetre;
     auto* exporter = test::Controle<QPushButton>(fenetre.Form1, "ButtonExporterRapport");
-    QTRY_VERIFY(exporter->isEnabled());
-    test::DossierTemporaire sortie;
-    const QString fichier = test::Texte(sortie / "Résultats.pdf");
     QString propose;
     QTimer::singleShot(0, [&] {
         auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -368,12 +377,71 @@ void ResultatsTest::reportIsWrittenWhereTheDialogSays()
         QMetaObject::invokeMethod(dialogue, "accept");
     });
     exporter->click();
+    return propose;
+}
+
+// The text of a PDF file; empty without pdftotext.
+QString TexteDuPdf(const QString& fichier)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {fichier, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+}  // namespace
+
+void ResultatsTest::answerLeftOutOfTheFiguresLeadsToItsRow()
+{
+    FenetreDepouillee fenetre({ReponseDeZoe});
+    auto* questions = test::Controle<QListWidget>(fenetre.Form1, "ListeQuestions");
+    QTRY_VERIFY(questions->count() > 0);
+    questions->setCurrentRow(0);
+    const QString figures = test::Controle<QLabel>(fenetre.Form1, "LabelFigures")->text();
+    QCOMPARE(Figure(figures, "Somme"), QStringLiteral("3"));
+    QCOMPARE(Figure(figures, "Moyenne"), QStringLiteral("1,5"));
+    QVERIFY2(figures.contains(Q(workflow::messages::HorsDesChiffres(1))), qPrintable(figures));
+    auto* liste = test::Controle<QListView>(fenetre.Form1, "ListeReponses");
+    QCOMPARE(liste->model()->rowCount(), 1);
+    const QModelIndex nonComptee = liste->model()->index(0, 0);
+    QCOMPARE(nonComptee.data().toString(), Q(workflow::messages::NonComptee("Zo\xc3\xa9 (zoe@exemple.fr)", "3?")));
+    liste->setCurrentIndex(nonComptee);
+    QTest::keyClick(liste, Qt::Key_Return);
+
+    QTRY_COMPARE(fenetre.Form1.PageControlPrincipal->currentWidget()->objectName(), QStringLiteral("TabSheetTableau"));
+    const auto* grille = test::Controle<QTableView>(fenetre.Form1, "StringGridDepouillement");
+    const QModelIndexList selection = grille->selectionModel()->selectedRows();
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(grille->model()->index(selection[0].row(), 3).data().toString(), QStringLiteral("3?"));
+}
+
+void ResultatsTest::reportIsWrittenWhereTheDialogSays()
+{
+    FenetreDepouillee fenetre({ReponseDeZoe});
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonExporterRapport")->isEnabled());
+    test::DossierTemporaire sortie;
+    const QString fichier = test::Texte(sortie / "Résultats.pdf");
     // The dialog proposes the reference's name in the tally folder.
-    QCOMPARE(propose, test::Texte(fenetre.dossier() + "/Toulouse 02.pdf"));
+    QCOMPARE(ExporteLeRapport(fenetre, fichier), test::Texte(fenetre.dossier() + "/Toulouse 02.pdf"));
     QVERIFY(test::LitOctets(fichier.toStdString()).starts_with("%PDF-"));
     QCOMPARE(
         fenetre.Form1.statusBar()->currentMessage(), Q(workflow::messages::RapportEnregistre(fichier.toStdString())));
     QVERIFY(!test::BoiteErreur());
+
+    // Without addresses unless the box is ticked.
+    const QString sans = TexteDuPdf(fichier);
+    if (sans.isEmpty())
+        QSKIP("pdftotext absent");
+    QVERIFY2(sans.contains(Q(workflow::messages::NonComptee("Zo\xc3\xa9", "3?"))), qPrintable(sans));
+    QVERIFY2(!sans.contains(u'@'), qPrintable(sans));
+    auto* adresses = test::Controle<QCheckBox>(fenetre.Form1, "CheckAdressesRapport");
+    QVERIFY(!adresses->isChecked());
+    adresses->click();
+    const QString fichierAvec = test::Texte(sortie / "Avec.pdf");
+    ExporteLeRapport(fenetre, fichierAvec);
+    const QString avec = TexteDuPdf(fichierAvec);
+    QVERIFY2(avec.contains(Q(workflow::messages::NonComptee("Zo\xc3\xa9 (zoe@exemple.fr)", "3?"))), qPrintable(avec));
 }
 
 void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()

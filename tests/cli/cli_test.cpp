@@ -398,6 +398,38 @@ TEST(Cli, SummaryAndWorkbookCountNumbersReadWithWordsAlike)
     EXPECT_EQ(parties.find("SUM("), std::string::npos);
 }
 
+// A question of numbers one answer of which is none: the summary, the
+// workbook's summary sheet and the report give the sum of the others and
+// name the one left out.
+TEST(Cli, AnswerThatIsNoNumberIsLeftOutAndNamedEverywhere)
+{
+    test::DossierTemporaire dossier;
+    const char* reponses[][2] = {{"a", "2"}, {"b", "3?"}, {"c", "4"}};
+    for (const auto& [qui, nombre] : reponses) {
+        test::EcritOctets(dossier / (std::string(qui) + ".txt"),
+            "From: " + std::string(qui) + " (" + qui + "@x.fr)\r\n\r\nQuestionnaire -|T02|-\r\nNombre : -|" + nombre
+                + "|-\r\n");
+    }
+    const Sortie synthese = Lance({"synthese", dossier.chemin().string()});
+    EXPECT_EQ(synthese.statut, 0);
+    EXPECT_NE(synthese.sortie.find("\nNombre           3      6        3        2        4\n"), std::string::npos)
+        << synthese.sortie;
+    EXPECT_NE(synthese.sortie.find("\n  " + workflow::messages::HorsDesChiffres(1) + "\n  "
+                  + workflow::messages::NonComptee("b (b@x.fr)", "3?") + "\n"),
+        std::string::npos)
+        << synthese.sortie;
+
+    const std::string classeur = dossier / "t.xlsx";
+    ASSERT_EQ(Lance({"depouiller", dossier.chemin().string(), "4", classeur}).statut, 0);
+    // The formulas leave out the answer written as text, as the summary does.
+    const std::string parties = PartiesDuClasseur(classeur);
+    for (const char* cellule : {"<c r=\"C2\"><f>SUM(Tableau!$D$2:$D$4)</f><v>6</v></c>", "<c r=\"I2\"><v>1</v></c>",
+             ">3?</t>", ">b (b@x.fr)</t>",
+             ">Non compt\xc3\xa9"
+             "es</t>"})
+        EXPECT_NE(parties.find(cellule), std::string::npos) << cellule << "\n" << parties;
+}
+
 TEST(Cli, ReminderListsWhoWasAskedAndHasNotAnswered)
 {
     test::DossierTemporaire dossier;
@@ -506,6 +538,56 @@ TEST(Cli, ReportIsAnA4PdfWithTheReferenceTheRateAndACharts)
     EXPECT_NE(infos->find("595 x 842 pts (A4)"), std::string::npos) << *infos;
     // The bars of the chart, in their colour.
     EXPECT_GT(PixelsDeCouleur(*image, rapport::CouleurBarres), 100u);
+}
+
+// Addresses only when asked, but for who has not answered, whom the list of
+// people asked knows by address alone; every page numbered.
+TEST(Cli, ReportNamesRespondentsWithoutAddressesUnlessAskedAndWhoHasNotAnswered)
+{
+    test::DossierTemporaire dossier;
+    EcritReponsesApprochees(dossier);
+    for (int i = 0; i < 150; ++i) {
+        const std::string n = std::to_string(i);
+        test::EcritOctets(dossier / ("e" + n + ".txt"),
+            "From: Eve " + n + " (e" + n
+                + "@x.fr)\r\n\r\nQuestionnaire -|T02|-\r\nNombre : -|1|-\r\nRemarque : -|remarque " + n + "|-\r\n");
+    }
+    test::EcritOctets(dossier / "liste.txt", "a@x.fr, b@x.fr, c@x.fr, d@x.fr, f@x.fr");
+    ASSERT_EQ(Lance({"relance", dossier.chemin().string(), dossier / "liste.txt"}).statut, 0);
+    const std::string sans = dossier / "sans.pdf";
+    const std::string avec = dossier / "avec.pdf";
+    ASSERT_EQ(Lance({"rapport", dossier.chemin().string(), sans}).statut, 0);
+    ASSERT_EQ(Lance({"rapport", "--adresses", dossier.chemin().string(), avec}).statut, 0);
+    const auto texteSans = SortieDe("pdftotext " + Guillemets(sans) + " -");
+    const auto texteAvec = SortieDe("pdftotext " + Guillemets(avec) + " -");
+    const auto infos = SortieDe("pdfinfo " + Guillemets(sans));
+    if (!texteSans || !texteAvec || !infos)
+        GTEST_SKIP() << "poppler-utils absent";
+    // (pdftotext gives the ligature of "vérifier" as one character.)
+    EXPECT_NE(texteSans->find("\xc2\xab 2 (peut-\xc3\xaatre 3) \xc2\xbb compt\xc3\xa9 2 (a)\n"), std::string::npos)
+        << *texteSans;
+    EXPECT_NE(texteSans->find("Eve 7 : remarque 7"), std::string::npos) << *texteSans;
+    EXPECT_NE(texteAvec->find("Eve 7 (e7@x.fr) : remarque 7"), std::string::npos) << *texteAvec;
+    for (const std::string* texte : {&*texteSans, &*texteAvec}) {
+        EXPECT_NE(texte->find(workflow::messages::TitreSansReponse(2) + "\nd@x.fr\nf@x.fr\n"), std::string::npos)
+            << *texte;
+    }
+    // Only those two addresses, without --adresses.
+    std::size_t arobases = 0;
+    for (const char c : *texteSans)
+        arobases += c == '@';
+    EXPECT_EQ(arobases, 2u) << *texteSans;
+
+    const std::size_t lignePages = infos->find("Pages:");
+    ASSERT_NE(lignePages, std::string::npos) << *infos;
+    const int pages = std::atoi(infos->c_str() + lignePages + 6);
+    ASSERT_GT(pages, 1);
+    for (int page = 1; page <= pages; ++page) {
+        const auto texte = SortieDe(
+            "pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " + Guillemets(sans) + " -");
+        ASSERT_TRUE(texte);
+        EXPECT_NE(texte->find(workflow::messages::NumeroDePage(page, pages)), std::string::npos) << *texte;
+    }
 }
 
 TEST(Cli, ReportThatCannotBeWrittenLeavesNothing)

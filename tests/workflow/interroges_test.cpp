@@ -113,6 +113,22 @@ TEST(Interroges, KeptListIsNoAnswerAndComparesWithoutLetterCase)
         "es");
 }
 
+// What a report shows of a sender when it leaves addresses out.
+TEST(Interroges, SenderWithoutItsAddressIsItsNameAlone)
+{
+    const std::pair<const char*, const char*> cas[] = {
+        {"Alice (alice@exemple.fr)", "Alice"},
+        {"Marie Dupont (marie.dupont@exemple.fr)", "Marie Dupont"},
+        {"'J\xc3\xa9r\xc3\xb4me' (jerome@exemple.fr)", "J\xc3\xa9r\xc3\xb4me"},
+        {"Bob <bob@exemple.fr>", "Bob"},
+        {"bob@exemple.fr", ""},
+        {"Club (club@exemple.fr) pour jean@exemple.fr", "Club pour"},
+        {"Sans adresse", "Sans adresse"},
+    };
+    for (const auto& [expediteur, nom] : cas)
+        EXPECT_EQ(workflow::NomDeLExpediteur(expediteur), nom) << expediteur;
+}
+
 TEST(Interroges, CountsTakeTheSingularBelowTwo)
 {
     EXPECT_EQ(messages::ReponsesSurInterroges(0, 1),

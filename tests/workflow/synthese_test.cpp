@@ -144,10 +144,55 @@ TEST(Synthese, NumbersReadWithWordsAreCountedAndListedForChecking)
     EXPECT_EQ(synthese[0].aVerifier[0].reponse.expediteur, "r2");
     EXPECT_DOUBLE_EQ(synthese[0].aVerifier[0].valeur, 1);
     EXPECT_EQ(synthese[0].aVerifier[1].reponse.texte, "deux");
-    // One answer that is no number makes the question no numeric one.
-    const auto texte = workflow::Synthese(TableauDe({"2", "2024-05-14", "deux"}));
-    EXPECT_FALSE(texte[0].statistiques);
-    EXPECT_TRUE(texte[0].aVerifier.empty());
+    EXPECT_TRUE(synthese[0].nonComptees.empty());
+}
+
+// A few answers that are no numbers leave the others summed; each is named
+// with its row and sender, so that it is corrected.
+TEST(Synthese, AnswersThatAreNoNumbersAreLeftOutOfMostlyNumbers)
+{
+    const auto synthese = workflow::Synthese(TableauDe({"2", "2 adultes", "", "3?", "4", "2024-05-14", "1"}));
+    ASSERT_TRUE(synthese[0].statistiques);
+    EXPECT_DOUBLE_EQ(synthese[0].statistiques->somme, 9);
+    EXPECT_DOUBLE_EQ(synthese[0].statistiques->moyenne, 9.0 / 4);
+    EXPECT_DOUBLE_EQ(synthese[0].statistiques->minimum, 1);
+    EXPECT_DOUBLE_EQ(synthese[0].statistiques->maximum, 4);
+    EXPECT_EQ(synthese[0].reponses, 6u);
+    ASSERT_EQ(synthese[0].aVerifier.size(), 1u);
+    EXPECT_EQ(synthese[0].aVerifier[0].reponse.texte, "2 adultes");
+    ASSERT_EQ(synthese[0].nonComptees.size(), 2u);
+    EXPECT_EQ(synthese[0].nonComptees[0].ligne, 4);
+    EXPECT_EQ(synthese[0].nonComptees[0].expediteur, "r4");
+    EXPECT_EQ(synthese[0].nonComptees[0].texte, "3?");
+    EXPECT_EQ(synthese[0].nonComptees[1].texte, "2024-05-14");
+    EXPECT_TRUE(synthese[0].textes.empty());
+}
+
+// Numbers are summed when they are more than half of the answers, wherever
+// the others stand.
+TEST(Synthese, NumbersAreSummedWhenMoreThanHalfTheAnswers)
+{
+    const struct {
+        std::vector<std::string> reponses;
+        std::size_t nonComptees;  // when summed
+        bool somme;
+    } cas[] = {
+        {{"2", "2024-05-14", "deux"}, 1, true},
+        {{"a", "b", "1", "2", "3"}, 2, true},
+        {{"a", "", "1", "", "2"}, 1, true},
+        {{"1", "a", "b", "2", "3"}, 2, true},
+        {{"a", "b", "c", "1", "2"}, 0, false},
+        {{"2", "oui", "3", "non"}, 0, false},
+        {{"Sans", "avis"}, 0, false},
+    };
+    for (const auto& [reponses, nonComptees, somme] : cas) {
+        const auto champ = workflow::Synthese(TableauDe(reponses))[0];
+        EXPECT_EQ(champ.statistiques.has_value(), somme) << reponses[0] << reponses[1];
+        EXPECT_EQ(champ.nonComptees.size(), nonComptees) << reponses[0] << reponses[1];
+        if (!somme) {
+            EXPECT_TRUE(champ.aVerifier.empty());
+        }
+    }
 }
 
 TEST(Synthese, ManyOrLongAnswersAreListedWithTheirRespondents)
@@ -194,16 +239,21 @@ TEST(Synthese, TextListsAnswersToCheckAndFreeTextUnderTheirField)
     champ.reponses = 1;
     champ.statistiques = workflow::Statistiques{2, 2, 2, 2};
     champ.aVerifier = {{{1, "Alice (a@b.fr)", "2 (peut-\xc3\xaatre 3)"}, 2}};
+    champ.nonComptees = {{2, "Bob (b@b.fr)", "3?"}};
     workflow::SyntheseChamp libre;
     libre.libelle = "Remarque";
     libre.reponses = 1;
     libre.textes = {{1, "Alice (a@b.fr)", std::string(300, 'y')}};
     const auto lignes = workflow::SyntheseEnTexte({champ, libre});
-    ASSERT_EQ(lignes.size(), 5u);
+    ASSERT_EQ(lignes.size(), 7u);
     EXPECT_EQ(lignes[2], "  " + workflow::messages::AVerifier("Alice (a@b.fr)", "2 (peut-\xc3\xaatre 3)", "2"));
-    EXPECT_EQ(lignes[4], "  Alice (a@b.fr) : " + std::string(300, 'y'));
+    EXPECT_EQ(lignes[3], "  1 r\xc3\xa9ponse n'est pas un nombre : la somme et la moyenne ne la comptent pas.");
+    EXPECT_EQ(lignes[4],
+        "  non compt\xc3\xa9"
+        "e : \xc2\xab 3? \xc2\xbb (Bob (b@b.fr))");
+    EXPECT_EQ(lignes[6], "  Alice (a@b.fr) : " + std::string(300, 'y'));
     // A long answer does not widen the aligned lines.
-    EXPECT_LT(lignes[3].size(), 40u);
+    EXPECT_LT(lignes[5].size(), 40u);
 }
 
 }  // namespace
