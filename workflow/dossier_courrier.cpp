@@ -135,7 +135,8 @@ std::size_t NombreDeMessagesMbox(const std::string& fichier)
     return mbox ? mbox->plages.size() : 0;
 }
 
-DossierCourrier::DossierCourrier(const std::string& dossier, const std::string& locale) : locale_(locale)
+DossierCourrier::DossierCourrier(const std::string& dossier, const std::string& locale)
+    : locale_(locale), lieu_(esd::CheminAbsolu(dossier))
 {
     // A Thunderbird folder is one mbox file: picked alone, it is a mail
     // folder of that one file.
@@ -224,6 +225,20 @@ void DossierCourrier::ajouteFichier(
     }
     if (mbox->finDouteuse && rang > 0)
         emplacements_.back().genre = Emplacement::Genre::Illisible;
+}
+
+std::optional<std::string> DossierCourrier::identite(std::size_t i) const
+{
+    const Emplacement& emplacement = emplacements_[i];
+    if (emplacement.genre != Emplacement::Genre::Fichier)
+        return std::nullopt;
+    // The file lis will read: the one kept open, else the one of its name.
+    auto identite = gardes_[emplacement.fichier].identite();
+    if (!identite)
+        identite = esd::IdentiteDuFichier(chemins_[emplacement.fichier]);
+    if (!identite)
+        return std::nullopt;
+    return identite->texte();
 }
 
 std::optional<std::string> DossierCourrier::lis(std::size_t i) const

@@ -37,6 +37,8 @@ public:
     std::optional<std::string> lis(std::size_t i) const override;
     bool lecturesParalleles() const override { return true; }
     const std::vector<EntreeNonLue>& nonLues() const override { return nonLues_; }
+    std::string lieu() const override { return lieu_; }
+    std::optional<std::string> identite(std::size_t i) const override;
 
 private:
     struct Emplacement {
@@ -50,6 +52,7 @@ private:
     void ajouteFichier(const std::string& nom, const std::string& chemin, bool estMbox, esd::FichierGarde garde = {});
 
     std::string locale_;
+    std::string lieu_;
     EtatSource etat_;
     std::vector<MessageSource> messages_;
     std::vector<Emplacement> emplacements_;
