@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/identite_fichier.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "esd/chemins.h"
@@ -43,6 +44,14 @@ std::optional<IdentiteFichier> IdentiteDuHandle(int handle)
 {
     struct stat etat {};
     if (handle < 0 || ::fstat(handle, &etat) != 0)
+        return std::nullopt;
+    return IdentiteDe(etat);
+}
+
+std::optional<IdentiteFichier> IdentiteDansDossier(int dossier, const std::string& nom)
+{
+    struct stat etat {};
+    if (dossier < 0 || nom.find('\0') != std::string::npos || ::fstatat(dossier, nom.c_str(), &etat, 0) != 0)
         return std::nullopt;
     return IdentiteDe(etat);
 }

@@ -26,7 +26,8 @@ struct IdentiteFichier {
 
 // The regular file at `chemin`, links followed; nothing for anything else.
 std::optional<IdentiteFichier> IdentiteDuFichier(const std::string& chemin);
-// The same for an open file.
+// The same for an open file, and for the entry `nom` of an open folder.
 std::optional<IdentiteFichier> IdentiteDuHandle(int handle);
+std::optional<IdentiteFichier> IdentiteDansDossier(int dossier, const std::string& nom);
 
 }  // namespace esd

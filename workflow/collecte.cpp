@@ -59,10 +59,11 @@ MessageLu LisMessage(
     const SourceCourrier& source, std::size_t i, const DepotReponses& depot, const MemoireCollecte& memoire)
 {
     MessageLu lu;
-    const Souvenir* souvenu = memoire.souvenir(source.messages()[i].cle);
+    const std::string& cle = source.messages()[i].cle;
+    const Souvenir* souvenu = memoire.souvenir(cle);
     const auto souvenuTient = [&] { return memoire.tientToujours(*souvenu); };
     lu.identite = source.identite(i).value_or(std::string());
-    if (souvenu && !lu.identite.empty() && lu.identite == souvenu->identite && souvenuTient()) {
+    if (memoire.connait(cle, lu.identite) && souvenuTient()) {
         lu.etat = MessageLu::Etat::Souvenu;
         lu.souvenu = souvenu;
         return lu;
@@ -109,8 +110,8 @@ MessageLu LisMessageSur(
 // first reply of a sender is the one kept.
 class Collecteur {
 public:
-    Collecteur(const std::string& dossierCorrigible, const std::string& lieu)
-        : corrigible_(dossierCorrigible), depot_(dossierCorrigible), memoire_(lieu, dossierCorrigible)
+    Collecteur(const std::string& dossierCorrigible, MemoireCollecte& memoire)
+        : corrigible_(dossierCorrigible), depot_(dossierCorrigible), memoire_(memoire)
     {
     }
 
@@ -216,9 +217,7 @@ private:
     // them ends as it ended then, with the same line or count.
     void classeSouvenu(const MessageSource& stocke, MessageLu& lu)
     {
-        Souvenir souvenir = *lu.souvenu;
-        if (!lu.identite.empty())
-            souvenir.identite = std::move(lu.identite);
+        const Souvenir& souvenir = *lu.souvenu;
         const std::string nom = NomDans(stocke, souvenir.messageId);
         switch (souvenir.genre) {
         case Souvenir::Genre::Raison:
@@ -233,7 +232,13 @@ private:
             rapport_.ajoute(nom, Raison::DejaClassee, souvenir.detail);
             break;
         }
-        memoire_.retiens(stocke.cle, std::move(souvenir));
+        // Known by its bytes, a file whose identity changed is known by that
+        // one next time.
+        if (lu.identite.empty() || lu.identite == souvenir.identite)
+            return memoire_.garde(stocke.cle);
+        Souvenir renouvele = souvenir;
+        renouvele.identite = std::move(lu.identite);
+        memoire_.retiens(stocke.cle, std::move(renouvele));
     }
 
     // The answer file a message was filed in or told apart from is known once
@@ -248,7 +253,7 @@ private:
 
     std::string corrigible_;
     DepotReponses depot_;
-    MemoireCollecte memoire_;
+    MemoireCollecte& memoire_;
     // The answers waiting for their names, by the report's name of their
     // message: the key of each.
     std::unordered_map<std::string, std::string> enAttente_;
@@ -282,10 +287,8 @@ std::optional<std::string> CorrigibleInutilisable(const std::string& dossierCorr
     return std::nullopt;
 }
 
-}  // namespace
-
-ResultatCollecte Collecte(
-    const SourceCourrier& source, const std::string& dossierCorrigible, const Progression& progression)
+ResultatCollecte CollecteAvec(const SourceCourrier& source, const std::string& dossierCorrigible,
+    const Progression& progression, MemoireCollecte& memoire)
 {
     if (const auto raison = CorrigibleInutilisable(dossierCorrigible))
         return SansCollecte(*raison);
@@ -297,7 +300,7 @@ ResultatCollecte Collecte(
     case EtatSource::Genre::Lue:
         break;
     }
-    Collecteur collecteur(dossierCorrigible, source.lieu());
+    Collecteur collecteur(dossierCorrigible, memoire);
     for (const auto& entree : source.nonLues())
         collecteur.ajouteNonLue(entree);
     const auto& stockes = source.messages();
@@ -312,6 +315,15 @@ ResultatCollecte Collecte(
     return std::move(collecteur).resultat(stockes.size() - faits);
 }
 
+}  // namespace
+
+ResultatCollecte Collecte(
+    const SourceCourrier& source, const std::string& dossierCorrigible, const Progression& progression)
+{
+    MemoireCollecte memoire(source.lieu(), dossierCorrigible);
+    return CollecteAvec(source, dossierCorrigible, progression, memoire);
+}
+
 ResultatCollecte Collecte(
     const std::string& dossierCourrier, const std::string& dossierCorrigible, const Progression& progression)
 {
@@ -320,8 +332,13 @@ ResultatCollecte Collecte(
         resultat = SansCollecte(*raison);
     else if (dossierCourrier.empty())
         resultat = SansCollecte(messages::DossierCourrierVide());
-    else
-        resultat = Collecte(DossierCourrier(dossierCourrier), dossierCorrigible, progression);
+    else {
+        // The memory first: the files it knows are listed without a look.
+        MemoireCollecte memoire(esd::CheminAbsolu(dossierCourrier), dossierCorrigible);
+        const DossierCourrier source(dossierCourrier, {},
+            [&](const std::string& cle, const std::string& identite) { return memoire.connait(cle, identite); });
+        resultat = CollecteAvec(source, dossierCorrigible, progression, memoire);
+    }
     resultat.lignes.insert(resultat.lignes.begin(), messages::DebutCollecte(dossierCourrier, dossierCorrigible));
     return resultat;
 }

@@ -121,6 +121,9 @@ std::optional<Souvenir::Genre> GenreDe(std::string_view lettre)
 }
 
 constexpr std::size_t ChampsParLigne = 10;
+// Reference folders kept open at most; the answers of others are looked up
+// by their paths.
+constexpr std::size_t DossiersOuverts = 64;
 
 std::string Ligne(const std::string& cle, const Souvenir& souvenir)
 {
@@ -200,6 +203,21 @@ MemoireCollecte::MemoireCollecte(const std::string& lieu, const std::string& dos
         reste.remove_prefix(fin + 1);
     }
     anciens_ = std::move(anciens);
+    for (const auto& [cle, souvenir] : anciens_) {
+        if (souvenir.genre == Souvenir::Genre::Raison || dossiers_.contains(souvenir.dossier)
+            || dossiers_.size() >= DossiersOuverts)
+            continue;
+        int erreur = 0;
+        auto ouvert = esd::Dossier::ouvre(esd::JoinsChemin(corrigible_, souvenir.dossier), erreur);
+        if (ouvert.ouvert())
+            dossiers_.emplace(souvenir.dossier, std::move(ouvert));
+    }
+}
+
+bool MemoireCollecte::connait(const std::string& cle, const std::string& identite) const
+{
+    const Souvenir* connu = souvenir(cle);
+    return connu && !identite.empty() && connu->identite == identite;
 }
 
 const Souvenir* MemoireCollecte::souvenir(const std::string& cle) const
@@ -216,9 +234,17 @@ bool MemoireCollecte::tientToujours(const Souvenir& souvenir) const
 
 std::string MemoireCollecte::reponseActuelle(const Souvenir& souvenir) const
 {
-    const auto reponse
-        = esd::IdentiteDuFichier(esd::JoinsChemin(esd::JoinsChemin(corrigible_, souvenir.dossier), souvenir.fichier));
+    const auto dossier = dossiers_.find(souvenir.dossier);
+    const auto reponse = dossier != dossiers_.end()
+        ? dossier->second.identite(souvenir.fichier)
+        : esd::IdentiteDuFichier(esd::JoinsChemin(esd::JoinsChemin(corrigible_, souvenir.dossier), souvenir.fichier));
     return reponse ? reponse->texte() : std::string();
+}
+
+void MemoireCollecte::garde(const std::string& cle)
+{
+    if (const auto trouve = anciens_.find(cle); trouve != anciens_.end())
+        gardes_.push_back(&*trouve);
 }
 
 void MemoireCollecte::retiens(const std::string& cle, Souvenir souvenir)
@@ -241,7 +267,13 @@ void MemoireCollecte::enregistre() const
 {
     if (fichier_.empty())
         return;
+    // A collection of nothing new keeps every souvenir as it was: the file
+    // says it already.
+    if (nouveaux_.empty() && gardes_.size() == anciens_.size())
+        return;
     std::string contenu = entete_;
+    for (const auto* garde : gardes_)
+        contenu += Ligne(garde->first, garde->second);
     for (const auto& [cle, souvenir] : nouveaux_)
         contenu += Ligne(cle, souvenir);
     // A memory that cannot be written only costs the next collection its

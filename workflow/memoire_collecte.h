@@ -15,7 +15,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "esd/dossier.h"
 #include "workflow/messages.h"
 
 namespace workflow {
@@ -55,18 +58,24 @@ public:
 
     // The message of key `cle` as the last collection left it, if it did.
     const Souvenir* souvenir(const std::string& cle) const;
+    // Whether the last collection knew the message of key `cle` as a file of
+    // this identity (SourceCourrier::identite; never an empty one).
+    bool connait(const std::string& cle, const std::string& identite) const;
     // Whether what the souvenir says still holds as far as the working folder
     // goes: its answer file where it was, as it was. Any thread.
     bool tientToujours(const Souvenir& souvenir) const;
 
-    // For the next collection (one thread).
+    // For the next collection (one thread): a souvenir of the last one kept
+    // as it is, or a new one.
+    void garde(const std::string& cle);
     void retiens(const std::string& cle, Souvenir souvenir);
     // Records what the answer file of the souvenir retained under `cle` is
     // now, once it bears its name; forgets the souvenir when there is none.
     void constateReponse(const std::string& cle);
     // The message of key `cle` ended otherwise after all.
     void oublie(const std::string& cle) { nouveaux_.erase(cle); }
-    // Writes what was retained, whole, in place of the memory read.
+    // Writes what was kept and retained, whole, in place of the memory read,
+    // unless it says just what that one says.
     void enregistre() const;
 
 private:
@@ -76,6 +85,10 @@ private:
     // What the answer file a souvenir names is now; empty when it is none.
     std::string reponseActuelle(const Souvenir& souvenir) const;
     std::unordered_map<std::string, Souvenir> anciens_;
+    // The reference folders the souvenirs name, opened once: their answer
+    // files are then looked up by name alone.
+    std::unordered_map<std::string, esd::Dossier> dossiers_;
+    std::vector<const std::pair<const std::string, Souvenir>*> gardes_;
     std::unordered_map<std::string, Souvenir> nouveaux_;
 };
 
