@@ -8,6 +8,7 @@ Builds in release mode (build-release/), generates a mail folder of N
 realistic replies with a fixed seed, then measures, each as a ratio to its
 yardstick and as the median of several runs:
   collection  against  cp -r of the mail folder
+  collection again with nothing new  against  reading the mail folder's files
   tally       against  reading the answer text files in one process
   export of a table of --lignes rows, each format, against writing as many bytes
   start-up to the window shown
@@ -37,7 +38,7 @@ import tempfile
 import time
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CIBLES = {"collection": 1.25, "tally": 1.0, "export": 2.0}
+CIBLES = {"collection": 1.25, "tally": 1.0, "export": 2.0, "second collection": 1.5}
 # The summary of 100,000 rows x 10 columns, in seconds on one core.
 CIBLE_SYNTHESE = 0.3
 
@@ -139,7 +140,26 @@ class Suite:
         self.rapporte("collecte", mediane(collectes), mediane(copies), "cp -r", CIBLES["collection"],
                       max(memoires), mediane(cpus))
         self.rapporte("collecte", mediane(collectes), mediane(durables), "cp -r puis sync")
-        return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1), "Toulouse 02")
+        return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1))
+
+    def seconde_collection(self, courrier, corrigible):
+        """Every answer filed already: what the collection remembers spares
+        it the reading of every message, and it reports exactly what a
+        collection that remembers nothing reports."""
+        def rapport(environnement):
+            return subprocess.run([self.cli, "collecter", courrier, corrigible], env=environnement,
+                                  check=True, stdout=subprocess.PIPE).stdout
+        oublieuse = dict(os.environ, XDG_DATA_HOME=os.path.join(self.travail, "donnees-vides-%d" % time.time_ns()))
+        verifie(rapport(os.environ) == rapport(oublieuse),
+                "la seconde collecte ne dit pas ce que dit une collecte sans mémoire")
+        lectures, collectes, cpus = [], [], []
+        for _ in range(self.runs):
+            lectures.append(lance([self.lecture, courrier]).duree)
+            mesure = lance([self.cli, "collecter", courrier, corrigible])
+            collectes.append(mesure.duree)
+            cpus.append(mesure.cpu)
+        self.rapporte("collecte sans rien de neuf", mediane(collectes), mediane(lectures), "lecture du courrier",
+                      CIBLES["second collection"], cpu=mediane(cpus))
 
     def depouillement(self, reference, messages):
         lectures, depouillements, memoires, cpus = [], [], [], []
@@ -245,6 +265,8 @@ def main():
         parties.add("collection")
     construit(options.build)
     with tempfile.TemporaryDirectory(prefix="talvorin-bench-") as travail:
+        # What the collections remember stays with the suite's folders.
+        os.environ["XDG_DATA_HOME"] = os.path.join(travail, "donnees")
         suite = Suite(options.build, options.runs, travail)
         if "collection" in parties:
             courrier = os.path.join(travail, "courrier")
@@ -252,9 +274,10 @@ def main():
                             courrier, str(options.messages)], check=True)
             print("%d messages, %.0f Mo ; médiane de %d essais" % (
                 options.messages, taille_des_fichiers(courrier) / 1e6, options.runs), flush=True)
-            reference = suite.collection(courrier, options.messages)
+            corrigible = suite.collection(courrier, options.messages)
+            suite.seconde_collection(courrier, corrigible)
             if "tally" in parties:
-                suite.depouillement(reference, options.messages)
+                suite.depouillement(os.path.join(corrigible, "Toulouse 02"), options.messages)
         if "memory" in parties:
             courrier = os.path.join(travail, "courrier-memoire")
             subprocess.run([sys.executable, os.path.join(RACINE, "bench", "corpus", "genere_courrier.py"),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/chemins.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace esd {
@@ -39,6 +40,15 @@ std::string DossierPersonnel()
     const char* personnel = std::getenv("HOME");
 #endif
     return personnel ? personnel : "";
+}
+
+std::string CheminAbsolu(const std::string& chemin)
+{
+    const auto systeme = CheminSysteme(chemin);
+    char resolu[PATH_MAX];
+    if (!systeme || !::realpath(systeme->c_str(), resolu))
+        return chemin;
+    return resolu;
 }
 
 }  // namespace esd

@@ -23,6 +23,10 @@ std::string DossierDuChemin(const std::string& chemin);
 // (a NUL byte would silently cut it short).
 std::optional<std::string> CheminSysteme(const std::string& cheminUtf8);
 
+// The path from the root, links resolved, for the same file or folder
+// however it was named; as given when it cannot be resolved.
+std::string CheminAbsolu(const std::string& chemin);
+
 // The user's home folder; empty when the environment names none.
 std::string DossierPersonnel();
 

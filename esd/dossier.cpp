@@ -185,6 +185,11 @@ Dossier Dossier::sousDossier(const std::string& nom, bool& cree, int& erreur) co
     return dossier;
 }
 
+std::optional<IdentiteFichier> Dossier::identite(const std::string& nom) const
+{
+    return IdentiteDansDossier(handle_, nom);
+}
+
 Dossier::Entree Dossier::entree(const std::string& nom) const
 {
     struct stat etat {};

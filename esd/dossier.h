@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "esd/fichier_en_attente.h"
+#include "esd/identite_fichier.h"
 
 namespace esd {
 
@@ -46,6 +47,8 @@ public:
     enum class Entree { Absente, Fichier, Dossier };
     // A symbolic link counts as a file: it is never followed.
     Entree entree(const std::string& nom) const;
+    // The regular file `nom` of this folder, a symbolic link followed.
+    std::optional<IdentiteFichier> identite(const std::string& nom) const;
     // How the regular file `nom` of this folder compares with `texte`: its
     // first `debut` bytes are those of `texte`, or all its bytes are. Any
     // other entry, a link included, or a file that cannot be read, matches

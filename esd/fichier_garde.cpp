@@ -32,6 +32,11 @@ FichierGarde::~FichierGarde()
     prends();  // closed as soon as taken
 }
 
+std::optional<IdentiteFichier> FichierGarde::identite() const
+{
+    return IdentiteDuHandle(handle_.load(std::memory_order_relaxed));
+}
+
 Fichier FichierGarde::prends()
 {
     const int handle = handle_.exchange(-1, std::memory_order_relaxed);

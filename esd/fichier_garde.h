@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "esd/fichier.h"
+#include "esd/identite_fichier.h"
 
 namespace esd {
 
@@ -27,6 +28,9 @@ public:
     // The file, to one thread alone, however many ask at once: closed to the
     // others, and when it was not kept.
     Fichier prends();
+    // What the kept file is, without taking it; nothing when it was not
+    // kept or is taken. Only on the thread that will take it.
+    std::optional<IdentiteFichier> identite() const;
 
 private:
     std::atomic<int> handle_{-1};

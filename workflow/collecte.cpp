@@ -2,6 +2,7 @@
 #include "workflow/collecte.h"
 
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "esd/chemins.h"
@@ -11,6 +12,7 @@
 #include "parsing/texte_reponse.h"
 #include "workflow/depot_reponses.h"
 #include "workflow/dossier_courrier.h"
+#include "workflow/memoire_collecte.h"
 #include "workflow/messages.h"
 #include "workflow/rapport_collecte.h"
 
@@ -29,7 +31,13 @@ bool NommeUneEntree(const std::string& nom)
 }
 
 struct MessageLu {
-    enum class Etat { Illisible, PasUnCourriel, Demesure, Lu } etat = Etat::Illisible;
+    // Souvenu: as the last collection left it, bytes and answer file alike.
+    enum class Etat { Illisible, PasUnCourriel, Demesure, Lu, Souvenu } etat = Etat::Illisible;
+    const Souvenir* souvenu = nullptr;
+    // What the source says of the bytes, and their fingerprint, for the
+    // next collection.
+    std::string identite;
+    std::uint64_t empreinte = 0;
     parsing::TexteReponse reponse;
     parsing::TQuestionnaire questionnaire;
     // The reference folder's name, cleaned; the answer as written ahead.
@@ -47,12 +55,28 @@ bool NommeUnFichier(const MessageLu& lu)
 // Everything that can be done apart from the other messages: reading,
 // decoding, extracting, writing the answer without its name. It runs
 // on every core when the source allows it.
-MessageLu LisMessage(const SourceCourrier& source, std::size_t i, const DepotReponses& depot)
+MessageLu LisMessage(
+    const SourceCourrier& source, std::size_t i, const DepotReponses& depot, const MemoireCollecte& memoire)
 {
     MessageLu lu;
+    const std::string& cle = source.messages()[i].cle;
+    const Souvenir* souvenu = memoire.souvenir(cle);
+    const auto souvenuTient = [&] { return memoire.tientToujours(*souvenu); };
+    lu.identite = source.identite(i).value_or(std::string());
+    if (memoire.connait(cle, lu.identite) && souvenuTient()) {
+        lu.etat = MessageLu::Etat::Souvenu;
+        lu.souvenu = souvenu;
+        return lu;
+    }
     const auto octets = source.lis(i);
     if (!octets)
         return lu;
+    lu.empreinte = EmpreinteMessage(*octets);
+    if (souvenu && lu.empreinte == souvenu->empreinte && souvenuTient()) {
+        lu.etat = MessageLu::Etat::Souvenu;
+        lu.souvenu = souvenu;
+        return lu;
+    }
     lu.reponse = parsing::TexteDeReponse(*octets);
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;
@@ -72,10 +96,11 @@ MessageLu LisMessage(const SourceCourrier& source, std::size_t i, const DepotRep
     return lu;
 }
 
-MessageLu LisMessageSur(const SourceCourrier& source, std::size_t i, const DepotReponses& depot)
+MessageLu LisMessageSur(
+    const SourceCourrier& source, std::size_t i, const DepotReponses& depot, const MemoireCollecte& memoire)
 {
     try {
-        return LisMessage(source, i, depot);
+        return LisMessage(source, i, depot, memoire);
     } catch (...) {
         return MessageLu{};  // out of memory: told as unreadable, the rest goes on
     }
@@ -85,44 +110,66 @@ MessageLu LisMessageSur(const SourceCourrier& source, std::size_t i, const Depot
 // first reply of a sender is the one kept.
 class Collecteur {
 public:
-    explicit Collecteur(const std::string& dossierCorrigible) : depot_(dossierCorrigible) {}
+    Collecteur(const std::string& dossierCorrigible, MemoireCollecte& memoire)
+        : corrigible_(dossierCorrigible), depot_(dossierCorrigible), memoire_(memoire)
+    {
+    }
 
     const DepotReponses& depot() const { return depot_; }
+    const MemoireCollecte& memoire() const { return memoire_; }
 
     void classe(const MessageSource& stocke, MessageLu& lu)
     {
         rapport_.compteLu();
-        const std::string nom
-            = stocke.rang == 0 ? stocke.nom : messages::MessageDeMbox(stocke.nom, stocke.rang, lu.reponse.messageId);
+        if (lu.etat == MessageLu::Etat::Souvenu)
+            return classeSouvenu(stocke, lu);
+        const std::string nom = NomDans(stocke, lu.reponse.messageId);
+        Souvenir souvenir;
+        souvenir.identite = std::move(lu.identite);
+        souvenir.empreinte = lu.empreinte;
+        souvenir.messageId = lu.reponse.messageId;
+        const auto raison = [&](Raison laquelle, const std::string& detail = {}) {
+            rapport_.ajoute(nom, laquelle, detail);
+            souvenir.raison = laquelle;
+            souvenir.detail = detail;
+            memoire_.retiens(stocke.cle, std::move(souvenir));
+        };
         if (lu.etat == MessageLu::Etat::Illisible)
-            return rapport_.ajoute(nom, Raison::Illisible);
+            return rapport_.ajoute(nom, Raison::Illisible);  // may read next time
         if (lu.etat == MessageLu::Etat::PasUnCourriel)
-            return rapport_.ajoute(nom, Raison::PasUnCourriel);
+            return raison(Raison::PasUnCourriel);
         if (lu.etat == MessageLu::Etat::Demesure)
-            return rapport_.ajoute(nom, Raison::Demesure, messages::Demesure(lu.reponse.exces));
+            return raison(Raison::Demesure, messages::Demesure(lu.reponse.exces));
         const parsing::TQuestionnaire& questionnaire = lu.questionnaire;
         if (questionnaire.NbreChamps < 0)
-            return rapport_.ajoute(nom, Raison::SansExpediteur);
+            return raison(Raison::SansExpediteur);
         if (questionnaire.NbreChamps == 0)
-            return rapport_.ajoute(nom, Raison::SansChamp);
+            return raison(Raison::SansChamp);
         const std::string& reference = lu.reference;
         const std::string& expediteur = questionnaire.Champ[0];
         if (!NommeUneEntree(reference))
-            return rapport_.ajoute(nom, Raison::NomRefuse, reference);
+            return raison(Raison::NomRefuse, reference);
         if (!NommeUneEntree(expediteur + ".txt"))
-            return rapport_.ajoute(nom, Raison::NomRefuse, expediteur);
+            return raison(Raison::NomRefuse, expediteur);
         const auto depot = depot_.depose(
             nom, reference, expediteur, lu.reponse.expediteurAncien, lu.reponse.texte, std::move(lu.ecrite));
         if (!depot.dossierCree.empty())
             lignes_.push_back(messages::DossierCree(depot.dossierCree));
         if (depot.etat != DepotReponses::Depot::Etat::Echec)
             dossiersReponses_.insert(depot.dossier);
+        souvenir.dossier = depot.nomDossier;
+        souvenir.fichier = depot.fichier;
         switch (depot.etat) {
         case DepotReponses::Depot::Etat::EnAttente:
+            enAttente_.emplace(nom, stocke.cle);
+            retiensAvecSonFichier(stocke.cle, Souvenir::Genre::Classee, std::move(souvenir));
             return rapport_.compteClasse();
         case DepotReponses::Depot::Etat::Classee:
+            retiensAvecSonFichier(stocke.cle, Souvenir::Genre::Classee, std::move(souvenir));
             return rapport_.compteClasseAvant();
         case DepotReponses::Depot::Etat::Existait:
+            souvenir.detail = depot.detail;
+            retiensAvecSonFichier(stocke.cle, Souvenir::Genre::Existait, std::move(souvenir));
             return rapport_.ajoute(nom, Raison::DejaClassee, depot.detail);
         case DepotReponses::Depot::Etat::Echec:
             return rapport_.ajoute(nom, Raison::EcritureImpossible, depot.detail, depot.erreur);
@@ -135,12 +182,17 @@ public:
     {
         // Answers counted as filed that could not take their name after all.
         for (const auto& refus : depot_.termine()) {
+            if (const auto cle = enAttente_.find(refus.message); cle != enAttente_.end())
+                memoire_.oublie(cle->second);
             rapport_.annuleClasse();
             if (refus.existait)
                 rapport_.ajoute(refus.message, Raison::DejaClassee, refus.detail);
             else
                 rapport_.ajoute(refus.message, Raison::EcritureImpossible, refus.detail, refus.erreur);
         }
+        for (const auto& cle : aConstater_)
+            memoire_.constateReponse(cle);
+        memoire_.enregistre();
         ResultatCollecte resultat{
             rapport_.comptes(), std::move(lignes_), rapport_.echecs(), {}, std::move(dossiersReponses_)};
         resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.collectes()));
@@ -156,7 +208,56 @@ public:
     }
 
 private:
+    static std::string NomDans(const MessageSource& stocke, const std::string& messageId)
+    {
+        return stocke.rang == 0 ? stocke.nom : messages::MessageDeMbox(stocke.nom, stocke.rang, messageId);
+    }
+
+    // A message whose bytes and answer file are as the last collection left
+    // them ends as it ended then, with the same line or count.
+    void classeSouvenu(const MessageSource& stocke, MessageLu& lu)
+    {
+        const Souvenir& souvenir = *lu.souvenu;
+        const std::string nom = NomDans(stocke, souvenir.messageId);
+        switch (souvenir.genre) {
+        case Souvenir::Genre::Raison:
+            rapport_.ajoute(nom, souvenir.raison, souvenir.detail);
+            break;
+        case Souvenir::Genre::Classee:
+            dossiersReponses_.insert(esd::JoinsChemin(corrigible_, souvenir.dossier));
+            rapport_.compteClasseAvant();
+            break;
+        case Souvenir::Genre::Existait:
+            dossiersReponses_.insert(esd::JoinsChemin(corrigible_, souvenir.dossier));
+            rapport_.ajoute(nom, Raison::DejaClassee, souvenir.detail);
+            break;
+        }
+        // Known by its bytes, a file whose identity changed is known by that
+        // one next time.
+        if (lu.identite.empty() || lu.identite == souvenir.identite)
+            return memoire_.garde(stocke.cle);
+        Souvenir renouvele = souvenir;
+        renouvele.identite = std::move(lu.identite);
+        memoire_.retiens(stocke.cle, std::move(renouvele));
+    }
+
+    // The answer file a message was filed in or told apart from is known once
+    // every answer has its name, at the end: the file may be one of this
+    // collection.
+    void retiensAvecSonFichier(const std::string& cle, Souvenir::Genre genre, Souvenir souvenir)
+    {
+        souvenir.genre = genre;
+        memoire_.retiens(cle, std::move(souvenir));
+        aConstater_.push_back(cle);
+    }
+
+    std::string corrigible_;
     DepotReponses depot_;
+    MemoireCollecte& memoire_;
+    // The answers waiting for their names, by the report's name of their
+    // message: the key of each.
+    std::unordered_map<std::string, std::string> enAttente_;
+    std::vector<std::string> aConstater_;
     std::vector<std::string> lignes_;
     std::set<std::string> dossiersReponses_;
     RapportCollecte rapport_;
@@ -186,10 +287,8 @@ std::optional<std::string> CorrigibleInutilisable(const std::string& dossierCorr
     return std::nullopt;
 }
 
-}  // namespace
-
-ResultatCollecte Collecte(
-    const SourceCourrier& source, const std::string& dossierCorrigible, const Progression& progression)
+ResultatCollecte CollecteAvec(const SourceCourrier& source, const std::string& dossierCorrigible,
+    const Progression& progression, MemoireCollecte& memoire)
 {
     if (const auto raison = CorrigibleInutilisable(dossierCorrigible))
         return SansCollecte(*raison);
@@ -201,12 +300,12 @@ ResultatCollecte Collecte(
     case EtatSource::Genre::Lue:
         break;
     }
-    Collecteur collecteur(dossierCorrigible);
+    Collecteur collecteur(dossierCorrigible, memoire);
     for (const auto& entree : source.nonLues())
         collecteur.ajouteNonLue(entree);
     const auto& stockes = source.messages();
     std::size_t faits = 0;
-    const auto lis = [&](std::size_t i) { return LisMessageSur(source, i, collecteur.depot()); };
+    const auto lis = [&](std::size_t i) { return LisMessageSur(source, i, collecteur.depot(), collecteur.memoire()); };
     const auto classe = [&](std::size_t i, MessageLu&& lu) {
         collecteur.classe(stockes[i], lu);
         faits = i + 1;
@@ -214,6 +313,15 @@ ResultatCollecte Collecte(
     };
     ParcoursEnOrdre<MessageLu>(source, lis, classe);
     return std::move(collecteur).resultat(stockes.size() - faits);
+}
+
+}  // namespace
+
+ResultatCollecte Collecte(
+    const SourceCourrier& source, const std::string& dossierCorrigible, const Progression& progression)
+{
+    MemoireCollecte memoire(source.lieu(), dossierCorrigible);
+    return CollecteAvec(source, dossierCorrigible, progression, memoire);
 }
 
 ResultatCollecte Collecte(
@@ -224,8 +332,13 @@ ResultatCollecte Collecte(
         resultat = SansCollecte(*raison);
     else if (dossierCourrier.empty())
         resultat = SansCollecte(messages::DossierCourrierVide());
-    else
-        resultat = Collecte(DossierCourrier(dossierCourrier), dossierCorrigible, progression);
+    else {
+        // The memory first: the files it knows are listed without a look.
+        MemoireCollecte memoire(esd::CheminAbsolu(dossierCourrier), dossierCorrigible);
+        const DossierCourrier source(dossierCourrier, {},
+            [&](const std::string& cle, const std::string& identite) { return memoire.connait(cle, identite); });
+        resultat = CollecteAvec(source, dossierCorrigible, progression, memoire);
+    }
     resultat.lignes.insert(resultat.lignes.begin(), messages::DebutCollecte(dossierCourrier, dossierCorrigible));
     return resultat;
 }

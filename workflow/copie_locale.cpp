@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "esd/chemins.h"
-#include "esd/configuration.h"
 #include "esd/fichier.h"
+#include "workflow/donnees_programme.h"
 
 namespace workflow {
 
@@ -130,13 +130,7 @@ bool CopieLocale::metDeCote(std::uint32_t ancienneValidite) const
 
 std::string DossierDonneesImap()
 {
-    // Named after the window, so that it and talvorin-cli share the copies.
-    std::string programme = esd::DossierConfiguration("talvorin");
-    if (programme.empty())
-        return {};
-    programme.pop_back();
-    const std::string dossier = esd::JoinsChemin(programme, "imap");
-    return CreeDossierManquant(programme) && CreeDossierManquant(dossier) ? dossier : std::string();
+    return DossierDeDonnees("imap");
 }
 
 }  // namespace workflow

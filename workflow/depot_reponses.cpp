@@ -184,6 +184,7 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
         return depot;
     }
     depot.dossier = esd::JoinsChemin(corrigible_, nomDossier);
+    depot.nomDossier = nomDossier;
     // A name of the batch being named is judged on what the naming left
     // there, as it would be had the batch been named before this message.
     const std::string nomAncien = NomAncien(ancien, expediteur);
@@ -199,6 +200,7 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
     if (nomEntree == esd::Dossier::Entree::Fichier) {
         depot.etat = occupant(*dossier, nomDossier, nom, texte);
         depot.detail = expediteur;
+        depot.fichier = nom;
         return depot;
     }
     // Answers filed by earlier versions of the program carry the sender as
@@ -207,6 +209,7 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
     if (!nomAncien.empty() && entree(nomAncien) == esd::Dossier::Entree::Fichier) {
         depot.etat = occupant(*dossier, nomDossier, nomAncien, texte);
         depot.detail = ancien;
+        depot.fichier = nomAncien;
         return depot;
     }
     if (nomEntree == esd::Dossier::Entree::Dossier) {
@@ -231,6 +234,7 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
     }
     lot_.push_back({dossier->dossier, nomDossier, std::move(fichier), nom, message, expediteur, chemin});
     depot.etat = Depot::Etat::EnAttente;
+    depot.fichier = nom;
     if (lot_.size() >= ReponsesParLot)
         envoieLeLot();
     return depot;

@@ -54,6 +54,10 @@ public:
         // Classee, Existait: the sender whose answer file is there; Echec:
         // the path of the answer file that could not be written.
         std::string detail;
+        // EnAttente, Classee, Existait: the reference folder's name within
+        // the working folder, and the answer file's within it.
+        std::string nomDossier;
+        std::string fichier;
         int erreur = 0;
     };
     // An answer written ahead into its reference folder, without a name,

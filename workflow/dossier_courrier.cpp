@@ -35,6 +35,8 @@ bool CommenceCommeMbox(const std::string& chemin)
 struct PremierRegard {
     bool estMbox = false;
     esd::FichierGarde garde;
+    // A message known, as this very file, from the last collection.
+    std::string identite;
 };
 
 // Runs on several threads, where nothing may throw: a file whose first line
@@ -45,12 +47,12 @@ PremierRegard RegardeDebut(const esd::Dossier& dossier, const std::string& chemi
 {
     try {
         if (!dossier.ouvert())
-            return {CommenceCommeMbox(esd::JoinsChemin(chemin, nom)), {}};
+            return {CommenceCommeMbox(esd::JoinsChemin(chemin, nom)), {}, {}};
         esd::Fichier fichier;
         const auto debut = dossier.lisDebut(nom, TailleDebut, fichier);
         if (EstDebutDeMbox(debut))
-            return {true, {}};
-        return {false, esd::FichierGarde(std::move(fichier))};
+            return {true, {}, {}};
+        return {false, esd::FichierGarde(std::move(fichier)), {}};
     } catch (...) {
         return {};
     }
@@ -135,7 +137,8 @@ std::size_t NombreDeMessagesMbox(const std::string& fichier)
     return mbox ? mbox->plages.size() : 0;
 }
 
-DossierCourrier::DossierCourrier(const std::string& dossier, const std::string& locale) : locale_(locale)
+DossierCourrier::DossierCourrier(const std::string& dossier, const std::string& locale, Connu connu)
+    : locale_(locale), lieu_(esd::CheminAbsolu(dossier)), connu_(std::move(connu))
 {
     // A Thunderbird folder is one mbox file: picked alone, it is a mail
     // folder of that one file.
@@ -181,13 +184,18 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
     // name alone and, when it holds one message, not again to be read.
     int erreur = 0;
     const esd::Dossier ouvert = esd::Dossier::ouvre(dossier, erreur);
-    esd::TraiteEnOrdre<PremierRegard>(
-        fichiers.size(), [&](std::size_t i) { return RegardeDebut(ouvert, dossier, fichiers[i]); },
-        [&](std::size_t i, PremierRegard regard) {
-            ajouteFichier(
-                prefixe + fichiers[i], esd::JoinsChemin(dossier, fichiers[i]), regard.estMbox, std::move(regard.garde));
-            return true;
-        });
+    const auto regarde = [&](std::size_t i) {
+        if (connu_ && ouvert.ouvert())
+            if (const auto identite = ouvert.identite(fichiers[i]))
+                if (std::string texte = identite->texte(); connu_(prefixe + fichiers[i], texte))
+                    return PremierRegard{false, {}, std::move(texte)};
+        return RegardeDebut(ouvert, dossier, fichiers[i]);
+    };
+    esd::TraiteEnOrdre<PremierRegard>(fichiers.size(), regarde, [&](std::size_t i, PremierRegard regard) {
+        ajouteFichier(prefixe + fichiers[i], esd::JoinsChemin(dossier, fichiers[i]), regard.estMbox,
+            std::move(regard.garde), std::move(regard.identite));
+        return true;
+    });
     std::unordered_map<std::string, RaisonNonLue> raisons;
     std::vector<std::string> noms;
     for (auto& entree : nonLues) {
@@ -200,11 +208,12 @@ void DossierCourrier::ajouteDossier(const std::string& dossier, const std::strin
 }
 
 void DossierCourrier::ajouteFichier(
-    const std::string& nom, const std::string& chemin, bool estMbox, esd::FichierGarde garde)
+    const std::string& nom, const std::string& chemin, bool estMbox, esd::FichierGarde garde, std::string identite)
 {
     const std::size_t fichier = chemins_.size();
     chemins_.push_back(chemin);
     gardes_.push_back(std::move(garde));
+    identites_.push_back(std::move(identite));
     if (!estMbox) {
         messages_.push_back({nom, nom, 0});
         emplacements_.push_back({Emplacement::Genre::Fichier, fichier, {}});
@@ -224,6 +233,22 @@ void DossierCourrier::ajouteFichier(
     }
     if (mbox->finDouteuse && rang > 0)
         emplacements_.back().genre = Emplacement::Genre::Illisible;
+}
+
+std::optional<std::string> DossierCourrier::identite(std::size_t i) const
+{
+    const Emplacement& emplacement = emplacements_[i];
+    if (emplacement.genre != Emplacement::Genre::Fichier)
+        return std::nullopt;
+    if (!identites_[emplacement.fichier].empty())
+        return identites_[emplacement.fichier];
+    // The file lis will read: the one kept open, else the one of its name.
+    auto identite = gardes_[emplacement.fichier].identite();
+    if (!identite)
+        identite = esd::IdentiteDuFichier(chemins_[emplacement.fichier]);
+    if (!identite)
+        return std::nullopt;
+    return identite->texte();
 }
 
 std::optional<std::string> DossierCourrier::lis(std::size_t i) const

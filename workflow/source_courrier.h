@@ -77,6 +77,15 @@ public:
     // The entries of the store that are neither messages nor read, each with
     // why, for the report.
     virtual const std::vector<EntreeNonLue>& nonLues() const = 0;
+    // Where the store is, the same from one collection to the next: what a
+    // collection made of each of its messages is remembered under it, so
+    // that the next reads only what is new or changed. Empty: nothing is
+    // remembered.
+    virtual std::string lieu() const { return {}; }
+    // What the bytes of messages()[i] are, known without reading them (a
+    // file's identity), on the thread that may read it next; nothing when
+    // only the bytes tell (a message within an mbox).
+    virtual std::optional<std::string> identite(std::size_t) const { return std::nullopt; }
 };
 
 // Reads the messages of `source` and hands each one's result to

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -818,5 +821,156 @@ TEST_F(Collecte, AMessageOfASenderInTheBatchBeingNamedIsJudgedOnWhatTheNamingLef
     EXPECT_TRUE(fs::is_directory(fichier));
     EXPECT_EQ(std::distance(fs::directory_iterator(corrigible + "/R"), fs::directory_iterator()), 1);
 }
+
+// The mail folder, counting the messages it hands out to read; without its
+// place, nothing of it is remembered from one collection to the next.
+class DossierCompte final : public workflow::SourceCourrier {
+public:
+    DossierCompte(const std::string& dossier, bool memoire) : dossier_(dossier), memoire_(memoire) {}
+    const workflow::EtatSource& etat() const override { return dossier_.etat(); }
+    const std::vector<workflow::MessageSource>& messages() const override { return dossier_.messages(); }
+    std::optional<std::string> lis(std::size_t i) const override
+    {
+        ++lus_;
+        return dossier_.lis(i);
+    }
+    bool lecturesParalleles() const override { return true; }
+    const std::vector<workflow::EntreeNonLue>& nonLues() const override { return dossier_.nonLues(); }
+    std::string lieu() const override { return memoire_ ? dossier_.lieu() : std::string(); }
+    std::optional<std::string> identite(std::size_t i) const override { return dossier_.identite(i); }
+    std::size_t lus() const { return lus_; }
+
+private:
+    workflow::DossierCourrier dossier_;
+    bool memoire_;
+    mutable std::atomic<std::size_t> lus_ = 0;
+};
+
+struct CasMemoire {
+    const char* nom;
+    // What changes between the two collections, in the mail folder and the
+    // working folder.
+    std::function<void(const std::string& courrier, const std::string& corrigible)> change;
+    // The messages read by the second: the two of the mbox at least, whose
+    // bytes alone tell whether they changed.
+    std::size_t lus;
+};
+
+class Memoire : public Collecte, public testing::WithParamInterface<CasMemoire> {};
+
+// A second collection reads only what is new or changed, and reports every
+// message exactly as a collection that remembers nothing, beside it on a
+// copy of both folders, reports it.
+TEST_P(Memoire, ASecondCollectionReadsOnlyWhatChangedAndReportsAsAFullReading)
+{
+    EcritMessage("a.eml", Reponse("a@example.org", "R"));
+    EcritMessage("b.eml", Reponse("b@example.org", "R"));
+    EcritMessage("c.eml", Reponse("a@example.org", "R", "-| 3 |-"));
+    EcritMessage("d.eml", "From: d@example.org\r\n\r\nRien.");
+    EcritMessage("e.eml", std::string("PK\x03\x04\0\0", 6));
+    EcritMessage("f", Mbox({Reponse("f@example.org", "R"), Reponse("g@example.org", "R")}));
+    {
+        DossierCompte premiere(courrier, true);
+        workflow::Collecte(premiere, corrigible);
+        ASSERT_EQ(premiere.lus(), 7u);
+    }
+    GetParam().change(courrier, corrigible);
+
+    test::DossierTemporaire jumeau;
+    fs::copy(racine.chemin(), jumeau.chemin(), fs::copy_options::recursive);
+    DossierCompte sansMemoire(jumeau / "courrier", false);
+    const auto attendu = workflow::Collecte(sansMemoire, jumeau / "Corrigible");
+    DossierCompte avecMemoire(courrier, true);
+    const auto obtenu = workflow::Collecte(avecMemoire, corrigible);
+
+    auto lignesAttendues = attendu.lignes;
+    for (auto& ligne : lignesAttendues)
+        for (std::size_t place; (place = ligne.find(jumeau.chemin().string())) != std::string::npos;)
+            ligne.replace(place, jumeau.chemin().string().size(), racine.chemin().string());
+    EXPECT_EQ(obtenu.lignes, lignesAttendues);
+    EXPECT_EQ(obtenu.comptes.lus, attendu.comptes.lus);
+    EXPECT_EQ(obtenu.comptes.classeesMaintenant, attendu.comptes.classeesMaintenant);
+    EXPECT_EQ(obtenu.comptes.classeesAvant, attendu.comptes.classeesAvant);
+    EXPECT_EQ(obtenu.comptes.dejaClassees(), attendu.comptes.dejaClassees());
+    EXPECT_EQ(obtenu.dossiersReponses.size(), attendu.dossiersReponses.size());
+    EXPECT_EQ(avecMemoire.lus(), GetParam().lus);
+    for (const auto& entree : fs::directory_iterator(jumeau / "Corrigible/R"))
+        EXPECT_EQ(test::LitOctets(corrigible + "/R/" + entree.path().filename().string()),
+            test::LitOctets(entree.path().string()))
+            << entree.path();
+}
+
+// The memory of this test's mail folder, among those of the other tests.
+std::string FichierMemoire(const std::string& courrier)
+{
+    const char* donnees = std::getenv("XDG_DATA_HOME");
+    if (!donnees)
+        return {};
+    for (const auto& entree : fs::directory_iterator(fs::path(donnees) / "talvorin/collectes")) {
+        const std::string contenu = test::LitOctets(entree.path().string());
+        if (contenu.find("\n" + fs::canonical(courrier).string() + "\n") != std::string::npos)
+            return entree.path().string();
+    }
+    return {};
+}
+
+void Ajoute(const std::string& chemin, const std::string& octets)
+{
+    test::EcritOctets(chemin, test::LitOctets(chemin) + octets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workflow, Memoire,
+    testing::Values(CasMemoire{"NothingNew", [](const std::string&, const std::string&) {}, 2},
+        CasMemoire{"ANewReply",
+            [](const std::string& courrier, const std::string&) {
+                test::EcritOctets(courrier + "/b2.eml", Reponse("h@example.org", "R"));
+            },
+            3},
+        CasMemoire{"ANewReplyInTheMbox",
+            [](const std::string& courrier, const std::string&) {
+                Ajoute(courrier + "/f", Mbox({Reponse("i@example.org", "R")}));
+            },
+            3},
+        CasMemoire{"AnAnswerFileRemoved",
+            [](const std::string&, const std::string& corrigible) { fs::remove(corrigible + "/R/b@example.org.txt"); },
+            3},
+        // c.eml, another reply of a, is read again too: the file it was
+        // told apart from is gone.
+        CasMemoire{"TheAnswerAnotherReplyWasToldApartFromRemoved",
+            [](const std::string&, const std::string& corrigible) { fs::remove(corrigible + "/R/a@example.org.txt"); },
+            4},
+        CasMemoire{"AnAnswerCorrected",
+            [](const std::string&, const std::string& corrigible) {
+                Ajoute(corrigible + "/R/b@example.org.txt", "corrigé\r\n");
+            },
+            3},
+        CasMemoire{"AnAnswerCorrectedToTheSameSize",
+            [](const std::string&, const std::string& corrigible) {
+                const std::string fichier = corrigible + "/R/b@example.org.txt";
+                std::string texte = test::LitOctets(fichier);
+                texte.replace(texte.find("-| 2 |-"), 7, "-| 3 |-");
+                test::EcritOctets(fichier, texte);
+            },
+            3},
+        CasMemoire{"AMessageRewritten",
+            [](const std::string& courrier, const std::string&) {
+                test::EcritOctets(courrier + "/d.eml", Reponse("d@example.org", "R"));
+            },
+            3},
+        // Its identity changed, its bytes did not: read, not taken apart.
+        CasMemoire{"AMessageFileOnlyTouched",
+            [](const std::string& courrier, const std::string&) {
+                fs::last_write_time(courrier + "/a.eml", fs::file_time_type::clock::now() + std::chrono::hours(1));
+            },
+            3},
+        CasMemoire{"AMemoryCutShort",
+            [](const std::string& courrier, const std::string&) {
+                const std::string memoire = FichierMemoire(courrier);
+                ASSERT_FALSE(memoire.empty());
+                const std::string contenu = test::LitOctets(memoire);
+                test::EcritOctets(memoire, contenu.substr(0, contenu.size() - 3));
+            },
+            7}),
+    test::NomDuCas<CasMemoire>);
 
 }  // namespace

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "workflow/donnees_programme.h"
+
+#include "esd/chemins.h"
+#include "esd/configuration.h"
+#include "esd/fichier.h"
+
+namespace workflow {
+
+namespace {
+
+bool CreeDossierManquant(const std::string& chemin)
+{
+    return esd::DossierExiste(chemin) || esd::CreeDossier(chemin);
+}
+
+}  // namespace
+
+std::string DossierDeDonnees(const std::string& nom)
+{
+    std::string programme = esd::DossierConfiguration("talvorin");
+    if (programme.empty())
+        return {};
+    programme.pop_back();
+    const std::string dossier = esd::JoinsChemin(programme, nom);
+    return CreeDossierManquant(programme) && CreeDossierManquant(dossier) ? dossier : std::string();
+}
+
+}  // namespace workflow
