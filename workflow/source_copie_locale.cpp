@@ -3,6 +3,7 @@
 
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "esd/identite_fichier.h"
 #include "workflow/messages_serveur.h"
 
 namespace workflow {
@@ -19,6 +20,21 @@ SourceCopieLocale::SourceCopieLocale(const CopieLocale& copie, const std::string
 std::optional<std::string> SourceCopieLocale::lis(std::size_t i) const
 {
     return esd::LisFichier(esd::JoinsChemin(dossier_, messages_[i].nom));
+}
+
+// A message of the copy keeps its file once downloaded: the next collection
+// of nothing new reads none of them.
+std::string SourceCopieLocale::lieu() const
+{
+    return esd::CheminAbsolu(dossier_);
+}
+
+std::optional<std::string> SourceCopieLocale::identite(std::size_t i) const
+{
+    const auto identite = esd::IdentiteDuFichier(esd::JoinsChemin(dossier_, messages_[i].nom));
+    if (!identite)
+        return std::nullopt;
+    return identite->texte();
 }
 
 }  // namespace workflow

@@ -26,6 +26,8 @@ public:
     // A message of the copy missing from its state is downloaded again next
     // time, so there is nothing here to report.
     const std::vector<EntreeNonLue>& nonLues() const override { return nonLues_; }
+    std::string lieu() const override;
+    std::optional<std::string> identite(std::size_t i) const override;
 
 private:
     std::string dossier_;
