@@ -271,7 +271,8 @@ std::string OctetsDuMessage(GMimeMessagePart* partie)
 // some programs do although no message part may be, or sent as a file.
 bool EstMessageEnFichier(GMimePart* partie, GMimeContentType* type)
 {
-    if (g_mime_content_type_is_type(type, "message", "rfc822") || g_mime_content_type_is_type(type, "message", "global"))
+    if (g_mime_content_type_is_type(type, "message", "rfc822")
+        || g_mime_content_type_is_type(type, "message", "global"))
         return true;
     const std::string nom = Texte(g_mime_part_get_filename(partie));
     constexpr std::string_view Extension = ".eml";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parsing/texte_reponse.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "esd/casse.h"
@@ -180,6 +181,15 @@ TexteReponse Reponse(const MessageMime& message, std::size_t taille, const Messa
     return reponse;
 }
 
+// A questionnaire attached as it was sent, as a delivery report returns it
+// or as a respondent forwards it to ask about it, is no reply: a reply says
+// which message it answers, as every mail program writes it.
+bool EstUneReponse(const MessageMime& message)
+{
+    return std::ranges::any_of(
+        message.entetes, [](const EnTeteMessage& entete) { return esd::EgalSansCasse(entete.nom, "In-Reply-To"); });
+}
+
 bool PorteDesChamps(const TexteReponse& reponse)
 {
     return reponse.exces == Exces::Aucun && ExtraisLesChampsTexte(reponse.texte).NbreChamps > 0;
@@ -195,6 +205,8 @@ TexteReponse ReponseOuJointe(const MessageMime& message, std::size_t taille, con
     if (message.joints.empty() || reponse.exces != Exces::Aucun || PorteDesChamps(reponse))
         return reponse;
     for (const MessageMime& joint : message.joints) {
+        if (!EstUneReponse(joint))
+            continue;
         TexteReponse jointe = ReponseOuJointe(joint, taille, &message);
         if (PorteDesChamps(jointe)) {
             jointe.messageId = std::move(reponse.messageId);
