@@ -28,14 +28,19 @@ TQuestionnaire ChampsSansMarques(std::string texte)
 
 }  // namespace
 
-bool PeutPorterDesMarques(std::string_view texte, const TQuestionnaire& champs)
+bool PeutPorterDesMarques(std::string_view texte)
 {
     for (auto barre = texte.find('|'); barre != std::string_view::npos; barre = texte.find('|', barre + 1))
         if ((barre > 0 && EstMarque(texte[barre - 1])) || (barre + 1 < texte.size() && EstMarque(texte[barre + 1])))
             return true;
-    for (int i = 1; i <= champs.NbreChamps; ++i)
-        if (std::ranges::any_of(champs.Champ[static_cast<std::size_t>(i)], EstMarque))
+    for (auto debut = texte.find("-|"); debut != std::string_view::npos; debut = texte.find("-|", debut)) {
+        const auto fin = texte.find("|-", debut + 2);
+        if (fin == std::string_view::npos)
+            return false;
+        if (std::ranges::any_of(texte.substr(debut + 2, fin - debut - 2), EstMarque))
             return true;
+        debut = fin + 2;
+    }
     return false;
 }
 

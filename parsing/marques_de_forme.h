@@ -13,9 +13,10 @@
 
 namespace parsing {
 
-// Whether the plain answer text `texte`, which gives `champs`, may hold such
-// marks: one stands against a bar or inside a field.
-bool PeutPorterDesMarques(std::string_view texte, const TQuestionnaire& champs);
+// Whether a plain text may hold such marks: one stands against a bar, or
+// between two markers. Most replies are told so at the cost of a search,
+// their HTML version neither decoded nor read.
+bool PeutPorterDesMarques(std::string_view texte);
 
 bool MemesChamps(const TQuestionnaire& a, const TQuestionnaire& b);
 

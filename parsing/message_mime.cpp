@@ -11,6 +11,7 @@
 #include "esd/casse.h"
 #include "parsing/limites.h"
 #include "parsing/liste_diffusion.h"
+#include "parsing/marques_de_forme.h"
 #include "parsing/mots_codes.h"
 
 namespace parsing {
@@ -286,7 +287,8 @@ bool EstBlanc(const TexteMessage& texte)
 
 struct PartiesLues {
     std::vector<TexteMessage> bruts;
-    std::vector<TexteMessage> html;
+    // Decoded only when needed: most plain versions are read without them.
+    std::vector<GMimePart*> html;
     std::string prologue;
     std::vector<std::string> joints;
 };
@@ -325,12 +327,14 @@ PartiesLues LisParties(GMimeObject* racine)
         const bool brut = g_mime_content_type_is_type(type, "text", "plain");
         if (!brut && !g_mime_content_type_is_type(type, "text", "html"))
             continue;
-        auto& textes = brut ? lues.bruts : lues.html;
         // After the text, a part that carries a file name is a file shown
         // where it was attached, not more of the text.
-        if (!textes.empty() && g_mime_part_get_filename(partie))
+        if (!(brut ? lues.bruts.empty() : lues.html.empty()) && g_mime_part_get_filename(partie))
             continue;
-        textes.push_back(TexteDe(partie, brut ? SorteTexte::Brut : SorteTexte::Html));
+        if (brut)
+            lues.bruts.push_back(TexteDe(partie, SorteTexte::Brut));
+        else
+            lues.html.push_back(partie);
     }
     return lues;
 }
@@ -339,12 +343,20 @@ void ChoisitLesTextes(PartiesLues& lues, MessageMime& lu)
 {
     // An empty plain-text version (a reply made of a picture and a few words
     // of HTML) says less than the HTML one.
+    const auto html = [&] {
+        std::vector<TexteMessage> textes;
+        for (GMimePart* partie : lues.html)
+            textes.push_back(TexteDe(partie, SorteTexte::Html));
+        return textes;
+    };
     const bool brutsVides = std::all_of(lues.bruts.begin(), lues.bruts.end(), EstBlanc);
     if (!lues.bruts.empty() && (lues.html.empty() || !brutsVides)) {
         lu.textes = std::move(lues.bruts);
-        lu.textesHtml = std::move(lues.html);
+        if (std::ranges::any_of(
+                lu.textes, [](const TexteMessage& texte) { return PeutPorterDesMarques(texte.octets); }))
+            lu.textesHtml = html();
     } else if (!lues.html.empty()) {
-        lu.textes = std::move(lues.html);
+        lu.textes = html();
     } else if (lues.prologue.find_first_not_of(" \t\r\n") != std::string::npos) {
         // A multipart whose boundary is missing or wrong holds its whole body
         // before the first boundary, where the answers then are.

@@ -51,8 +51,9 @@ struct MessageMime {
     // attachment (a phone splits the text around a picture it inserts), else
     // the text/html ones; a message that is not MIME is one plain text.
     std::vector<TexteMessage> textes;
-    // The text/html parts of a message whose text is plain: the version the
-    // respondent saw while typing, where the program wrote both.
+    // The text/html parts of a message whose plain text may carry the marks
+    // a composer writes for bold or italics: the version the respondent saw
+    // while typing, where the program wrote both (see marques_de_forme.h).
     std::vector<TexteMessage> textesHtml;
     // The messages it carries as attachments (message/rfc822, or a file
     // named ….eml), in order, read as far as MessagesJointsLus levels down.

@@ -136,11 +136,9 @@ void PrefereLeHtmlSansMarques(const MessageMime& message, const std::string& ent
 {
     if (message.textesHtml.empty())
         return;
-    const TQuestionnaire brut = ExtraisLesChampsTexte(texte);
-    if (!PeutPorterDesMarques(texte, brut))
-        return;
     auto html = TexteAvecEnTetes(entetes, message.textesHtml);
-    if (html && !MemesChamps(brut, ExtraisLesChampsTexte(*html)) && MemesChampsAuxMarquesPres(texte, *html))
+    if (html && !MemesChamps(ExtraisLesChampsTexte(texte), ExtraisLesChampsTexte(*html))
+        && MemesChampsAuxMarquesPres(texte, *html))
         texte = std::move(*html);
 }
 
