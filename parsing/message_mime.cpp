@@ -341,14 +341,14 @@ PartiesLues LisParties(GMimeObject* racine)
 
 void ChoisitLesTextes(PartiesLues& lues, MessageMime& lu)
 {
-    // An empty plain-text version (a reply made of a picture and a few words
-    // of HTML) says less than the HTML one.
     const auto html = [&] {
         std::vector<TexteMessage> textes;
         for (GMimePart* partie : lues.html)
             textes.push_back(TexteDe(partie, SorteTexte::Html));
         return textes;
     };
+    // An empty plain-text version (a reply made of a picture and a few words
+    // of HTML) says less than the HTML one.
     const bool brutsVides = std::all_of(lues.bruts.begin(), lues.bruts.end(), EstBlanc);
     if (!lues.bruts.empty() && (lues.html.empty() || !brutsVides)) {
         lu.textes = std::move(lues.bruts);

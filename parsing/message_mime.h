@@ -48,8 +48,9 @@ struct MessageMime {
     std::string ligneFromBrute;
     std::string messageId;
     // The respondent's text, in order: every text/plain part that is no
-    // attachment (a phone splits the text around a picture it inserts), else
-    // the text/html ones; a message that is not MIME is one plain text.
+    // attachment (a phone splits the text around a picture it inserts) and,
+    // after the first, has no file name; else the text/html ones. A message
+    // that is not MIME is one plain text.
     std::vector<TexteMessage> textes;
     // The text/html parts of a message whose plain text may carry the marks
     // a composer writes for bold or italics: the version the respondent saw

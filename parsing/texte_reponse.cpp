@@ -94,7 +94,9 @@ std::string AncienExpediteur(const std::string& ligneFromBrute)
 std::string ValeurExpediteur(std::string_view nom, std::string_view adresse)
 {
     const std::string replie = BlancsReplies(nom);
-    if (replie.empty())
+    // A name that repeats the address, as programs write it for an account
+    // given no name ("alice@exemple.org" <alice@exemple.org>), is none.
+    if (replie.empty() || esd::EgalSansCasse(replie, adresse))
         return std::string(adresse);
     return replie + " <" + std::string(adresse) + ">";
 }

@@ -32,7 +32,8 @@ TexteReponse TexteDeReponse(std::string_view message);
 TexteReponse TexteDeReponse(const MessageMime& message, std::size_t taille);
 
 // The sender line's value for a display name and an address: "Name <address>",
-// or the bare address; the name's runs of blanks are folded into one space.
+// or the bare address when there is no name or it repeats the address; the
+// name's runs of blanks are folded into one space.
 std::string ValeurExpediteur(std::string_view nom, std::string_view adresse);
 
 }  // namespace parsing

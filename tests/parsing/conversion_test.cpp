@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Conversions,
         // A message that is no MIME message is plain text in its own bytes.
         CasConversion{"NotMimeKeepsItsBytes", "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n",
             "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n"},
+        CasConversion{"NameRepeatingTheAddressIsNone", "From: \"A@x\" <a@x>\r\n\r\nb", "From: a@x\r\n\r\nb"},
         CasConversion{"LineFeedsBecomeCrLf", "From: a@x\n\nb\nc\rd\n", "From: a@x\r\n\r\nb\r\nc\r\nd\r\n"},
         CasConversion{"HeadersUnfoldedAndDecoded",
             "From: \"Zo\xC3\xA9\r\n  Fontaine\" <z@x>\r\nSubject: Re: Excursion =?utf-8?Q?=C3=A0?=\r\n "
