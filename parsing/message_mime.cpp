@@ -291,6 +291,8 @@ struct PartiesLues {
     std::vector<GMimePart*> html;
     std::string prologue;
     std::vector<std::string> joints;
+    // A delivery report, which returns a message that was sent, no answer.
+    bool rapport = false;
 };
 
 // Walks the part tree without recursion, so that deeply nested multiparts
@@ -304,6 +306,8 @@ PartiesLues LisParties(GMimeObject* racine)
         aVoir.pop_back();
         if (GMIME_IS_MULTIPART(objet)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(objet);
+            lues.rapport = lues.rapport
+                || g_mime_content_type_is_type(g_mime_object_get_content_type(objet), "multipart", "report");
             if (lues.prologue.empty())
                 lues.prologue = Texte(g_mime_multipart_get_prologue(multipart));
             for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i)
@@ -420,7 +424,7 @@ MessageMime LisMessage(std::string_view octets, int niveau)
     if (corps && EstMime(objet)) {
         PartiesLues lues = LisParties(corps);
         ChoisitLesTextes(lues, lu);
-        if (niveau < MessagesJointsLus)
+        if (niveau < MessagesJointsLus && !lues.rapport)
             for (const std::string& joint : lues.joints)
                 lu.joints.push_back(LisMessage(joint, niveau + 1));
     } else if (corps && GMIME_IS_PART(corps)) {

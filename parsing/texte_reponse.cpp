@@ -181,13 +181,15 @@ TexteReponse Reponse(const MessageMime& message, std::size_t taille, const Messa
     return reponse;
 }
 
-// A questionnaire attached as it was sent, as a delivery report returns it
-// or as a respondent forwards it to ask about it, is no reply: a reply says
-// which message it answers, as every mail program writes it.
-bool EstUneReponse(const MessageMime& message)
+// A questionnaire attached as it was sent, as a respondent forwards it to ask
+// about it, is no answer: a reply says which message it answers, as mail
+// programs write it, and a message a respondent wrote herself comes from her.
+bool EstUneReponseDe(const MessageMime& joint, const MessageMime& porteur)
 {
-    return std::ranges::any_of(
-        message.entetes, [](const EnTeteMessage& entete) { return esd::EgalSansCasse(entete.nom, "In-Reply-To"); });
+    const bool repond = std::ranges::any_of(joint.entetes, [](const EnTeteMessage& entete) {
+        return esd::EgalSansCasse(entete.nom, "In-Reply-To") || esd::EgalSansCasse(entete.nom, "References");
+    });
+    return repond || MemeAdresse(joint.expediteur, porteur.expediteur);
 }
 
 bool PorteDesChamps(const TexteReponse& reponse)
@@ -205,7 +207,7 @@ TexteReponse ReponseOuJointe(const MessageMime& message, std::size_t taille, con
     if (message.joints.empty() || reponse.exces != Exces::Aucun || PorteDesChamps(reponse))
         return reponse;
     for (const MessageMime& joint : message.joints) {
-        if (!EstUneReponse(joint))
+        if (!EstUneReponseDe(joint, message))
             continue;
         TexteReponse jointe = ReponseOuJointe(joint, taille, &message);
         if (PorteDesChamps(jointe)) {

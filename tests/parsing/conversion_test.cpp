@@ -161,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Parsing, ChampsDesMessages,
         CasChamps{"ReplyAttachedAsAFile",
             AvecMessageJoint("Voir ma r\xC3\xA9ponse.", "From: c@y\r\nIn-Reply-To: <q@x>\r\n\r\n-|R|- -|2|-"),
             {"c@y", "R", "2"}},
+        CasChamps{"AttachedQuestionnaireIsNoAnswer",
+            AvecMessageJoint("Je n'arrive pas \xC3\xA0 r\xC3\xA9pondre.", "From: club@y\r\n\r\n-|R|- -| |-"), {"a@x"}},
+        CasChamps{"OwnMessageAttachedIsHerAnswer", AvecMessageJoint("Voir.", "From: a@x\r\n\r\n-|R|- -|2|-"),
+            {"a@x", "R", "2"}},
+        CasChamps{"DeliveryReportReturnsNoAnswer",
+            "From: MAILER-DAEMON@x\r\n" + Mime
+                + "Content-Type: multipart/report; report-type=delivery-status; boundary=b\r\n\r\n--b\r\n"
+                  "Content-Type: text/plain\r\n\r\nUndelivered.\r\n--b\r\nContent-Type: message/rfc822\r\n\r\n"
+                  "From: club@y\r\nIn-Reply-To: <q@x>\r\n\r\n-|R|- -| |-\r\n--b--\r\n",
+            {"MAILER-DAEMON@x"}},
         CasChamps{"OwnFieldsBeforeThoseOfAnAttachedReply",
             AvecMessageJoint("-|R|- -|1|-", "From: c@y\r\nIn-Reply-To: <q@x>\r\n\r\n-|R|- -|2|-"), {"a@x", "R", "1"}}),
     test::NomDuCas<CasChamps>);
