@@ -198,9 +198,10 @@ bool PorteDesChamps(const TexteReponse& reponse)
 }
 
 // A respondent who forwards her reply as an attachment sends a text of her
-// own without any field: the answers are in the attached message, whose
-// sender answered, unless that is the one who forwards it. The message keeps
-// its own identifier, by which the collection names it.
+// own without any field: the answers are in the attached message, and its
+// sender answered (named as in the forwarding message when she sent that
+// too). The message keeps its own identifier, by which the collection names
+// it.
 TexteReponse ReponseOuJointe(const MessageMime& message, std::size_t taille, const MessageMime* porteur)
 {
     TexteReponse reponse = Reponse(message, taille, porteur);

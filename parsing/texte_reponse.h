@@ -2,6 +2,8 @@
 #pragma once
 // The answer text file of a stored message: its header lines decoded, an
 // empty line, then the respondent's text in UTF-8, lines joined by CR LF.
+// A message whose own text holds no field but that carries a reply as an
+// attachment gives that reply's.
 
 #include <cstddef>
 #include <string>
