@@ -22,13 +22,14 @@ std::string_view SansBlancsFinaux(std::string_view texte)
     return texte;
 }
 
-// "Le … a écrit :" and "On … wrote:", which some programs wrap over two lines.
-bool EstAttribution(std::string_view ligne, std::string_view suivante)
+// "Le … a écrit :" and "On … wrote:", which some programs wrap over two
+// lines: the number of lines it takes, 0 for none.
+std::size_t LignesDAttribution(std::string_view ligne, std::string_view suivante)
 {
     const bool francais = ligne.substr(0, 3) == "Le ";
     const bool anglais = ligne.substr(0, 3) == "On ";
     if (!francais && !anglais)
-        return false;
+        return 0;
     auto finit = [&](std::string_view texte) {
         texte = SansBlancsFinaux(texte);
         if (anglais)
@@ -36,10 +37,10 @@ bool EstAttribution(std::string_view ligne, std::string_view suivante)
         return FinitPar(texte, "a écrit :") || FinitPar(texte, "a écrit:") || FinitPar(texte, "a écrit\xC2\xA0:");
     };
     if (finit(ligne))
-        return true;
+        return 1;
     std::string deuxLignes(SansBlancsFinaux(ligne));
     deuxLignes.append(" ").append(suivante);
-    return !suivante.empty() && finit(deuxLignes);
+    return !suivante.empty() && finit(deuxLignes) ? 2 : 0;
 }
 
 bool EstSeparateurDeMessage(std::string_view ligne)
@@ -48,7 +49,7 @@ bool EstSeparateurDeMessage(std::string_view ligne)
     if (ligne.substr(0, 2) != "--" || esd::TrouveSansCasse(ligne, "origin") == std::string_view::npos)
         return false;
     for (std::string_view titre :
-        {"message d'origine", "message d\xE2\x80\x99origine", "message original", "original message"})
+        {"message d'origine", "message d\xE2\x80\x99origine", "message original", "original message", "mail original"})
         if (esd::TrouveSansCasse(ligne, titre) != std::string_view::npos)
             return true;
     return false;
@@ -98,7 +99,15 @@ Citation CitationOuverte(const std::vector<std::string_view>& lignes, std::size_
     if (EstSeparateurDeMessage(ligne) || EstBlocOutlook(lignes, indice))
         return Citation::Message;
     const std::string_view suivante = indice + 1 < lignes.size() ? lignes[indice + 1] : std::string_view();
-    return EstAttribution(ligne, suivante) ? Citation::Attribution : Citation::Aucune;
+    const std::size_t attribution = LignesDAttribution(ligne, suivante);
+    if (attribution == 0)
+        return Citation::Aucune;
+    // Some programs (Yahoo Mail) put the original below it without quote
+    // marks: all of it is quoted.
+    for (std::size_t i = indice + attribution; i < lignes.size(); ++i)
+        if (!lignes[i].empty())
+            return EstLigneCitee(lignes[i]) ? Citation::Attribution : Citation::Message;
+    return Citation::Attribution;
 }
 
 }  // namespace parsing

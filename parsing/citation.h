@@ -17,9 +17,10 @@ std::string_view SansMarquesDeCitation(std::string_view ligne);
 
 enum class Citation {
     Aucune,
-    // "Le … a écrit :": the quoted lines that follow carry their marks.
+    // "Le … a écrit :" over quoted lines that carry their marks.
     Attribution,
-    // A separator or an Outlook block: every line after it is quoted.
+    // A separator, an Outlook block, or "Le … a écrit :" over an original
+    // without marks: every line after it is quoted.
     Message,
 };
 

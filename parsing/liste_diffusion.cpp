@@ -67,14 +67,18 @@ std::optional<AdresseExpediteur> AuteurSousLaListe(const AdresseExpediteur& from
 {
     if (!EcritParUneListe(from, entetes.adresseListe))
         return std::nullopt;
-    const auto personne = PersonneDuNom(from.nom);
+    const auto nomDeListe = PersonneDuNom(from.nom);
+    // A list names a member who gave no name by the address
+    // ("alice@exemple.org via Choristes"): that is no name.
+    const bool adresseSeule = nomDeListe && nomDeListe->find('@') != std::string::npos;
+    const std::string personne = adresseSeule ? std::string() : nomDeListe.value_or("");
     // Any address that is not the list's own, named as the list named the
     // person when it gives no name of its own.
     const auto auteur = [&](const AdresseExpediteur& boite) -> std::optional<AdresseExpediteur> {
         if (boite.adresse.empty() || MemeAdresse(boite.adresse, from.adresse)
             || MemeAdresse(boite.adresse, entetes.adresseListe))
             return std::nullopt;
-        return AdresseExpediteur{boite.nom.empty() ? personne.value_or("") : boite.nom, boite.adresse};
+        return AdresseExpediteur{boite.nom.empty() ? personne : boite.nom, boite.adresse};
     };
     // In order of trust: the headers that say who wrote, the address the
     // list built from the person's, then those meant for replies.
@@ -84,7 +88,8 @@ std::optional<AdresseExpediteur> AuteurSousLaListe(const AdresseExpediteur& from
     // Mailman puts the person in Cc when Reply-To already names the list;
     // anyone else in copy is someone else.
     for (const auto& boite : entetes.copie)
-        if (personne && esd::EgalSansCasse(boite.nom, *personne))
+        if ((!personne.empty() && esd::EgalSansCasse(boite.nom, personne))
+            || (adresseSeule && MemeAdresse(*nomDeListe, boite.adresse)))
             candidats.push_back(boite);
     candidats.insert(candidats.end(), entetes.expediteurOriginal.begin(), entetes.expediteurOriginal.end());
     for (const auto& candidat : candidats)

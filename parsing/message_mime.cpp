@@ -11,6 +11,7 @@
 #include "esd/casse.h"
 #include "parsing/limites.h"
 #include "parsing/liste_diffusion.h"
+#include "parsing/marques_de_forme.h"
 #include "parsing/mots_codes.h"
 
 namespace parsing {
@@ -223,6 +224,12 @@ EntetesDeListe EntetesDeListeDe(GMimeObject* objet, std::string adresseListe)
     return entetes;
 }
 
+std::string OctetsDe(GMimeStream* flux)
+{
+    GByteArray* octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux));
+    return std::string(reinterpret_cast<const char*>(octets->data), octets->len);
+}
+
 std::string ContenuDecode(GMimePart* partie)
 {
     GMimeDataWrapper* contenu = g_mime_part_get_content(partie);
@@ -230,8 +237,7 @@ std::string ContenuDecode(GMimePart* partie)
         return {};
     Possede<GMimeStream> flux(g_mime_stream_mem_new());
     g_mime_data_wrapper_write_to_stream(contenu, flux.get());
-    GByteArray* octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux.get()));
-    return std::string(reinterpret_cast<const char*>(octets->data), octets->len);
+    return OctetsDe(flux.get());
 }
 
 bool Parametre(GMimeContentType* type, const char* nom, std::string_view valeur)
@@ -252,47 +258,114 @@ TexteMessage TexteDe(GMimePart* partie, SorteTexte sorte)
     return texte;
 }
 
-// Walks the part tree without recursion, so that deeply nested multiparts
-// cost no stack; attached messages are attachments and are not entered.
-std::optional<TexteMessage> TexteDuRepondant(GMimeObject* racine)
+std::string OctetsDuMessage(GMimeMessagePart* partie)
 {
-    GMimePart* brut = nullptr;
-    TexteMessage texteBrut;
-    GMimePart* html = nullptr;
+    GMimeMessage* message = g_mime_message_part_get_message(partie);
+    if (!message)
+        return {};
+    Possede<GMimeStream> flux(g_mime_stream_mem_new());
+    g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, flux.get());
+    return OctetsDe(flux.get());
+}
+
+// An attached message the library left unread: encoded in base64, which
+// some programs do although no message part may be, or sent as a file.
+bool EstMessageEnFichier(GMimePart* partie, GMimeContentType* type)
+{
+    if (g_mime_content_type_is_type(type, "message", "rfc822")
+        || g_mime_content_type_is_type(type, "message", "global"))
+        return true;
+    const std::string nom = Texte(g_mime_part_get_filename(partie));
+    constexpr std::string_view Extension = ".eml";
+    return nom.size() > Extension.size() && esd::EgalSansCasse(nom.substr(nom.size() - Extension.size()), Extension);
+}
+
+bool EstBlanc(const TexteMessage& texte)
+{
+    return texte.octets.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+struct PartiesLues {
+    std::vector<TexteMessage> bruts;
+    // Decoded only when needed: most plain versions are read without them.
+    std::vector<GMimePart*> html;
     std::string prologue;
+    std::vector<std::string> joints;
+    // A delivery report, which returns a message that was sent, no answer.
+    bool rapport = false;
+};
+
+// Walks the part tree without recursion, so that deeply nested multiparts
+// cost no stack; attached messages are kept as bytes, to be read apart.
+PartiesLues LisParties(GMimeObject* racine)
+{
+    PartiesLues lues;
     std::vector<GMimeObject*> aVoir{racine};
     while (!aVoir.empty()) {
         GMimeObject* objet = aVoir.back();
         aVoir.pop_back();
         if (GMIME_IS_MULTIPART(objet)) {
             GMimeMultipart* multipart = GMIME_MULTIPART(objet);
-            if (prologue.empty())
-                prologue = Texte(g_mime_multipart_get_prologue(multipart));
+            lues.rapport = lues.rapport
+                || g_mime_content_type_is_type(g_mime_object_get_content_type(objet), "multipart", "report");
+            if (lues.prologue.empty())
+                lues.prologue = Texte(g_mime_multipart_get_prologue(multipart));
             for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i)
                 aVoir.push_back(g_mime_multipart_get_part(multipart, i));
             continue;
         }
-        if (!GMIME_IS_PART(objet) || g_mime_part_is_attachment(GMIME_PART(objet)))
+        if (GMIME_IS_MESSAGE_PART(objet)) {
+            lues.joints.push_back(OctetsDuMessage(GMIME_MESSAGE_PART(objet)));
             continue;
-        GMimeContentType* type = g_mime_object_get_content_type(objet);
-        if (!brut && g_mime_content_type_is_type(type, "text", "plain")) {
-            brut = GMIME_PART(objet);
-            texteBrut = TexteDe(brut, SorteTexte::Brut);
         }
-        if (!html && g_mime_content_type_is_type(type, "text", "html"))
-            html = GMIME_PART(objet);
+        if (!GMIME_IS_PART(objet))
+            continue;
+        GMimePart* partie = GMIME_PART(objet);
+        GMimeContentType* type = g_mime_object_get_content_type(objet);
+        if (EstMessageEnFichier(partie, type)) {
+            lues.joints.push_back(ContenuDecode(partie));
+            continue;
+        }
+        if (g_mime_part_is_attachment(partie))
+            continue;
+        const bool brut = g_mime_content_type_is_type(type, "text", "plain");
+        if (!brut && !g_mime_content_type_is_type(type, "text", "html"))
+            continue;
+        // After the text, a part that carries a file name is a file shown
+        // where it was attached, not more of the text.
+        if (!(brut ? lues.bruts.empty() : lues.html.empty()) && g_mime_part_get_filename(partie))
+            continue;
+        if (brut)
+            lues.bruts.push_back(TexteDe(partie, SorteTexte::Brut));
+        else
+            lues.html.push_back(partie);
     }
+    return lues;
+}
+
+void ChoisitLesTextes(PartiesLues& lues, MessageMime& lu)
+{
+    const auto html = [&] {
+        std::vector<TexteMessage> textes;
+        for (GMimePart* partie : lues.html)
+            textes.push_back(TexteDe(partie, SorteTexte::Html));
+        return textes;
+    };
     // An empty plain-text version (a reply made of a picture and a few words
     // of HTML) says less than the HTML one.
-    if (brut && (!html || texteBrut.octets.find_first_not_of(" \t\r\n") != std::string::npos))
-        return texteBrut;
-    if (html)
-        return TexteDe(html, SorteTexte::Html);
-    // A multipart whose boundary is missing or wrong holds its whole body
-    // before the first boundary, where the answers then are.
-    if (prologue.find_first_not_of(" \t\r\n") != std::string::npos)
-        return TexteMessage{prologue, {}, SorteTexte::Brut, false, false};
-    return std::nullopt;
+    const bool brutsVides = std::all_of(lues.bruts.begin(), lues.bruts.end(), EstBlanc);
+    if (!lues.bruts.empty() && (lues.html.empty() || !brutsVides)) {
+        lu.textes = std::move(lues.bruts);
+        if (std::ranges::any_of(
+                lu.textes, [](const TexteMessage& texte) { return PeutPorterDesMarques(texte.octets); }))
+            lu.textesHtml = html();
+    } else if (!lues.html.empty()) {
+        lu.textes = html();
+    } else if (lues.prologue.find_first_not_of(" \t\r\n") != std::string::npos) {
+        // A multipart whose boundary is missing or wrong holds its whole body
+        // before the first boundary, where the answers then are.
+        lu.textes.push_back(TexteMessage{std::move(lues.prologue), {}, SorteTexte::Brut, false, false});
+    }
 }
 
 bool EstMime(GMimeObject* message)
@@ -300,9 +373,7 @@ bool EstMime(GMimeObject* message)
     return g_mime_object_get_header(message, "MIME-Version") || g_mime_object_get_header(message, "Content-Type");
 }
 
-}  // namespace
-
-MessageMime LisMessageMime(std::string_view octets)
+MessageMime LisMessage(std::string_view octets, int niveau)
 {
     MessageMime lu;
     // A message saved alone may keep the envelope line of the store it came
@@ -351,13 +422,22 @@ MessageMime LisMessageMime(std::string_view octets)
     }
     lu.messageId = Texte(g_mime_message_get_message_id(message.get()));
     if (corps && EstMime(objet)) {
-        lu.texte = TexteDuRepondant(corps);
+        PartiesLues lues = LisParties(corps);
+        ChoisitLesTextes(lues, lu);
+        if (niveau < MessagesJointsLus && !lues.rapport)
+            for (const std::string& joint : lues.joints)
+                lu.joints.push_back(LisMessage(joint, niveau + 1));
     } else if (corps && GMIME_IS_PART(corps)) {
-        lu.texte = TexteMessage{ContenuDecode(GMIME_PART(corps)), {}, SorteTexte::Brut, false, false};
-    } else {
-        lu.texte = TexteMessage{};
+        lu.textes.push_back(TexteMessage{ContenuDecode(GMIME_PART(corps)), {}, SorteTexte::Brut, false, false});
     }
     return lu;
+}
+
+}  // namespace
+
+MessageMime LisMessageMime(std::string_view octets)
+{
+    return LisMessage(octets, 0);
 }
 
 std::optional<DateMessage> LisDateMessage(const std::string& valeur)

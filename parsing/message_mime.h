@@ -47,10 +47,21 @@ struct MessageMime {
     // The From header's first line as stored ("From:" and what follows on it).
     std::string ligneFromBrute;
     std::string messageId;
-    // The first text/plain part that is no attachment, else the first
-    // text/html one; a message that is not MIME is one plain text.
-    std::optional<TexteMessage> texte;
+    // The respondent's text, in order: every text/plain part that is no
+    // attachment (a phone splits the text around a picture it inserts) and,
+    // after the first, has no file name; else the text/html ones. A message
+    // that is not MIME is one plain text.
+    std::vector<TexteMessage> textes;
+    // The text/html parts of a message whose plain text may carry the marks
+    // a composer writes for bold or italics: the version the respondent saw
+    // while typing, where the program wrote both (see marques_de_forme.h).
+    std::vector<TexteMessage> textesHtml;
+    // The messages it carries as attachments (message/rfc822, or a file
+    // named ….eml), in order, read as far as MessagesJointsLus levels down.
+    std::vector<MessageMime> joints;
 };
+
+inline constexpr int MessagesJointsLus = 3;
 
 MessageMime LisMessageMime(std::string_view octets);
 

@@ -2,6 +2,8 @@
 #pragma once
 // The answer text file of a stored message: its header lines decoded, an
 // empty line, then the respondent's text in UTF-8, lines joined by CR LF.
+// A message whose own text holds no field but that carries a reply as an
+// attachment gives that reply's.
 
 #include <cstddef>
 #include <string>
@@ -32,7 +34,8 @@ TexteReponse TexteDeReponse(std::string_view message);
 TexteReponse TexteDeReponse(const MessageMime& message, std::size_t taille);
 
 // The sender line's value for a display name and an address: "Name <address>",
-// or the bare address; the name's runs of blanks are folded into one space.
+// or the bare address when there is no name or it repeats the address; the
+// name's runs of blanks are folded into one space.
 std::string ValeurExpediteur(std::string_view nom, std::string_view adresse);
 
 }  // namespace parsing

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Conversions,
         // A message that is no MIME message is plain text in its own bytes.
         CasConversion{"NotMimeKeepsItsBytes", "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n",
             "Subject: s\r\nFrom: a@x\r\n\r\n  caf\xC3\xA9 =C3=A9=\r\n"},
+        CasConversion{"NameRepeatingTheAddressIsNone", "From: \"A@x\" <a@x>\r\n\r\nb", "From: a@x\r\n\r\nb"},
         CasConversion{"LineFeedsBecomeCrLf", "From: a@x\n\nb\nc\rd\n", "From: a@x\r\n\r\nb\r\nc\r\nd\r\n"},
         CasConversion{"HeadersUnfoldedAndDecoded",
             "From: \"Zo\xC3\xA9\r\n  Fontaine\" <z@x>\r\nSubject: Re: Excursion =?utf-8?Q?=C3=A0?=\r\n "
@@ -95,8 +96,84 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Conversions,
                   "--b\r\nContent-Type: multipart/alternative; boundary=c\r\n\r\n--c\r\n"
                   "Content-Type: text/html\r\n\r\n<p>html</p>\r\n--c\r\nContent-Type: text/plain\r\n\r\n-|x|-\r\n"
                   "--c--\r\n--b--\r\n",
-            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n-|x|-"}),
+            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n-|x|-"},
+        // Blanks to a person at the ends of a line or a field; between two
+        // words, what French typography puts there.
+        CasConversion{"NoBreakSpacesAtTheEndsOfLinesAndFields",
+            "From: a@x\r\n" + Mime
+                + Partie("text/plain; charset=utf-8", "8bit",
+                    "\xC2\xA0 \xC2\xA0Oui\xC2\xA0:\xC2\xA0 -|\xC2\xA0 2\xC2\xA0\xC2\xA0|- "
+                    "-|\xC2\xA0|-\r\n10\xC2\xA0h\xE2\x80\xAF"),
+            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n"
+            "Content-Transfer-Encoding: 8bit\r\n\r\n   Oui\xC2\xA0:\xC2\xA0 -|  2  |- -| |-\r\n10\xC2\xA0h "},
+        // A file shown where it was attached is not more of the text.
+        CasConversion{"TextPartsAroundAPicture",
+            "From: a@x\r\n" + Mime
+                + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nPhoto :"
+                  "\r\n--b\r\nContent-Type: image/jpeg\r\nContent-Disposition: inline; filename=a.jpg\r\n\r\nJPEG\r\n"
+                  "--b\r\nContent-Type: text/plain\r\n\r\n-|x|-\r\n--b\r\n"
+                  "Content-Type: text/plain; name=notes.txt\r\nContent-Disposition: inline\r\n\r\n-|y|-\r\n--b--\r\n",
+            "From: a@x\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\nPhoto :\r\n-|x|-"}),
     test::NomDuCas<CasConversion>);
+
+struct CasChamps {
+    const char* nom;
+    std::string message;
+    std::vector<std::string> lus;  // the sender, then every field
+};
+
+class ChampsDesMessages : public testing::TestWithParam<CasChamps> {};
+
+TEST_P(ChampsDesMessages, GiveTheSenderAndFieldsTyped)
+{
+    const auto questionnaire = parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(GetParam().message).texte);
+    std::vector<std::string> lus{questionnaire.Champ[0]};
+    for (int i = 1; i <= questionnaire.NbreChamps; ++i)
+        lus.push_back(questionnaire.Champ[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(lus, GetParam().lus);
+}
+
+std::string Alternatives(const std::string& brut, const std::string& html)
+{
+    return "From: a@x\r\n" + Mime + "Content-Type: multipart/alternative; boundary=b\r\n\r\n--b\r\n"
+        + Partie("text/plain; charset=utf-8", "8bit", brut) + "\r\n--b\r\n"
+        + Partie("text/html; charset=utf-8", "8bit", html) + "\r\n--b--\r\n";
+}
+
+std::string AvecMessageJoint(const std::string& texte, const std::string& joint)
+{
+    return "From: a@x\r\n" + Mime + "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+        + Partie("text/plain", "7bit", texte) + "\r\n--b\r\n"
+        + "Content-Type: application/octet-stream; name=r.eml\r\nContent-Disposition: attachment; "
+          "filename=r.eml\r\n\r\n"
+        + joint + "\r\n--b--\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parsing, ChampsDesMessages,
+    testing::Values(
+        // Typed so, in a message without an HTML version.
+        CasChamps{"FormattingMarksOfAPlainMessageStay", "From: a@x\r\n\r\n-|*1*|- -|/a/|-\r\n", {"a@x", "*1*", "/a/"}},
+        CasChamps{"FormattingMarksWhereTheHtmlHasNone",
+            Alternatives("-|*1*|- -|_a_|- -|3/4|- -*|b|*-", "-|<b>1</b>|- -|<u>a</u>|- -|3/4|- -<b>|b|</b>-"),
+            {"a@x", "1", "a", "3/4", "b"}},
+        CasChamps{"HtmlDifferingByMoreThanMarksIsNotTaken", Alternatives("-|*1*|- -|a|-", "-|<b>2</b>|- -|a|-"),
+            {"a@x", "*1*", "a"}},
+        CasChamps{"ReplyAttachedAsAFile",
+            AvecMessageJoint("Voir ma r\xC3\xA9ponse.", "From: c@y\r\nIn-Reply-To: <q@x>\r\n\r\n-|R|- -|2|-"),
+            {"c@y", "R", "2"}},
+        CasChamps{"AttachedQuestionnaireIsNoAnswer",
+            AvecMessageJoint("Je n'arrive pas \xC3\xA0 r\xC3\xA9pondre.", "From: club@y\r\n\r\n-|R|- -| |-"), {"a@x"}},
+        CasChamps{"OwnMessageAttachedIsHerAnswer", AvecMessageJoint("Voir.", "From: a@x\r\n\r\n-|R|- -|2|-"),
+            {"a@x", "R", "2"}},
+        CasChamps{"DeliveryReportReturnsNoAnswer",
+            "From: MAILER-DAEMON@x\r\n" + Mime
+                + "Content-Type: multipart/report; report-type=delivery-status; boundary=b\r\n\r\n--b\r\n"
+                  "Content-Type: text/plain\r\n\r\nUndelivered.\r\n--b\r\nContent-Type: message/rfc822\r\n\r\n"
+                  "From: club@y\r\nIn-Reply-To: <q@x>\r\n\r\n-|R|- -| |-\r\n--b--\r\n",
+            {"MAILER-DAEMON@x"}},
+        CasChamps{"OwnFieldsBeforeThoseOfAnAttachedReply",
+            AvecMessageJoint("-|R|- -|1|-", "From: c@y\r\nIn-Reply-To: <q@x>\r\n\r\n-|R|- -|2|-"), {"a@x", "R", "1"}}),
+    test::NomDuCas<CasChamps>);
 
 TEST(Conversion, ExistingAnswerIsNeverTouched)
 {

@@ -101,11 +101,13 @@ def texte(lignes, charset="utf-8", transfert="quoted-printable", sous_type="plai
     return Partie(entetes, encode(octets, transfert))
 
 
-def html_de(lignes_propres, avant_citation=(), citees=(), classe_citation='type="cite"', charset="utf-8"):
-    """An HTML body: the respondent's lines, then the quoted questionnaire."""
-    def divs(lignes):
-        return "".join(f"<div>{html.escape(l, quote=False) or '<br>'}</div>\n" for l in lignes)
-    corps = divs(lignes_propres)
+def html_de(lignes_propres, avant_citation=(), citees=(), classe_citation='type="cite"', charset="utf-8",
+            balisees=False):
+    """An HTML body: the respondent's lines (`balisees`: written in HTML
+    already), then the quoted questionnaire."""
+    def divs(lignes, echappe=True):
+        return "".join(f"<div>{(html.escape(l, quote=False) if echappe else l) or '<br>'}</div>\n" for l in lignes)
+    corps = divs(lignes_propres, not balisees)
     if avant_citation or citees:
         corps += ("<div>" + "<br>\n".join(html.escape(l, quote=False) for l in avant_citation)
                   + "<br></div>\n<blockquote " + classe_citation + ">\n" + divs(citees)
@@ -138,12 +140,13 @@ class Reponse:
     style: str
     de: str  # the From header's value as sent, folded lines included
     expediteur: str  # the sender record the table must show
-    valeurs: list  # the fields after the reference, as typed
+    valeurs: list  # the fields after the reference, as typed; None: the message holds no answer
     corps: Partie
     entetes: list = field(default_factory=list)
     crlf: bool = False
     mime: bool = True
-    auteur_dans: str = "From"  # the header naming the author, when a list rewrote From
+    auteur_dans: str = "From"  # the header naming the author, when a list rewrote From; "joint": the attached reply
+    version: str = "plain"  # the version of the text that holds what was typed, where a reply has two
 
 
 def message(reponse, numero):
@@ -275,7 +278,7 @@ def reponses():
                                    [f"Le 3 janv. 2024 à 09:12, {CLUB} a écrit :"], q), sous_type="html")),
            entetes=["X-Mailer: iPhone Mail (21C66)"])
 
-    attribution = [f"Le mer. 3 janv. 2024 à 09:12, {CLUB_NOM} <{CLUB_ADRESSE}> a", "écrit :"]
+    attribution = attribution_gmail = [f"Le mer. 3 janv. 2024 à 09:12, {CLUB_NOM} <{CLUB_ADRESSE}> a", "écrit :"]
     v = ["Hoarau", "6", "Nous serons six, dont deux enfants de moins de dix ans qui voyageront gratuitement, je crois."]
     ajoute("gmail-qp",
            "Gmail: quoted-printable alternatives, a long remark cut by soft line breaks, attribution wrapped over two lines",
@@ -592,7 +595,146 @@ def reponses():
            "Paul Caron <paul.caron@exemple.fr>", "Paul Caron (paul.caron@exemple.fr)", v,
            texte(propre(v) + [""] + cite(q)),
            entetes=["Reply-To: Choristes du jeudi <choristes@listes.exemple.org>"] + liste_mailman)
+
+    # Yahoo Mail writes every run of spaces of its plain part as no-break and
+    # plain spaces by turns, indents the original by one space and gives it
+    # no quote marks.
+    def yahoo(ligne):
+        return re.sub(r" {2,}", lambda m: "".join("\u00a0" if i % 2 == 0 else " " for i in range(len(m.group()))),
+                      ligne)
+
+    v = ["Marchand", "2   ", " " * 20]
+    attribution = (f"    Le mercredi 3 janvier 2024 à 09:12:00 UTC+1, {CLUB_NOM} <{CLUB_ADRESSE}> a écrit :  ")
+    lignes = ["Bonjour,", ""] + remplis(v) + ["", "Julie", "", attribution, ""] + [" " + l for l in q]
+    ajoute("yahoo-insecables-original-sans-citation",
+           "Yahoo Mail: blanks around answers as no-break and plain spaces by turns, the questionnaire below \"Le … a écrit :\" without quote marks",
+           "Julie Marchand <julie.marchand@yahoo.example>", "Julie Marchand (julie.marchand@yahoo.example)", v,
+           multipart("alternative", "----=_Part_1234567_890123456.1704273120000",
+                     texte([yahoo(l).replace(" :", "\u00a0:") for l in lignes]),
+                     texte(html_de(propre(v, apres=("", "Julie")), [attribution.strip()], q,
+                                   'class="yahoo_quoted"'), sous_type="html")),
+           entetes=["X-Mailer: WebService/1.1.21952 YMailNorrin"])
+
+    v = ["Walker", "2", "Two of us."]
+    ajoute("aol-original-sans-citation",
+           "AOL Mail in English: the questionnaire below \"On … wrote:\" indented by a space, without quote marks",
+           "Emma Walker <emma.walker@aol.example>", "Emma Walker (emma.walker@aol.example)", v,
+           texte(remplis(v) + ["", "Emma", "", "",
+                               f"On Wednesday, January 3, 2024, 09:12:00 AM GMT+1, {CLUB} wrote:", ""]
+                 + [" " + l for l in q]),
+           entetes=["X-Mailer: WebService/1.1.21952 AolMailNorrin"])
+
+    # Composers that write both versions mark bold, italics and underlining
+    # in the plain one; the HTML one holds what was typed.
+    v = ["Girard", "1", "Arrivée vers 10 h."]
+    ajoute("gmail-gras",
+           "Gmail: answers typed in bold, written *…* in the plain alternative",
+           f"{mot_q('Léa Girard')} <lea.girard@gmail.example>", "Léa Girard (lea.girard@gmail.example)", v,
+           multipart("alternative", "000000000000b7c8d9060dd9f0e3",
+                     texte(propre(["*Girard*", "*1*", "Arrivée vers *10 h*."], apres=()) + [""] + attribution_gmail
+                           + [""] + cite(q)),
+                     texte(html_de(propre(["<b>Girard</b>", "<b>1</b>", "Arrivée vers <b>10 h</b>."], apres=()),
+                                   [" ".join(attribution_gmail)], q,
+                                   'class="gmail_quote" style="margin:0px 0px 0px 0.8ex"', balisees=True),
+                           sous_type="html")), version="html")
+
+    v = ["Perrin", "  2  ", "Nous viendrons vraiment à deux."]
+    tb = propre(["Perrin", "  2  ", "Nous viendrons /vraiment/ à _deux_."], apres=())
+    tb = [l.replace("-|  2  |-", "-*|  2  |*-") for l in tb]
+    ajoute("thunderbird-gras-italique",
+           "Thunderbird writing both versions: the bars of a field bolded (-*|  2  |*-), italics /…/ and underlining _…_ in the plain one",
+           "Marc Perrin <marc.perrin@exemple.fr>", "Marc Perrin (marc.perrin@exemple.fr)", v,
+           multipart("alternative", "------------A1B2C3D4E5F6A7B8C9D0E1F2",
+                     texte(tb + ["", f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"] + cite(q), transfert="8bit",
+                           parametres="; format=flowed"),
+                     texte(html_de([l.replace("-|  2  |-", "-<b>|&nbsp; 2 &nbsp;|</b>-") for l in propre(
+                         ["Perrin", "  2  ", "Nous viendrons <i>vraiment</i> à <u>deux</u>."], apres=())],
+                         [f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"], q, balisees=True),
+                           sous_type="html", transfert="8bit")),
+           entetes=["User-Agent: Mozilla Thunderbird"], version="html")
+
+    # A reply forwarded as an attachment.
+    v = ["Martin", "2", "Je renvoie ma réponse, la première est partie à la mauvaise adresse."]
+    reponse_jointe = message_joint(
+        "claire.martin@exemple.fr", "Re: Questionnaire Sortie annuelle", "<reponse-jointe-1@exemple.fr>",
+        texte(propre(v) + ["", f"Le 03/01/2024 à 09:12, {CLUB_NOM} a écrit :"] + cite(q), transfert="8bit"))
+    ajoute("thunderbird-reponse-jointe-8bit",
+           "Thunderbird forwarding the respondent's own reply as an attachment: message/rfc822 in 8 bits, her text without a field",
+           "Claire Martin <claire.martin@exemple.fr>", "Claire Martin (claire.martin@exemple.fr)", v,
+           multipart("mixed", "------------0F1E2D3C4B5A69788796A5B4",
+                     texte(["Bonjour,", "", "Je vous renvoie ma réponse en pièce jointe.", "", "Claire"],
+                           transfert="8bit", parametres="; format=flowed"),
+                     Partie(['Content-Type: message/rfc822; name="Re: Questionnaire Sortie annuelle.eml"',
+                             'Content-Disposition: attachment; filename="Re: Questionnaire Sortie annuelle.eml"'],
+                            reponse_jointe)),
+           entetes=["User-Agent: Mozilla Thunderbird"], auteur_dans="joint")
+
+    v = ["Morel", "4", "Réponse de Jean, transmise par sa femme."]
+    reponse_jointe = message_joint(
+        f"{mot_q('Jean Morel')} <jean.morel@exemple.fr>", "Re: Questionnaire Sortie annuelle",
+        "<reponse-jointe-2@exemple.fr>", texte(propre(v) + [""] + attribution_gmail + [""] + cite(q)))
+    ajoute("gmail-reponse-jointe-base64",
+           "Gmail forwarding someone else's reply as an attachment: message/rfc822 in base64, the sender of the attached reply answered",
+           "Anne Morel <anne.morel@gmail.example>", "Jean Morel (jean.morel@exemple.fr)", v,
+           multipart("mixed", "000000000000c1d2e3060dd9f0e4",
+                     multipart("alternative", "000000000000c1d2e2060dd9f0e5",
+                               texte(["Voici la réponse de Jean."]), texte(html_de(["Voici la réponse de Jean."]),
+                                                                            sous_type="html")),
+                     Partie(['Content-Type: message/rfc822; name="Re: Questionnaire Sortie annuelle.eml"',
+                             'Content-Disposition: attachment; filename="Re: Questionnaire Sortie annuelle.eml"',
+                             "Content-Transfer-Encoding: base64"], base64.encodebytes(reponse_jointe))),
+           auteur_dans="joint")
+
+    v = ["Lebrun", "5", "Trois adultes et deux enfants."]
+    ajoute("iphone-photo-au-milieu",
+           "iPhone: a photo inserted in the middle of the text, text/plain then image/jpeg then text/plain holding the questionnaire",
+           "Nadia Lebrun <nadia.lebrun@exemple.fr>", "Nadia Lebrun (nadia.lebrun@exemple.fr)", v,
+           multipart("mixed", "Apple-Mail-7C2D9E4F-1A3B-4C5D-8E9F-0A1B2C3D4E5F",
+                     texte(["Bonjour,", "", "Voici la photo de l’an dernier :"]),
+                     Partie(['Content-Type: image/jpeg; name="IMG_0042.jpeg"',
+                             'Content-Disposition: inline; filename="IMG_0042.jpeg"',
+                             "Content-Transfer-Encoding: base64"],
+                            base64.encodebytes(b"\xff\xd8\xff\xe0\x00\x10JFIF\x00" + bytes(range(64)) + b"\xff\xd9")),
+                     texte(remplis(v) + ["", "Envoyé de mon iPhone", "",
+                                         f"> Le 3 janv. 2024 à 09:12, {CLUB} a écrit :", ">"] + cite(q))),
+           entetes=["X-Mailer: iPhone Mail (21C66)"])
+
+    v = ["Marin", "1", "Soprano."]
+    ajoute("liste-adresse-sans-nom",
+           "Mailman rewriting the From of a member who gave no name as \"address via List\", the member in Reply-To: the bare address",
+           '"alice.marin@exemple.org via Choristes" <choristes@listes.exemple.org>', "alice.marin@exemple.org", v,
+           texte(propre(v) + [""] + cite(q)),
+           entetes=["Reply-To: alice.marin@exemple.org"] + liste_mailman, auteur_dans="Reply-To")
+
+    # The questionnaire attached as it was sent is no reply.
+    questionnaire_envoye = ("\n".join(
+        [f"From: {mot_q(CLUB_NOM)} <{CLUB_ADRESSE}>", "To: ancien.membre@exemple.fr",
+         "Subject: Questionnaire Sortie annuelle", "Date: Tue, 2 Jan 2024 18:00:00 +0100",
+         "Message-ID: <questionnaire-2027@randonnee.example>", "MIME-Version: 1.0",
+         'Content-Type: text/plain; charset="utf-8"', "Content-Transfer-Encoding: 8bit", ""] + q) + "\n").encode()
+    ajoute("rapport-de-non-remise",
+           "Postfix returning the questionnaire to an address that no longer exists: multipart/report with the questionnaire as message/rfc822, no answer",
+           "Mail Delivery System <MAILER-DAEMON@courrier.example>", "Mail Delivery System (MAILER-DAEMON@courrier.example)",
+           None, multipart("report; report-type=delivery-status", "8C3A21F0B2.1704214800/courrier.example",
+                         texte(["This is the mail system at host courrier.example.", "",
+                                "I'm sorry to have to inform you that your message could not",
+                                "be delivered to one or more recipients.", "",
+                                "<ancien.membre@exemple.fr>: host mx.exemple.fr said: 550 5.1.1 User unknown"],
+                               charset="us-ascii", transfert="7bit"),
+                         Partie(["Content-Type: message/delivery-status"],
+                                b"Reporting-MTA: dns; courrier.example\n\nFinal-Recipient: rfc822; ancien.membre@exemple.fr\n"
+                                b"Action: failed\nStatus: 5.1.1\n"),
+                         Partie(["Content-Type: message/rfc822", "Content-Description: Undelivered Message"],
+                                questionnaire_envoye)))
     return liste
+
+
+def message_joint(de, sujet, identifiant, corps):
+    """A reply as it stands attached to a message: its header and its body."""
+    entetes = [f"From: {de}", f"To: {mot_q(CLUB_NOM)} <{CLUB_ADRESSE}>", f"Subject: {sujet}",
+               "Date: Wed, 3 Jan 2024 09:30:00 +0100", f"Message-ID: {identifiant}",
+               "In-Reply-To: <questionnaire-2027@randonnee.example>", "MIME-Version: 1.0"]
+    return ("\n".join(entetes + corps.entetes) + "\n\n").encode() + corps.corps
 
 
 # --- Writing and checking -----------------------------------------------------
@@ -605,7 +747,7 @@ def ecrit(liste):
     for numero, reponse in enumerate(liste, 1):
         base = ICI / nom_de_fichier(numero, reponse)
         base.with_suffix(".eml").write_bytes(message(reponse, numero))
-        lignes = [reponse.expediteur] + attendus(reponse.valeurs)
+        lignes = [reponse.expediteur] + (attendus(reponse.valeurs) if reponse.valeurs is not None else [])
         base.with_suffix(".attendu").write_text("\n".join(lignes) + "\n", encoding="utf-8")
     (ICI / "LISEZMOI.md").write_text(
         "# Replies as mail programs write them\n\n"
@@ -630,11 +772,23 @@ def deplie_flowed(texte, delsp):
     return "\n".join(contenu for _, contenu, _ in sortie)
 
 
-def texte_lisible(message_lu):
-    """The reply's text as Python reads it: the first text/plain part that is
-    not an attachment, else the first text/html part; with the part's subtype."""
-    parties = [p for p in message_lu.walk() if not p.is_multipart()]
-    for sous_type in ("plain", "html"):
+def parties_du_message(message_lu):
+    """Its parts, without those of the messages attached to it."""
+    if message_lu.get_content_type() == "message/rfc822":
+        return
+    yield message_lu
+    if message_lu.is_multipart():
+        for partie in message_lu.get_payload():
+            yield from parties_du_message(partie)
+
+
+def texte_lisible(message_lu, version="plain"):
+    """The reply's text as Python reads it: every text/plain part that is not
+    an attachment, in order, else the text/html ones (`version` "html": the
+    other way round); with the parts' subtype."""
+    parties = [p for p in parties_du_message(message_lu) if not p.is_multipart()]
+    for sous_type in (version, "html" if version == "plain" else "plain"):
+        textes = []
         for partie in parties:
             if partie.get_content_type() == f"text/{sous_type}" and partie.get_content_disposition() != "attachment":
                 octets = partie.get_payload(decode=True)
@@ -642,31 +796,48 @@ def texte_lisible(message_lu):
                 texte = octets.decode(charset).replace("\r\n", "\n")
                 if partie.get_param("format") == "flowed":
                     texte = deplie_flowed(texte, partie.get_param("delsp") == "yes")
-                return sous_type, texte
+                textes.append(texte)
+        if textes:
+            return sous_type, "\n".join(textes)
     return "plain", ""
+
+
+def message_joint_lu(message_lu):
+    """The first message attached, in 8 bits or in base64."""
+    for partie in message_lu.walk():
+        if partie.get_content_type() == "message/rfc822":
+            interieur = partie.get_payload(0)
+            if partie.get("Content-Transfer-Encoding", "").lower() != "base64":
+                return interieur
+            # Python reads the base64 lines as the body of a message without header.
+            return email.message_from_bytes(base64.b64decode(interieur.get_payload()), policy=email.policy.compat32)
+    return None
 
 
 # Where the respondent's own text ends: a quoted line or a reply header.
 DEBUT_DE_CITATION = re.compile(
-    r"^(>|(Le|On) .*\d|-----Message d'origine-----|-------- Message original --------"
+    r"^[ \t\u00a0]*(>|(Le|On) .*\d|-----Message d'origine-----|-------- Message original --------"
     r"|-----Original Message-----|----- Mail original -----|_{10,}|De ?:)", re.M)
 DEBUT_DE_CITATION_HTML = re.compile(r'<blockquote|class="(gmail_quote|moz-cite-prefix)"|id="divRplyFwdMsg"')
 
 
-def texte_propre_et_entier(message_lu):
-    sous_type, texte = texte_lisible(message_lu)
+def texte_propre_et_entier(message_lu, version="plain"):
+    sous_type, texte = texte_lisible(message_lu, version)
     debut = (DEBUT_DE_CITATION_HTML if sous_type == "html" else DEBUT_DE_CITATION).search(texte)
     propre = texte[:debut.start()] if debut else texte
     if sous_type == "html":
-        # A browser shows &nbsp; as a space.
-        propre, texte = (html.unescape(re.sub(r"<[^>]*>", " ", t)).replace("\u00a0", " ") for t in (propre, texte))
+        # A browser shows &nbsp; as a space, and the words of a line in bold
+        # or italics where they stand.
+        propre, texte = (html.unescape(re.sub(r"<[^>]*>", " ", re.sub(r"</?(b|i|u)>", "", t))).replace("\u00a0", " ")
+                         for t in (propre, texte))
     return propre, texte
 
 
 def champs(texte):
     """The fields between markers, quote marks and line breaks aside."""
     texte = re.sub(r"(?m)^(> ?)+", "", texte)
-    return [re.sub(r"[ \t\r\n]+", " ", champ).strip(" \t\r\n")
+    # No-break spaces at a field's ends are blanks too.
+    return [re.sub(r"[ \t\r\n]+", " ", champ).strip(" \t\r\n\u00a0")
             for champ in re.findall(r"-\|(.*?)\|-", texte, re.S)]
 
 
@@ -682,7 +853,7 @@ def expediteur_lu(message_lu, auteur_dans="From"):
         nom, adresse = email.utils.parseaddr(message_lu["From"])
         local, _, _ = adresse.rpartition("@")
         return f"{nom_lu(nom).split(' via ')[0]} ({local.replace('=', '@')})"
-    boites = email.utils.getaddresses(re.sub(r"\r?\n", "", v) for v in message_lu.get_all(auteur_dans))
+    boites = email.utils.getaddresses(re.sub(r"\r?\n", "", str(v)) for v in message_lu.get_all(auteur_dans))
     return [f"{nom_lu(nom)} ({adresse})" if nom else adresse for nom, adresse in boites]
 
 
@@ -692,10 +863,17 @@ def verifie(liste):
         base = ICI / nom_de_fichier(numero, reponse)
         lu = email.message_from_bytes(base.with_suffix(".eml").read_bytes(), policy=email.policy.compat32)
         attendu = base.with_suffix(".attendu").read_text(encoding="utf-8").split("\n")[:-1]
-        lus = expediteur_lu(lu, reponse.auteur_dans)
+        if reponse.auteur_dans == "joint":
+            # The attached reply's sender answered, unless she forwards it.
+            porteur, lu = lu, message_joint_lu(lu)
+            lus = expediteur_lu(lu)
+            if email.utils.parseaddr(str(porteur["From"]))[1] == email.utils.parseaddr(str(lu["From"]))[1]:
+                lus = expediteur_lu(porteur)
+        else:
+            lus = expediteur_lu(lu, reponse.auteur_dans)
         if attendu[0] != lus and attendu[0] not in lus:
             erreurs.append(f"{base.name}: sender {lus!r}, expected {attendu[0]!r}")
-        propre, entier = texte_propre_et_entier(lu)
+        propre, entier = texte_propre_et_entier(lu, reponse.version)
         # Answers typed inside the quote stand nowhere else; every other
         # reply holds its answers in its own text, and the quoted copy only
         # the empty fields.
