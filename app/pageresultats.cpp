@@ -94,6 +94,9 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     relie(ButtonExporterRapport, &PageResultats::ButtonExporterRapportClick);
     connect(&session, &Session::tableauRemplace, this, [this] {
         illisibles_.clear();
+        // Another reference's addresses must not be kept under this one.
+        MemoAdresses->clear();
+        montreLaListe_ = true;
         calcule();
     });
     connect(&session, &Session::ligneCorrigee, this, &PageResultats::calcule);
@@ -153,6 +156,8 @@ void PageResultats::affiche(std::shared_ptr<const workflow::Resultats> resultats
     ButtonChoisirListe->setEnabled(resultats_ != nullptr);
     ButtonChoisirMessage->setEnabled(resultats_ != nullptr);
     ButtonExporterRapport->setEnabled(resultats_ != nullptr);
+    if (std::exchange(montreLaListe_, false) || !resultats_)
+        afficheListe();
     if (!resultats_) {
         LabelResume->setText(QString::fromUtf8(workflow::messages::SansTableau));
         afficheQuestion(-1);
@@ -257,6 +262,16 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     delete ancien;
 }
 
+void PageResultats::afficheListe()
+{
+    QStringList adresses;
+    if (resultats_ && resultats_->interroges) {
+        for (const std::string& adresse : resultats_->interroges->adresses)
+            adresses.append(Texte(adresse));
+    }
+    MemoAdresses->setPlainText(adresses.join(u'\n'));
+}
+
 void PageResultats::afficheParticipation()
 {
     ListeSansReponse->clear();
@@ -295,6 +310,7 @@ void PageResultats::garde(const workflow::ListeInterroges& liste)
     if (workflow::EnregistreInterroges(dossier, liste) != esd::ResultatEcriture::Ecrit)
         throw std::runtime_error(workflow::messages::ListeNonGardee(dossier));
     emit session().confirmation(Texte(workflow::messages::ListeGardee(liste.adresses.size())));
+    montreLaListe_ = true;
     calcule();
 }
 

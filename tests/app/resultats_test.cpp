@@ -51,6 +51,7 @@ private slots:
     void countAxisMarksAreRoundNumbers_data();
     void countAxisMarksAreRoundNumbers();
     void pastedAddressesAreKeptAndComparedWithTheAnswers();
+    void peopleAskedBoxHoldsTheListOfTheReferenceTallied();
     void tabKeyWalksThePeopleAskedAsTheyShow();
     void copyPutsWhoHasNotAnsweredOnTheClipboard();
     void reminderOpensAMailtoLinkThroughTheDesktop();
@@ -192,8 +193,13 @@ public:
             reference_ / "Marie.txt", "From: Marie (marie.dupont@exemple.fr)\r\n\r\n-|Toulouse 02|- -|2|-\r\n");
         test::EcritOctets(reference_ / "Autre.txt", "From: Autre (autre@exemple.fr)\r\n\r\n-|Toulouse 02|- -|1|-\r\n");
         Form1.show();
-        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
-            ->setDirectory(test::Texte(reference_.chemin().string()));
+        depouille(reference_.chemin().string());
+    }
+
+    // Tallies that folder, as the user does, and comes back to the results.
+    void depouille(const std::string& dossier)
+    {
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(test::Texte(dossier));
         test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
         Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetResultats"));
     }
@@ -279,6 +285,29 @@ void ResultatsTest::pastedAddressesAreKeptAndComparedWithTheAnswers()
     QCOMPARE(boite->text(), QString::fromUtf8(workflow::messages::TexteSansAdresse));
     test::FermeBoitesErreur();
     QCOMPARE(workflow::InterrogesEnregistres(fenetre.dossier())->adresses.size(), 2u);
+}
+
+// After the tally of another reference, the addresses of the first one are
+// not there to be kept under it by mistake.
+void ResultatsTest::peopleAskedBoxHoldsTheListOfTheReferenceTallied()
+{
+    FenetreDepouillee fenetre;
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    const auto* memo = test::Controle<QPlainTextEdit>(fenetre.Form1, "MemoAdresses");
+    fenetre.garde(QStringLiteral("Marie <marie.dupont@exemple.fr>; zoe@exemple.fr"));
+    const QString gardee = QStringLiteral("marie.dupont@exemple.fr\nzoe@exemple.fr");
+    QTRY_COMPARE(memo->toPlainText(), gardee);
+
+    test::DossierTemporaire autre;
+    test::EcritOctets(autre / "Luc.txt", "From: Luc (luc@exemple.fr)\r\n\r\n-|Lyon 03|- -|3|-\r\n");
+    fenetre.depouille(autre.chemin().string());
+    QCOMPARE(memo->toPlainText(), QString());
+    QTRY_COMPARE(fenetre.participation(), Q(workflow::messages::ListeAGarder));
+    QCOMPARE(memo->toPlainText(), QString());
+
+    // Back to the first reference: its list.
+    fenetre.depouille(fenetre.dossier());
+    QTRY_COMPARE(memo->toPlainText(), gardee);
 }
 
 void ResultatsTest::tabKeyWalksThePeopleAskedAsTheyShow()
