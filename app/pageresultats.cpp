@@ -5,14 +5,12 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHorizontalBarSeries>
 #include <QMessageBox>
 #include <QThread>
-#include <QUrl>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -26,6 +24,7 @@
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
 #include "graduation.h"
+#include "lienmessagerie.h"
 #include "pagetableau.h"
 #include "rapport/rapport_pdf.h"
 #include "session.h"
@@ -360,16 +359,25 @@ void PageResultats::ButtonCopierAdressesClick()
 
 void PageResultats::ButtonEcrireRappelClick()
 {
-    const auto& adresses = resultats_->participation->sansReponse;
+    // Held until the link's fate is known: the results may change meanwhile.
+    const std::vector<std::string> adresses = resultats_->participation->sansReponse;
     const std::string lien
         = workflow::LienRappel(adresses, workflow::ObjetDuQuestionnaire(*resultats_->interroges, session().tableau()));
-    const bool ouvert = !workflow::LienTropLong(lien) && QDesktopServices::openUrl(QUrl::fromEncoded(lien.c_str()));
-    if (ouvert)
+    if (workflow::LienTropLong(lien)) {
+        copieLesAdresses(adresses, workflow::messages::LienTropLong);
         return;
+    }
+    OuvreLienMessagerie(QString::fromLatin1(lien), this,
+        [this, adresses] { copieLesAdresses(adresses, workflow::messages::MessagerieIntrouvable); });
+}
+
+void PageResultats::copieLesAdresses(const std::vector<std::string>& adresses, const char* explication)
+{
     QGuiApplication::clipboard()->setText(Texte(workflow::AdressesACopier(adresses)));
-    QMessageBox::information(window(), ButtonEcrireRappel->text().remove(u'&'),
-        QString::fromUtf8(workflow::LienTropLong(lien) ? workflow::messages::LienTropLong
-                                                       : workflow::messages::MessagerieIntrouvable));
+    auto* boite = new QMessageBox(QMessageBox::Information, ButtonEcrireRappel->text().remove(u'&'),
+        QString::fromUtf8(explication), QMessageBox::Ok, window());
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    boite->open();
 }
 
 void PageResultats::ButtonExporterRapportClick()

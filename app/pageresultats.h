@@ -43,6 +43,9 @@ private:
     void ButtonChoisirMessageClick();
     void ButtonCopierAdressesClick();
     void ButtonEcrireRappelClick();
+    // When no mail program can take the reminder: the addresses go to the
+    // clipboard, and the user is told where to paste them.
+    void copieLesAdresses(const std::vector<std::string>& adresses, const char* explication);
     void ButtonExporterRapportClick();
 
     std::shared_ptr<const workflow::Resultats> resultats_;
