@@ -96,7 +96,8 @@ void ChoixQuestionnaire::ButtonChercherQuestionnaireClick()
         chercheSurLeDisque();
 }
 
-workflow::RechercheQuestionnaires ChoixQuestionnaire::cherche(const workflow::SourceCourrier& source)
+workflow::RechercheQuestionnaires ChoixQuestionnaire::cherche(
+    const workflow::SourceCourrier& source, const std::vector<std::string>& organisateur)
 {
     workflow::RechercheQuestionnaires recherche;
     SuiviProgression suivi(this, QStringLiteral("Recherche du questionnaire…"));
@@ -104,7 +105,7 @@ workflow::RechercheQuestionnaires ChoixQuestionnaire::cherche(const workflow::So
         return Texte(workflow::messages::RechercheDesQuestionnaires(faits, total));
     });
     suivi.execute([&](const workflow::Progression&) {
-        recherche = workflow::QuestionnairesEnvoyes(source, reference_, progression);
+        recherche = workflow::QuestionnairesEnvoyes(source, reference_, progression, organisateur);
     });
     return recherche;
 }
@@ -150,7 +151,7 @@ void ChoixQuestionnaire::chercheDansLeCompte()
         return;
     }
     const workflow::SourceCopieLocale source(workflow::CopieLocale(copie.dossierDonnees, *compte), compte->dossier);
-    affiche(cherche(source), compte->dossier, copie.lignes);
+    affiche(cherche(source, workflow::AdressesDuCompte(*compte)), compte->dossier, copie.lignes);
 }
 
 void ChoixQuestionnaire::affiche(

@@ -36,7 +36,9 @@ private:
         const std::vector<std::string>& lignes = {});
     // The lines say why there is nothing to offer, or what the search found.
     void signale(const std::vector<std::string>& lignes);
-    workflow::RechercheQuestionnaires cherche(const workflow::SourceCourrier& source);
+    // `organisateur`: the addresses of the account searched, none on the disk.
+    workflow::RechercheQuestionnaires cherche(
+        const workflow::SourceCourrier& source, const std::vector<std::string>& organisateur = {});
 
     std::string reference_;
     std::vector<workflow::QuestionnaireEnvoye> trouves_;

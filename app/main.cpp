@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <string_view>
 
@@ -40,6 +41,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication application(argc, argv);
+    // Qt took the user's locale for the C library too: its numbers, which
+    // libraries write into files, keep the notation talvorin-cli writes.
+    // What the window shows goes through QLocale, which this leaves alone.
+    std::setlocale(LC_NUMERIC, "C");
     if (!TraduitQtEnFrancais()) {
         std::fputs("Les boîtes de dialogue de Qt resteront en anglais : ses traductions sont absentes "
                    "(installer le paquet qt6-translations-l10n).\n",

@@ -5,14 +5,12 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHorizontalBarSeries>
 #include <QMessageBox>
 #include <QThread>
-#include <QUrl>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -26,6 +24,7 @@
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
 #include "graduation.h"
+#include "lienmessagerie.h"
 #include "pagetableau.h"
 #include "rapport/rapport_pdf.h"
 #include "session.h"
@@ -94,6 +93,9 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     relie(ButtonExporterRapport, &PageResultats::ButtonExporterRapportClick);
     connect(&session, &Session::tableauRemplace, this, [this] {
         illisibles_.clear();
+        // Another reference's addresses must not be kept under this one.
+        MemoAdresses->clear();
+        montreLaListe_ = true;
         calcule();
     });
     connect(&session, &Session::ligneCorrigee, this, &PageResultats::calcule);
@@ -154,6 +156,8 @@ void PageResultats::affiche(std::shared_ptr<const workflow::Resultats> resultats
     ButtonChoisirMessage->setEnabled(resultats_ != nullptr);
     ButtonExporterRapport->setEnabled(resultats_ != nullptr);
     CheckAdressesRapport->setEnabled(resultats_ != nullptr);
+    if (std::exchange(montreLaListe_, false) || !resultats_)
+        afficheListe();
     if (!resultats_) {
         LabelResume->setText(QString::fromUtf8(workflow::messages::SansTableau));
         afficheQuestion(-1);
@@ -264,6 +268,16 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     delete ancien;
 }
 
+void PageResultats::afficheListe()
+{
+    QStringList adresses;
+    if (resultats_ && resultats_->interroges) {
+        for (const std::string& adresse : resultats_->interroges->adresses)
+            adresses.append(Texte(adresse));
+    }
+    MemoAdresses->setPlainText(adresses.join(u'\n'));
+}
+
 void PageResultats::afficheParticipation()
 {
     ListeSansReponse->clear();
@@ -302,6 +316,7 @@ void PageResultats::garde(const workflow::ListeInterroges& liste)
     if (workflow::EnregistreInterroges(dossier, liste) != esd::ResultatEcriture::Ecrit)
         throw std::runtime_error(workflow::messages::ListeNonGardee(dossier));
     emit session().confirmation(Texte(workflow::messages::ListeGardee(liste.adresses.size())));
+    montreLaListe_ = true;
     calcule();
 }
 
@@ -351,16 +366,25 @@ void PageResultats::ButtonCopierAdressesClick()
 
 void PageResultats::ButtonEcrireRappelClick()
 {
-    const auto& adresses = resultats_->participation->sansReponse;
+    // Held until the link's fate is known: the results may change meanwhile.
+    const std::vector<std::string> adresses = resultats_->participation->sansReponse;
     const std::string lien
         = workflow::LienRappel(adresses, workflow::ObjetDuQuestionnaire(*resultats_->interroges, session().tableau()));
-    const bool ouvert = !workflow::LienTropLong(lien) && QDesktopServices::openUrl(QUrl::fromEncoded(lien.c_str()));
-    if (ouvert)
+    if (workflow::LienTropLong(lien)) {
+        copieLesAdresses(adresses, workflow::messages::LienTropLong);
         return;
+    }
+    OuvreLienMessagerie(QString::fromLatin1(lien), this,
+        [this, adresses] { copieLesAdresses(adresses, workflow::messages::MessagerieIntrouvable); });
+}
+
+void PageResultats::copieLesAdresses(const std::vector<std::string>& adresses, const char* explication)
+{
     QGuiApplication::clipboard()->setText(Texte(workflow::AdressesACopier(adresses)));
-    QMessageBox::information(window(), ButtonEcrireRappel->text().remove(u'&'),
-        QString::fromUtf8(workflow::LienTropLong(lien) ? workflow::messages::LienTropLong
-                                                       : workflow::messages::MessagerieIntrouvable));
+    auto* boite = new QMessageBox(QMessageBox::Information, ButtonEcrireRappel->text().remove(u'&'),
+        QString::fromUtf8(explication), QMessageBox::Ok, window());
+    boite->setAttribute(Qt::WA_DeleteOnClose);
+    boite->open();
 }
 
 void PageResultats::ButtonExporterRapportClick()

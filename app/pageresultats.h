@@ -29,6 +29,9 @@ private:
     void affiche(std::shared_ptr<const workflow::Resultats> resultats);
     void afficheQuestion(int index);
     void afficheGraphique(const workflow::SyntheseChamp& champ);
+    // The paste box shows the list kept for the reference tallied, empty
+    // when it has none.
+    void afficheListe();
     void afficheParticipation();
     // Rows of the table to select on the table's page, which shows when
     // `montrer` is set.
@@ -40,6 +43,9 @@ private:
     void ButtonChoisirMessageClick();
     void ButtonCopierAdressesClick();
     void ButtonEcrireRappelClick();
+    // When no mail program can take the reminder: the addresses go to the
+    // clipboard, and the user is told where to paste them.
+    void copieLesAdresses(const std::vector<std::string>& adresses, const char* explication);
     void ButtonExporterRapportClick();
 
     std::shared_ptr<const workflow::Resultats> resultats_;
@@ -50,4 +56,7 @@ private:
     std::vector<int> lignesDesReponses_;
     // What the last list given could not read, until the next one.
     std::vector<std::string> illisibles_;
+    // The next results put their list into the paste box: after a tally or
+    // a list kept, not after a correction, which leaves what is typed there.
+    bool montreLaListe_ = false;
 };

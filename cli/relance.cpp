@@ -21,12 +21,14 @@ using namespace cli;
 namespace {
 
 // The recipients of the latest message of the mail folder that looks like
-// the questionnaire as sent; `nom` names the folder for the user.
-workflow::ListeInterroges DuQuestionnaire(
-    const workflow::SourceCourrier& source, const std::string& nom, const workflow::TableauDepouillement& tableau)
+// the questionnaire as sent; `nom` names the folder for the user,
+// `organisateur` the addresses of the account it comes from.
+workflow::ListeInterroges DuQuestionnaire(const workflow::SourceCourrier& source, const std::string& nom,
+    const workflow::TableauDepouillement& tableau, const std::vector<std::string>& organisateur = {})
 {
     const std::string reference = workflow::ReferenceDuTableau(tableau);
-    const workflow::RechercheQuestionnaires recherche = workflow::QuestionnairesEnvoyes(source, reference);
+    const workflow::RechercheQuestionnaires recherche
+        = workflow::QuestionnairesEnvoyes(source, reference, {}, organisateur);
     if (recherche.trouves.empty())
         return {{}, {}, {workflow::messages::AucunQuestionnaireEnvoye(nom, reference)}};
     const workflow::QuestionnaireEnvoye& envoye = recherche.trouves.front();
@@ -95,5 +97,6 @@ std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
     workflow::Depouille(tableau, dossier);
     const workflow::SourceCopieLocale source(
         workflow::CopieLocale(copie.dossierDonnees, acces->compte), acces->compte.dossier);
-    return Relance(dossier, tableau, DuQuestionnaire(source, acces->compte.dossier, tableau));
+    return Relance(dossier, tableau,
+        DuQuestionnaire(source, acces->compte.dossier, tableau, workflow::AdressesDuCompte(acces->compte)));
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace esd {
 
@@ -11,63 +12,61 @@ namespace {
 
 constexpr char Fin26 = 26;
 
-bool EstIgnore(char octet)
-{
-    return octet == LF || octet == Fin26;
-}
-
-// Appends the bytes of [debut, fin) less their LF and 26 bytes.
+// Appends the bytes of [debut, fin) less their 26 bytes.
 void AjouteFiltre(std::string& ligne, const char* debut, const char* fin)
 {
-    // The LF of a CR LF pair opens the next line's bytes: past it, most lines
-    // hold nothing to drop and go in whole.
-    if (debut < fin && *debut == LF)
-        ++debut;
     const std::string_view octets(debut, static_cast<std::size_t>(std::max(fin - debut, std::ptrdiff_t{0})));
-    if (octets.find(LF) == std::string_view::npos && octets.find(Fin26) == std::string_view::npos) {
-        ligne.append(octets);
-        return;
-    }
-    while (debut < fin) {
-        const char* p = debut;
-        while (p < fin && !EstIgnore(*p))
-            ++p;
-        ligne.append(debut, p);
-        debut = p < fin ? p + 1 : fin;
+    for (std::size_t depuis = 0; depuis < octets.size();) {
+        const std::size_t fin26 = std::min(octets.find(Fin26, depuis), octets.size());
+        ligne.append(octets.substr(depuis, fin26 - depuis));
+        depuis = fin26 + 1;
     }
 }
 
-// The line [debut, fin) less its LF and 26 bytes, moved towards its start.
+// The line [debut, fin) less its 26 bytes, moved towards its start.
 std::string_view FiltreEnPlace(char* debut, char* fin)
 {
-    // As in AjouteFiltre: past the LF of a CR LF pair, most lines hold nothing to drop.
-    if (debut < fin && *debut == LF)
-        ++debut;
     const std::string_view ligne(debut, static_cast<std::size_t>(std::max(fin - debut, std::ptrdiff_t{0})));
-    const std::size_t premier = std::min(ligne.find(LF), ligne.find(Fin26));
+    const std::size_t premier = ligne.find(Fin26);
     if (premier == std::string_view::npos)
         return ligne;
     char* ecrit = debut + premier;
     for (const char* lu = ecrit; lu < fin; ++lu)
-        if (!EstIgnore(*lu))
+        if (*lu != Fin26)
             *ecrit++ = *lu;
     return {debut, static_cast<std::size_t>(ecrit - debut)};
 }
 
 }  // namespace
 
+const char* ProchaineFin::dans(const char* debut, const char* fin)
+{
+    return std::min(prochain(CR, debut, fin, cr_), prochain(LF, debut, fin, lf_));
+}
+
+const char* ProchaineFin::prochain(char octet, const char* debut, const char* fin, const char*& memoire)
+{
+    if (!memoire || memoire < debut) {
+        const void* trouve = std::memchr(debut, octet, static_cast<std::size_t>(fin - debut));
+        memoire = trouve ? static_cast<const char*>(trouve) : fin;
+    }
+    return memoire;
+}
+
 void DecoupeLignes(std::span<char> octets, std::vector<std::string_view>& lignes)
 {
     lignes.clear();
     char* debut = octets.data();
     char* const fin = debut + octets.size();
+    ProchaineFin fins;
     for (;;) {
-        void* const cr = debut < fin ? std::memchr(debut, CR, static_cast<std::size_t>(fin - debut)) : nullptr;
-        char* const finLigne = cr ? static_cast<char*>(cr) : fin;
+        char* const finLigne = debut + (fins.dans(debut, fin) - debut);
         lignes.push_back(FiltreEnPlace(debut, finLigne));
-        if (!cr)
+        if (finLigne == fin)
             return;
         debut = finLigne + 1;
+        if (*finLigne == CR && debut < fin && *debut == LF)
+            ++debut;
     }
 }
 
@@ -81,6 +80,7 @@ void LecteurLignes::commence()
     erreur_ = false;
     pt_ = 0;
     niv_ = -1;
+    apresCR_ = false;
 }
 
 bool LecteurLignes::ouvre(const std::string& chemin)
@@ -119,7 +119,7 @@ bool LecteurLignes::litPremierBloc()
     if (lus < 0)
         return false;
     niv_ = static_cast<int>(lus);
-    prochainCR_ = nullptr;
+    fins_ = {};
     return true;
 }
 
@@ -127,18 +127,9 @@ void LecteurLignes::litBloc()
 {
     const long lus = lisSource();
     niv_ = static_cast<int>(lus);
-    prochainCR_ = nullptr;
+    fins_ = {};
     if (lus < 0)
         erreur_ = true;
-}
-
-const char* LecteurLignes::prochain(char octet, const char* debut, const char* fin, const char*& memoire)
-{
-    if (!memoire || memoire < debut) {
-        const void* trouve = std::memchr(debut, octet, static_cast<std::size_t>(fin - debut));
-        memoire = trouve ? static_cast<const char*>(trouve) : fin;
-    }
-    return memoire;
 }
 
 bool LecteurLignes::lis(std::string& s)
@@ -154,12 +145,16 @@ bool LecteurLignes::lis(std::string& s)
         }
         if (pt_ > niv_)
             break;
+        // The LF of a CR LF pair split between two calls ends nothing more.
+        if (std::exchange(apresCR_, false) && buff_[pt_ - 1] == LF)
+            continue;
         const char* debut = buff_ + pt_ - 1;
         const char* fin = buff_ + niv_;
-        const char* p = prochain(CR, debut, fin, prochainCR_);
+        const char* p = fins_.dans(debut, fin);
         AjouteFiltre(s, debut, p);
         if (p < fin) {
             pt_ = static_cast<int>(p - buff_) + 1;
+            apresCR_ = *p == CR;
             break;
         }
         pt_ = niv_;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line reader: one file at a time, read in 16384-byte blocks. A line ends at
-// each CR; LF and byte 26 are dropped wherever they stand.
+// CR LF, at a lone CR and at a lone LF alike, whichever editor wrote the
+// file; byte 26 is dropped wherever it stands.
 
 #include <cstdint>
 #include <span>
@@ -18,9 +19,24 @@ inline constexpr char CR = 13;
 inline constexpr char LF = 10;
 
 // The lines of bytes held whole in memory, by the same rule, as views of
-// them: a line's LF and 26 bytes are dropped by moving its other bytes within
-// it, so that no line is copied. `lignes` is filled afresh.
+// them: a line's 26 bytes are dropped by moving its other bytes within it,
+// so that no line is copied. `lignes` is filled afresh.
 void DecoupeLignes(std::span<char> octets, std::vector<std::string_view>& lignes);
+
+// The next line end of a text from a place on: each of CR and LF is looked
+// for once and remembered until passed, so that finding every line end costs
+// one scan of the text whatever its content.
+class ProchaineFin {
+public:
+    // The first CR or LF of [debut, fin), or `fin`.
+    const char* dans(const char* debut, const char* fin);
+
+private:
+    static const char* prochain(char octet, const char* debut, const char* fin, const char*& memoire);
+
+    const char* cr_ = nullptr;
+    const char* lf_ = nullptr;
+};
 
 class LecteurLignes {
 public:
@@ -42,9 +58,6 @@ private:
     long lisSource();
     bool litPremierBloc();
     void litBloc();
-    // Next `octet` from `debut` on, remembered until passed, so that finding
-    // every line end of a block costs one scan of it whatever its content.
-    const char* prochain(char octet, const char* debut, const char* fin, const char*& memoire);
 
     char buff_[TailleMax];
     int niv_ = 0;  // bytes of the block read last, -1 after a failed read
@@ -53,7 +66,9 @@ private:
     std::uint64_t position_ = 0;  // in the file, of the next block
     std::uint64_t restant_ = 0;  // bytes of the source not read yet
     bool erreur_ = false;
-    const char* prochainCR_ = nullptr;
+    // The line delivered last ended with a CR: a LF right after it is part of that end.
+    bool apresCR_ = false;
+    ProchaineFin fins_;
 };
 
 }  // namespace esd

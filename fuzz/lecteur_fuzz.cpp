@@ -19,11 +19,15 @@ namespace {
 std::vector<std::string> LignesAttendues(const std::string& octets)
 {
     std::vector<std::string> lignes(1);
-    for (const char c : octets) {
-        if (c == esd::CR)
+    for (std::size_t i = 0; i < octets.size(); ++i) {
+        const char c = octets[i];
+        if (c == esd::CR || c == esd::LF) {
             lignes.emplace_back();
-        else if (c != esd::LF && c != 26)
+            if (c == esd::CR && i + 1 < octets.size() && octets[i + 1] == esd::LF)
+                ++i;
+        } else if (c != 26) {
             lignes.back().push_back(c);
+        }
     }
     return lignes;
 }

@@ -17,7 +17,11 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          dovecot-core dovecot-imapd openssl curl gnome-keyring dbus-x11 libsecret-tools
          # The results page's charts; Qt Charts' CMake files need Qt
          # OpenGL's, which qt6-charts-dev does not bring.
-         qt6-charts-dev libqt6opengl6-dev)
+         qt6-charts-dev libqt6opengl6-dev
+         # The French locale the window and its exports are tried under.
+         locales
+         # "Écrire un rappel" hands the mail link to the desktop through it.
+         xdg-utils)
 manquants=()
 for paquet in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \
@@ -28,4 +32,11 @@ if ((${#manquants[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+fi
+# The tests run the window and read its exports back in French: the locale
+# must be there, whatever the machine was set up with.
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf-\?8'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i fr_FR -c -f UTF-8 -A /usr/share/locale/locale.alias fr_FR.UTF-8
 fi

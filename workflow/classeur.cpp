@@ -15,6 +15,7 @@
 
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "esd/nombres_neutres.h"
 #include "esd/sortie_erreur_muette.h"
 #include "workflow/bibliotheque_xlsx.h"
 #include "workflow/ecriture_export.h"
@@ -432,6 +433,10 @@ void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::strin
         // The library tells its failures on the standard error, in English:
         // the user is told them here, in French, instead.
         const esd::SortieErreurMuette muette;
+        // The library prints values, widths and margins with the C
+        // library: in the window's French locale they would read "1,5",
+        // which a spreadsheet takes for 1.
+        const esd::NombresNeutres nombres;
         // The library writes the temporary file by its name; it takes the
         // target's name only once the library has closed it whole.
         Classeur classeur(fichier.cheminTemporaire(), esd::DossierDuChemin(fichier.cheminTemporaire()));

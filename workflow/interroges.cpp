@@ -54,6 +54,8 @@ public:
         if (cles_.insert(Cle(adresse)).second)
             liste_.adresses.push_back(adresse);
     }
+    // An address that is never added, whatever comes later.
+    void exclut(const std::string& adresse) { cles_.insert(Cle(adresse)); }
     void illisible(std::size_t ligne, std::string_view raison)
     {
         liste_.illisibles.push_back(messages::LigneIllisible(ligne, raison));
@@ -271,10 +273,20 @@ ListeInterroges InterrogesDuMessage(std::string_view octets)
     return InterrogesDeLEnTete(message);
 }
 
-ListeInterroges InterrogesDeLEnTete(const parsing::MessageMime& message)
+ListeInterroges InterrogesDeLEnTete(const parsing::MessageMime& message, const std::vector<std::string>& organisateur)
 {
     ListeInterroges liste;
     Recueil recueil(liste);
+    // The organiser often sends the questionnaire to herself, the people
+    // asked in Bcc: she is not one of them.
+    for (const std::string& adresse : organisateur)
+        recueil.exclut(adresse);
+    for (const parsing::EnTeteMessage& entete : message.entetes) {
+        if (esd::EgalSansCasse(entete.nom, "From") || esd::EgalSansCasse(entete.nom, "Sender")) {
+            for (const std::string& adresse : AdressesDuTexte(entete.valeur))
+                recueil.exclut(adresse);
+        }
+    }
     for (const parsing::EnTeteMessage& entete : message.entetes) {
         if (esd::EgalSansCasse(entete.nom, "To") || esd::EgalSansCasse(entete.nom, "Cc")
             || esd::EgalSansCasse(entete.nom, "Bcc")) {

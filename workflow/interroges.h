@@ -41,8 +41,11 @@ ListeInterroges InterrogesDuTexte(std::string_view texte);
 ListeInterroges InterrogesDuCsv(std::string_view octets);
 ListeInterroges InterrogesDuVCard(std::string_view octets);
 // The questionnaire message as sent: its To, Cc and Bcc, and its subject.
+// Its sender (From, Sender) is no person asked, nor the addresses of
+// `organisateur` (those of the mail account it was taken from).
 ListeInterroges InterrogesDuMessage(std::string_view octets);
-ListeInterroges InterrogesDeLEnTete(const parsing::MessageMime& message);
+ListeInterroges InterrogesDeLEnTete(
+    const parsing::MessageMime& message, const std::vector<std::string>& organisateur = {});
 // By the file's extension: .csv, .vcf or .vcard, .eml; any other as
 // pasted text. A file that cannot be read gives one line in `illisibles`.
 ListeInterroges InterrogesDuFichier(const std::string& chemin);

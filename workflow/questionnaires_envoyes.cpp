@@ -44,7 +44,8 @@ bool EstLaReference(std::string_view champ, std::string_view reference)
             || esd::EgalSansCasse(esd::OteCaractIllegaux(std::string(champ)), reference));
 }
 
-std::optional<QuestionnaireEnvoye> Examine(std::string_view octets, std::string_view reference)
+std::optional<QuestionnaireEnvoye> Examine(
+    std::string_view octets, std::string_view reference, const std::vector<std::string>& organisateur)
 {
     const parsing::MessageMime message = parsing::LisMessageMime(octets);
     if (!message.estMessage || message.enTeteDemesure)
@@ -56,7 +57,7 @@ std::optional<QuestionnaireEnvoye> Examine(std::string_view octets, std::string_
         if (esd::EgalSansCasse(entete.nom, "Date") && !envoye.date)
             envoye.date = parsing::LisDateMessage(entete.valeur);
     }
-    envoye.interroges = InterrogesDeLEnTete(message);
+    envoye.interroges = InterrogesDeLEnTete(message, organisateur);
     envoye.objet = envoye.interroges.objet;
     if (envoye.interroges.adresses.empty() || EstUneSuite(envoye.objet))
         return std::nullopt;
@@ -72,13 +73,14 @@ std::optional<QuestionnaireEnvoye> Examine(std::string_view octets, std::string_
     return std::nullopt;
 }
 
-std::optional<QuestionnaireEnvoye> ExamineSur(const SourceCourrier& source, std::size_t i, std::string_view reference)
+std::optional<QuestionnaireEnvoye> ExamineSur(const SourceCourrier& source, std::size_t i, std::string_view reference,
+    const std::vector<std::string>& organisateur)
 {
     try {
         const auto octets = source.lis(i);
         if (!octets)
             return std::nullopt;
-        auto envoye = Examine(*octets, reference);
+        auto envoye = Examine(*octets, reference, organisateur);
         if (envoye)
             envoye->message = i;
         return envoye;
@@ -98,8 +100,8 @@ bool PlusRecent(const QuestionnaireEnvoye& a, const QuestionnaireEnvoye& b)
 
 }  // namespace
 
-RechercheQuestionnaires QuestionnairesEnvoyes(
-    const SourceCourrier& source, std::string_view reference, const Progression& progression)
+RechercheQuestionnaires QuestionnairesEnvoyes(const SourceCourrier& source, std::string_view reference,
+    const Progression& progression, const std::vector<std::string>& organisateur)
 {
     RechercheQuestionnaires recherche;
     reference = esd::OteBlancsUnicode(reference);
@@ -107,7 +109,7 @@ RechercheQuestionnaires QuestionnairesEnvoyes(
         return recherche;
     recherche.total = source.messages().size();
     ParcoursEnOrdre<std::optional<QuestionnaireEnvoye>>(
-        source, [&](std::size_t i) { return ExamineSur(source, i, reference); },
+        source, [&](std::size_t i) { return ExamineSur(source, i, reference, organisateur); },
         [&](std::size_t, std::optional<QuestionnaireEnvoye>&& envoye) {
             if (envoye)
                 recherche.trouves.push_back(std::move(*envoye));
@@ -116,6 +118,11 @@ RechercheQuestionnaires QuestionnairesEnvoyes(
         });
     std::sort(recherche.trouves.begin(), recherche.trouves.end(), PlusRecent);
     return recherche;
+}
+
+std::vector<std::string> AdressesDuCompte(const CompteImap& compte)
+{
+    return AdressesDuTexte(compte.utilisateur);
 }
 
 bool EstDossierDesEnvoyes(std::string_view nom)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "parsing/message_mime.h"
+#include "workflow/compte_imap.h"
 #include "workflow/interroges.h"
 #include "workflow/progression.h"
 #include "workflow/source_courrier.h"
@@ -40,8 +41,13 @@ struct RechercheQuestionnaires {
 // as sent: fields, the first of them the reference or a subject holding it,
 // and at least one recipient. Replies and the reminders this program writes
 // are not the questionnaire, so they are left out.
-RechercheQuestionnaires QuestionnairesEnvoyes(
-    const SourceCourrier& source, std::string_view reference, const Progression& progression = {});
+// `organisateur`: the addresses of the mail account the source comes from,
+// never people asked, as the sender of each message is not.
+RechercheQuestionnaires QuestionnairesEnvoyes(const SourceCourrier& source, std::string_view reference,
+    const Progression& progression = {}, const std::vector<std::string>& organisateur = {});
+
+// The addresses of the account's owner: its user name, when it is one.
+std::vector<std::string> AdressesDuCompte(const CompteImap& compte);
 
 // Whether a mail folder's name (its last level) is one that mail programs
 // and servers give to the sent messages: "Sent", "Envoyés", "Éléments

@@ -120,7 +120,11 @@ void PreferencesTest::fileIsReadAsLines_data()
     QTest::newRow("one line, no break") << QByteArray("/a") << "/a" << QString();
     QTest::newRow("extra lines ignored") << QByteArray("/a\r\n/b\r\n/c") << "/a"
                                          << "/b";
-    QTest::newRow("line feeds alone") << QByteArray("/a\n/b\n") << "/a/b" << QString();
+    // Written by a Linux editor, or an old Mac one.
+    QTest::newRow("line feeds alone") << QByteArray("/a\n/b\n") << "/a"
+                                      << "/b";
+    QTest::newRow("carriage returns alone") << QByteArray("/a\r/b") << "/a"
+                                            << "/b";
 }
 
 void PreferencesTest::fileIsReadAsLines()

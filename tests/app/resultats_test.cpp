@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QChartView>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -32,6 +31,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "choixquestionnaire.h"
 #include "graduation.h"
@@ -52,27 +54,114 @@ private slots:
     void countAxisMarksAreRoundNumbers_data();
     void countAxisMarksAreRoundNumbers();
     void pastedAddressesAreKeptAndComparedWithTheAnswers();
+    void peopleAskedBoxHoldsTheListOfTheReferenceTallied();
     void tabKeyWalksThePeopleAskedAsTheyShow();
     void copyPutsWhoHasNotAnsweredOnTheClipboard();
     void reminderOpensAMailtoLinkThroughTheDesktop();
+    void reminderWithoutAMailProgramCopiesTheAddresses_data();
+    void reminderWithoutAMailProgramCopiesTheAddresses();
     void reminderTooLongForAMailProgramCopiesTheAddresses();
     void answerLeftOutOfTheFiguresLeadsToItsRow();
     void reportIsWrittenWhereTheDialogSays();
     void sentQuestionnaireIsPickedAmongTheSentMessages();
 };
 
-// The mail program the desktop would open for a mailto: link.
-class Messagerie : public QObject {
-    Q_OBJECT
+namespace {
 
+// The desktop as xdg-open finds it, in folders of the test's own: with a
+// mail program for mailto: links (a script that writes down the link it is
+// given), with none and no browser either, or without xdg-open at all.
+class Bureau {
 public:
-    Messagerie() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "ouvre"); }
-    ~Messagerie() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
-    QList<QUrl> liens;
+    enum class Messagerie { Presente, Absente, SansXdgOpen };
 
-public slots:
-    void ouvre(const QUrl& lien) { liens.append(lien); }
+    explicit Bureau(Messagerie messagerie)
+    {
+        const std::string vide = dossier_ / "vide";
+        std::filesystem::create_directories(vide);
+        fixe("XDG_CONFIG_HOME", dossier_ / "config");
+        fixe("XDG_DATA_HOME", dossier_ / "donnees");
+        fixe("XDG_CONFIG_DIRS", vide);
+        fixe("XDG_DATA_DIRS", vide);
+        fixe("XDG_CURRENT_DESKTOP", "");
+        fixe("DESKTOP_SESSION", "");
+        fixe("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        // xdg-open looks for the program of a link's scheme on a display only.
+        fixe("DISPLAY", ":0");
+        fixe("BROWSER", "false");
+        if (messagerie == Messagerie::SansXdgOpen)
+            fixe("PATH", vide);
+        if (messagerie != Messagerie::Presente)
+            return;
+        std::filesystem::create_directories(dossier_.chemin() / "donnees/applications");
+        std::filesystem::create_directories(dossier_.chemin() / "config");
+        test::EcritOctets(
+            dossier_ / "config/mimeapps.list", "[Default Applications]\nx-scheme-handler/mailto=messagerie.desktop\n");
+        const std::string script = dossier_ / "messagerie";
+        test::EcritOctets(script,
+            "#!/bin/sh\nprintf %s \"$1\" > \"" + lienRecu() + ".tmp\" && mv \"" + lienRecu() + ".tmp\" \"" + lienRecu()
+                + "\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        test::EcritOctets(dossier_ / "donnees/applications/messagerie.desktop",
+            "[Desktop Entry]\nType=Application\nName=Messagerie\nExec=" + script
+                + " %u\nMimeType=x-scheme-handler/mailto;\n");
+    }
+    ~Bureau()
+    {
+        for (auto variable = avant_.rbegin(); variable != avant_.rend(); ++variable) {
+            if (variable->second)
+                qputenv(variable->first.c_str(), *variable->second);
+            else
+                qunsetenv(variable->first.c_str());
+        }
+    }
+    Bureau(const Bureau&) = delete;
+    Bureau& operator=(const Bureau&) = delete;
+
+    // The link the mail program was given; empty before.
+    QUrl lien() const
+    {
+        if (!std::filesystem::exists(lienRecu()))
+            return {};
+        return QUrl::fromEncoded(QByteArray::fromStdString(test::LitOctets(lienRecu())));
+    }
+
+private:
+    std::string lienRecu() const { return dossier_ / "lien"; }
+    void fixe(const std::string& variable, const std::string& valeur)
+    {
+        avant_.emplace_back(variable,
+            qEnvironmentVariableIsSet(variable.c_str()) ? std::optional<QByteArray>(qgetenv(variable.c_str()))
+                                                        : std::nullopt);
+        qputenv(variable.c_str(), QByteArray::fromStdString(valeur));
+    }
+
+    test::DossierTemporaire dossier_;
+    std::vector<std::pair<std::string, std::optional<QByteArray>>> avant_;
 };
+
+// What a message box of the window said within `delai` milliseconds, once
+// closed; empty when none showed. Watched from a timer, which runs inside
+// the box's own loop too when it waits for its answer.
+QString TexteDeLaBoite(const QWidget& fenetre, int delai)
+{
+    QString texte;
+    QTimer guet;
+    QObject::connect(&guet, &QTimer::timeout, [&] {
+        auto* boite = fenetre.findChild<QMessageBox*>();
+        if (boite && boite->isVisible() && texte.isEmpty()) {
+            texte = boite->text();
+            boite->accept();
+        }
+    });
+    guet.start(20);
+    static_cast<void>(QTest::qWaitFor([&] { return !texte.isEmpty(); }, delai));
+    return texte;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Bureau::Messagerie)
 
 namespace {
 
@@ -197,8 +286,13 @@ public:
         for (const auto& [nom, texte] : autres)
             test::EcritOctets(reference_ / nom, texte);
         Form1.show();
-        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
-            ->setDirectory(test::Texte(reference_.chemin().string()));
+        depouille(reference_.chemin().string());
+    }
+
+    // Tallies that folder, as the user does, and comes back to the results.
+    void depouille(const std::string& dossier)
+    {
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(test::Texte(dossier));
         test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
         Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetResultats"));
     }
@@ -286,6 +380,29 @@ void ResultatsTest::pastedAddressesAreKeptAndComparedWithTheAnswers()
     QCOMPARE(workflow::InterrogesEnregistres(fenetre.dossier())->adresses.size(), 2u);
 }
 
+// After the tally of another reference, the addresses of the first one are
+// not there to be kept under it by mistake.
+void ResultatsTest::peopleAskedBoxHoldsTheListOfTheReferenceTallied()
+{
+    FenetreDepouillee fenetre;
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    const auto* memo = test::Controle<QPlainTextEdit>(fenetre.Form1, "MemoAdresses");
+    fenetre.garde(QStringLiteral("Marie <marie.dupont@exemple.fr>; zoe@exemple.fr"));
+    const QString gardee = QStringLiteral("marie.dupont@exemple.fr\nzoe@exemple.fr");
+    QTRY_COMPARE(memo->toPlainText(), gardee);
+
+    test::DossierTemporaire autre;
+    test::EcritOctets(autre / "Luc.txt", "From: Luc (luc@exemple.fr)\r\n\r\n-|Lyon 03|- -|3|-\r\n");
+    fenetre.depouille(autre.chemin().string());
+    QCOMPARE(memo->toPlainText(), QString());
+    QTRY_COMPARE(fenetre.participation(), Q(workflow::messages::ListeAGarder));
+    QCOMPARE(memo->toPlainText(), QString());
+
+    // Back to the first reference: its list.
+    fenetre.depouille(fenetre.dossier());
+    QTRY_COMPARE(memo->toPlainText(), gardee);
+}
+
 void ResultatsTest::tabKeyWalksThePeopleAskedAsTheyShow()
 {
     FenetreDepouillee fenetre;
@@ -321,10 +438,10 @@ void ResultatsTest::reminderOpensAMailtoLinkThroughTheDesktop()
     fenetre.garde(QStringLiteral("marie.dupont@exemple.fr, zoe@exemple.fr, luc+chorale@exemple.fr"));
     auto* rappel = test::Controle<QPushButton>(fenetre.Form1, "ButtonEcrireRappel");
     QTRY_VERIFY(rappel->isEnabled());
-    Messagerie messagerie;
+    const Bureau bureau(Bureau::Messagerie::Presente);
     rappel->click();
-    QCOMPARE(messagerie.liens.size(), 1);
-    const QUrl& lien = messagerie.liens.front();
+    QTRY_VERIFY_WITH_TIMEOUT(!bureau.lien().isEmpty(), 20000);
+    const QUrl lien = bureau.lien();
     QCOMPARE(lien.scheme(), QStringLiteral("mailto"));
     QCOMPARE(lien.path(), QString());
     const QUrlQuery requete(lien);
@@ -333,7 +450,33 @@ void ResultatsTest::reminderOpensAMailtoLinkThroughTheDesktop()
     // Without a subject from the message sent, the reference stands for it.
     QCOMPARE(
         requete.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Rappel : Toulouse 02"));
-    QVERIFY(!test::BoiteErreur());
+    // xdg-open ends as soon as the mail program has the link: nothing to say.
+    QCOMPARE(TexteDeLaBoite(fenetre.Form1, 2000), QString());
+}
+
+void ResultatsTest::reminderWithoutAMailProgramCopiesTheAddresses_data()
+{
+    QTest::addColumn<Bureau::Messagerie>("messagerie");
+    // xdg-open: "no method available", the usual case of webmail users.
+    QTest::newRow("no program for mail links") << Bureau::Messagerie::Absente;
+    QTest::newRow("no xdg-open") << Bureau::Messagerie::SansXdgOpen;
+}
+
+void ResultatsTest::reminderWithoutAMailProgramCopiesTheAddresses()
+{
+    QFETCH(Bureau::Messagerie, messagerie);
+    FenetreDepouillee fenetre;
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    fenetre.garde(QStringLiteral("marie.dupont@exemple.fr, zoe@exemple.fr, luc@exemple.fr"));
+    auto* rappel = test::Controle<QPushButton>(fenetre.Form1, "ButtonEcrireRappel");
+    QTRY_VERIFY(rappel->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    {
+        const Bureau bureau(messagerie);
+        rappel->click();
+    }
+    QCOMPARE(TexteDeLaBoite(fenetre.Form1, 20000), QString::fromUtf8(workflow::messages::MessagerieIntrouvable));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("zoe@exemple.fr, luc@exemple.fr"));
 }
 
 void ResultatsTest::reminderTooLongForAMailProgramCopiesTheAddresses()
@@ -346,14 +489,12 @@ void ResultatsTest::reminderTooLongForAMailProgramCopiesTheAddresses()
     fenetre.garde(adresses.join(u'\n'));
     auto* rappel = test::Controle<QPushButton>(fenetre.Form1, "ButtonEcrireRappel");
     QTRY_VERIFY(rappel->isEnabled());
-    Messagerie messagerie;
+    const Bureau bureau(Bureau::Messagerie::Presente);
     QGuiApplication::clipboard()->clear();
-    QString question;
-    test::Repondra(QStringLiteral("OK"), &question);
     rappel->click();
-    QVERIFY(messagerie.liens.isEmpty());
-    QCOMPARE(question, QString::fromUtf8(workflow::messages::LienTropLong));
+    QCOMPARE(TexteDeLaBoite(fenetre.Form1, 5000), QString::fromUtf8(workflow::messages::LienTropLong));
     QCOMPARE(QGuiApplication::clipboard()->text(), adresses.join(QStringLiteral(", ")));
+    QVERIFY(bureau.lien().isEmpty());
 }
 
 namespace {

@@ -96,7 +96,12 @@ const std::string Bloc(esd::TailleMax, 'a');
 INSTANTIATE_TEST_SUITE_P(Esd, LecteurCas,
     testing::Values(CasLecture{"EmptyFile", "", {""}}, CasLecture{"CrLf", "A\r\nB", {"A", "B"}},
         CasLecture{"FinalCrLf", "A\r\nB\r\n", {"A", "B", ""}}, CasLecture{"LoneCr", "A\rB\r", {"A", "B", ""}},
-        CasLecture{"LfOnlyIsOneLine", "A\nB\nC\n", {"ABC"}},
+        // Linux editors end lines with LF alone, and some files mix the three.
+        CasLecture{"LoneLf", "A\nB\nC\n", {"A", "B", "C", ""}},
+        CasLecture{"MixedLineEnds", "A\r\nB\nC\rD", {"A", "B", "C", "D"}},
+        CasLecture{"LfCrIsTwoEnds", "A\n\rB", {"A", "", "B"}},
+        CasLecture{"CrCrLfIsTwoEnds", "A\r\r\nB\n\n", {"A", "", "B", "", ""}},
+        CasLecture{"LfEndsBlockLfStartsNext", Bloc + "\n\nb", {Bloc, "", "b"}},
         CasLecture{"KCrsGiveKPlusOneLines", "\r\r\r", {"", "", "", ""}},
         CasLecture{"Byte26Dropped",
             std::string("a\x1a"

@@ -108,6 +108,31 @@ TEST(Depouillement, ColumnsGrowToTheLongestAnswer)
     EXPECT_EQ(Ligne(tableau, 3), (Cellules{"Trois (3@exemple.fr)", "3", "Ref 3", "b", "c", "", ""}));
 }
 
+// An answer file corrected in gedit, vim or Kate ends its lines with LF
+// alone; an old Mac editor with CR alone: each reads as its CR LF original.
+TEST(Depouillement, AnswerFilesGiveTheSameRowWhateverEndsTheirLines)
+{
+    test::DossierTemporaire dossier;
+    const std::vector<std::pair<std::string, std::string>> fins{{"cr", "\r"}, {"crlf", "\r\n"}, {"lf", "\n"}};
+    for (const auto& [nom, fin] : fins) {
+        const std::vector<std::string> lignes{"Subject: Questionnaire", "From: " + nom + " (" + nom + "@exemple.fr)",
+            "", "Référence : -|Ref 5|-", "Repas : -|2|-", "Remarque : -|tout", "va bien|-", ""};
+        std::string texte;
+        for (const std::string& ligne : lignes)
+            texte += ligne + fin;
+        test::EcritOctets(dossier / (nom + ".txt"), texte);
+    }
+    TableauDepouillement tableau;
+    const auto resultat = workflow::Depouille(tableau, dossier.chemin().string());
+    EXPECT_EQ(resultat.comptes.reponses, 3u);
+    ASSERT_EQ(tableau.nbLignes(), 4);
+    for (int r = 1; r <= 3; ++r) {
+        const std::string& nom = fins[static_cast<std::size_t>(r - 1)].first;
+        EXPECT_EQ(Ligne(tableau, r), (Cellules{nom + " (" + nom + "@exemple.fr)", "3", "Ref 5", "2", "tout va bien"}))
+            << nom;
+    }
+}
+
 TEST(Depouillement, EachTallyStartsFromAnEmptyTable)
 {
     TableauDepouillement tableau;

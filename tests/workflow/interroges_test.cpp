@@ -65,7 +65,8 @@ TEST(Interroges, VCardInUtf16TakesTheFirstAddressOfEachCard)
             messages::LigneIllisible(12, messages::HorsFiche("ligne perdue"))}));
 }
 
-TEST(Interroges, SentMessageGivesItsRecipientsAndSubject)
+// The organiser, who sent it to herself too, is not one of the people asked.
+TEST(Interroges, SentMessageGivesItsRecipientsButItsSenderAndSubject)
 {
     const auto liste = workflow::InterrogesDuFichier(Fixture("questionnaire.eml"));
     EXPECT_EQ(liste.adresses,

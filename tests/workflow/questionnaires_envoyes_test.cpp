@@ -54,6 +54,7 @@ TEST_P(QuestionnairesEnvoyesTest, OffersTheQuestionnairesNewestFirstAndLeavesRep
     ASSERT_EQ(recherche.trouves.size(), 3u);
     const auto& renvoye = recherche.trouves[0];
     EXPECT_EQ(renvoye.objet, "Questionnaire de juin");
+    // Jeanne sent it to herself as well: she asked, she is not asked.
     EXPECT_EQ(renvoye.interroges.adresses,
         (Adresses{
             "zoe@exemple.fr", "luc@exemple.fr", "MARIE.DUPONT@exemple.fr", "anne@exemple.fr", "cache@exemple.fr"}));
@@ -92,6 +93,22 @@ TEST(QuestionnairesEnvoyes, StopsWhenAskedAndFindsNothingForAnotherReference)
     EXPECT_TRUE(
         workflow::QuestionnairesEnvoyes(workflow::DossierCourrier(Envoyes + "/absent"), "Toulouse 02").trouves.empty());
     EXPECT_FALSE(workflow::EstDossierDeCourrier(Envoyes + "/1-questionnaire.eml"));
+}
+
+// Sent from an account whose address is its user name: that address is the
+// organiser's, whatever name her messages go out under.
+TEST(QuestionnairesEnvoyes, TheAccountsOwnAddressIsNoPersonAsked)
+{
+    const workflow::DossierCourrier source(Envoyes);
+    workflow::CompteImap compte;
+    compte.utilisateur = "Luc@Exemple.fr";
+    const auto recherche
+        = workflow::QuestionnairesEnvoyes(source, "Toulouse 02", {}, workflow::AdressesDuCompte(compte));
+    ASSERT_FALSE(recherche.trouves.empty());
+    EXPECT_EQ(recherche.trouves[0].interroges.adresses,
+        (Adresses{"zoe@exemple.fr", "MARIE.DUPONT@exemple.fr", "anne@exemple.fr", "cache@exemple.fr"}));
+    compte.utilisateur = "jeanne";
+    EXPECT_TRUE(workflow::AdressesDuCompte(compte).empty());
 }
 
 TEST(QuestionnairesEnvoyes, KnowsTheNamesOfSentFolders)
