@@ -2,6 +2,7 @@
 #include "pagecollecte.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "aide.h"
@@ -61,6 +62,14 @@ void PageCollecte::ajouteChoixDeSource()
     compte_->setObjectName(QStringLiteral("CompteCourrier"));
     disposition->insertWidget(1, choix);
     disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
+    LabelEtatCompte = new QLabel(surface());
+    LabelEtatCompte->setObjectName(QStringLiteral("LabelEtatCompte"));
+    LabelEtatCompte->setWordWrap(true);
+    LabelEtatCompte->setTextFormat(Qt::PlainText);
+    LabelEtatCompte->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelEtatCompte->setContentsMargins(28, 4, 0, 4);
+    LabelEtatCompte->setMaximumWidth(compte_->maximumWidth());
+    disposition->insertWidget(disposition->indexOf(compte_) + 1, LabelEtatCompte);
     QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
     ordre += ComboBoxDossiersTrouves;
     ordre += compte_->champs();
@@ -86,6 +95,20 @@ void PageCollecte::montreSource()
     DirectoryEditACollecter->setVisible(!compte);
     ComboBoxDossiersTrouves->setVisible(!compte);
     compte_->setVisible(compte);
+    LabelEtatCompte->setVisible(compte && !LabelEtatCompte->text().isEmpty());
+}
+
+void PageCollecte::ditDuCompte(const QString& texte)
+{
+    LabelEtatCompte->setText(texte);
+    montreSource();
+}
+
+void PageCollecte::echecDuCompte(const std::vector<std::string>& lignes, const std::string& pourquoi)
+{
+    ditDuCompte(QString::fromStdString(pourquoi));
+    emit session().rapport(Lignes(lignes));
+    signaleEchec();
 }
 
 std::string PageCollecte::fichierCompte() const
@@ -121,13 +144,14 @@ void PageCollecte::collecteDuCompte()
 {
     const auto compte = compte_->compte();
     if (!compte)
-        return rapporte({workflow::messages::CompteIncomplet()});
+        return echecDuCompte({workflow::messages::CompteIncomplet()}, workflow::messages::CompteIncomplet());
     const std::string corrigible = session().dossierCorrigible().toStdString();
     const CompteCourrier::MotDePasse motDePasse = compte_->motDePasse(*compte);
     if (!motDePasse.motDePasse)
-        return rapporte(
+        return echecDuCompte(
             {workflow::messages::DebutCollecteServeur(compte->dossier, workflow::CleDuCompte(*compte), corrigible),
-                motDePasse.erreur});
+                motDePasse.erreur},
+            motDePasse.erreur);
     workflow::ResultatCollecteServeur resultat;
     SuiviProgression suivi(window(), QStringLiteral("Connexion au serveur…"));
     const workflow::Progression telechargement = suivi.fonction([](std::size_t faits, std::size_t total) {
@@ -141,6 +165,9 @@ void PageCollecte::collecteDuCompte()
         resultat
             = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, options, telechargement, collecte);
     });
+    if (resultat.issue == workflow::IssueCollecte::Impossible && !resultat.lignes.empty())
+        return echecDuCompte(resultat.lignes, resultat.lignes.back());
+    ditDuCompte({});
     rapporte(resultat.lignes, resultat.dossiersReponses);
 }
 

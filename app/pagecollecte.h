@@ -9,6 +9,7 @@
 #include "ui_pagecollecte.h"
 
 class CompteCourrier;
+class QLabel;
 class QRadioButton;
 
 // "3. Collecte du courrier": files the replies of a mail folder, on the disk
@@ -30,8 +31,15 @@ private:
     // `dossiersReponses`: the reference folders that hold the answers
     // collected; when there is one, it is the folder to tally.
     void rapporte(const std::vector<std::string>& lignes, const std::set<std::string>& dossiersReponses = {});
+    // A collection from the account that could not start or could do
+    // nothing: `pourquoi` is said beside the account's form, where its
+    // settings are mended, as well as in the report of page 4.
+    void echecDuCompte(const std::vector<std::string>& lignes, const std::string& pourquoi);
+    void ditDuCompte(const QString& texte);
 
     QRadioButton* RadioButtonDossierDisque;
     QRadioButton* RadioButtonCompteImap;
     CompteCourrier* compte_;
+    // What the last collection from the account failed on, below its form.
+    QLabel* LabelEtatCompte;
 };

@@ -16,11 +16,13 @@
 #include "pagecorrection.h"
 #include "pagedepouillement.h"
 #include "pagedossiers.h"
+#include "page.h"
 #include "pageexportation.h"
 #include "pagequestionnaire.h"
 #include "pageresultats.h"
 #include "pagetableau.h"
 #include "rapporterreur.h"
+#include "reprise.h"
 #include "workflow/messages.h"
 
 namespace {
@@ -30,6 +32,15 @@ constexpr QPoint PositionFenetre(2, 77);
 // Room left for the title bar and borders that the window manager adds
 // around the window, whose size is known only once the window is shown.
 constexpr QSize CadreFenetre(16, 48);
+
+// A tab's caption with the letter of its Alt key: the page's number, else
+// the first letter of its last word ("A propos": Alt+P), which no button of
+// the pages takes.
+QString TitreDOnglet(QString titre)
+{
+    const qsizetype lettre = titre.front().isDigit() ? 0 : titre.lastIndexOf(u' ') + 1;
+    return titre.insert(lettre, u'&');
+}
 
 }  // namespace
 
@@ -47,7 +58,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     ajoute<PageResultats>();
     ajoute<PageAPropos>();
 
-    connect(&session_, &Session::pageDemandee, this, &TForm1::montre);
+    connect(&session_, &Session::pageDemandee, this, [this](const QMetaObject* page) {
+        pageSuivante_ = QString::fromLatin1(page->className());
+        montre(page);
+    });
     connect(&session_, &Session::confirmation, statusBar(),
         [this](const QString& message) { statusBar()->showMessage(message); });
     connect(&session_, &Session::echec, statusBar(), &QStatusBar::clearMessage);
@@ -67,15 +81,19 @@ template <class P> P* TForm1::ajoute()
 {
     auto* page = new P(session_, PageControlPrincipal);
     page->disposeControles();
-    PageControlPrincipal->addTab(page, page->titre());
+    PageControlPrincipal->addTab(page, TitreDOnglet(page->titre()));
     return page;
 }
 
 void TForm1::montre(const QMetaObject* page)
 {
     for (int index = 0; index < PageControlPrincipal->count(); ++index) {
-        if (PageControlPrincipal->widget(index)->metaObject() == page)
-            PageControlPrincipal->setCurrentIndex(index);
+        auto* candidate = static_cast<Page*>(PageControlPrincipal->widget(index));
+        if (candidate->metaObject() != page)
+            continue;
+        PageControlPrincipal->setCurrentIndex(index);
+        if (QWidget* controle = candidate->controleDArrivee())
+            controle->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -83,10 +101,35 @@ void TForm1::closeEvent(QCloseEvent* evenement)
 {
     bool quittee = false;
     RapporteErreurs(this, [&] { quittee = session_.quitteCorrection(); });
-    if (quittee)
-        evenement->accept();
-    else
+    if (!quittee) {
         evenement->ignore();
+        return;
+    }
+    gardeReprise();
+    evenement->accept();
+}
+
+void TForm1::gardeReprise() const
+{
+    Reprise reprise;
+    for (int index = 0; index < PageControlPrincipal->count(); ++index)
+        static_cast<const Page*>(PageControlPrincipal->widget(index))->gardeEtat(reprise);
+    reprise.fixe("page", pageSuivante_);
+    // Nothing to say when it cannot be written: the next start opens as a
+    // first one would.
+    (void)reprise.ecris(Reprise::Fichier(session_.dossierAppData()));
+}
+
+void TForm1::reprend()
+{
+    const Reprise reprise = Reprise::Lis(Reprise::Fichier(session_.dossierAppData()));
+    for (int index = 0; index < PageControlPrincipal->count(); ++index)
+        static_cast<Page*>(PageControlPrincipal->widget(index))->reprendEtat(reprise);
+    pageSuivante_ = reprise.valeur("page");
+    for (int index = 0; index < PageControlPrincipal->count(); ++index) {
+        if (pageSuivante_ == QString::fromLatin1(PageControlPrincipal->widget(index)->metaObject()->className()))
+            PageControlPrincipal->setCurrentIndex(index);
+    }
 }
 
 void TForm1::afficheCompteReponses()
@@ -118,6 +161,8 @@ void TForm1::FormCreate(PageDossiers& dossiers)
     if (!esd::DossierExiste(dossier))
         esd::CreeDossier(dossier);
     session_.fixeDossierAppData(std::move(dossier));
-    if (!dossiers.chargePreferences())
+    if (dossiers.chargePreferences())
+        reprend();
+    else
         montre(&PageDossiers::staticMetaObject);
 }

@@ -15,7 +15,10 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          dovecot-core dovecot-imapd openssl curl gnome-keyring dbus-x11 libsecret-tools
          # The results page's charts; Qt Charts' CMake files need Qt
          # OpenGL's, which qt6-charts-dev does not bring.
-         qt6-charts-dev libqt6opengl6-dev)
+         qt6-charts-dev libqt6opengl6-dev
+         # The window's accessibility tree, read as a screen reader reads
+         # it, on a screen of its own.
+         xvfb xauth at-spi2-core python3-pyatspi)
 manquants=()
 for paquet in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \
