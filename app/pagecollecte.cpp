@@ -109,6 +109,7 @@ void PageCollecte::echecDuCompte(const std::vector<std::string>& lignes, const s
     ditDuCompte(QString::fromStdString(pourquoi));
     emit session().rapport(Lignes(lignes));
     signaleEchec();
+    session().montre(staticMetaObject);
 }
 
 std::string PageCollecte::fichierCompte() const

@@ -5,15 +5,34 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <tuple>
 
 #include "champavecbouton.h"
 
 namespace {
 
+// A path through a hidden folder: the mail programs keep their folders in
+// one (~/.thunderbird), which the browser must then show.
+bool PasseParUnDossierCache(const QString& chemin)
+{
+    const QStringList parties = chemin.split(u'/', Qt::SkipEmptyParts);
+    return std::any_of(parties.begin(), parties.end(), [](const QString& partie) {
+        return partie.startsWith(u'.') && partie != QStringLiteral(".") && partie != QStringLiteral("..");
+    });
+}
+
 QString NavigateurSysteme(QWidget* parent, const QString& titre, const QString& depart)
 {
-    return QFileDialog::getExistingDirectory(parent, titre, depart);
+    QFileDialog dialogue(parent, titre, depart);
+    dialogue.setObjectName(QStringLiteral("NavigateurDossiers"));
+    dialogue.setFileMode(QFileDialog::Directory);
+    dialogue.setOption(QFileDialog::ShowDirsOnly);
+    if (PasseParUnDossierCache(depart))
+        dialogue.setFilter(dialogue.filter() | QDir::Hidden);
+    if (dialogue.exec() != QDialog::Accepted)
+        return {};
+    return dialogue.selectedFiles().value(0);
 }
 
 }  // namespace

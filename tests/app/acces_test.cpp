@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window by keyboard alone and as a screen reader reads it; where the
+// user was, taken back at the next start; the folders of her mail program
+// reached from page 1.
+#include <QAccessible>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChartView>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "outils.h"
+#include "suiviprogression.h"
+#include "tdirectoryedit.h"
+#include "tfilenameedit.h"
+#include "tform1.h"
+
+class AccesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void altKeysBringTheTabsAndFocusGoesWhereTheNextKeyBelongs();
+    void chartIsATabStopWhoseBarsArrowKeysWalkAndNameWithTheirCounts();
+    void progressDialogIsTitledAndNamedAfterItsJob();
+    void lastSessionComesBackAndOpensOnThePageThatFollows();
+    void sessionWhoseFolderIsGoneOpensWithoutATable();
+    void pageOneOffersTheMailFoldersFoundOnThisComputer();
+    void folderBrowserShowsHiddenFoldersForAPathThroughOne_data();
+    void folderBrowserShowsHiddenFoldersForAPathThroughOne();
+};
+
+namespace {
+
+QString NomDuCourant(const TForm1& Form1)
+{
+    return Form1.PageControlPrincipal->currentWidget()->objectName();
+}
+
+QString NomDuFocus()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return {};
+    // A folder or file field takes the focus in its line edit.
+    if (qobject_cast<const QLineEdit*>(focus) && focus->parentWidget()
+        && (qobject_cast<const TDirectoryEdit*>(focus->parentWidget())
+            || qobject_cast<const TFileNameEdit*>(focus->parentWidget())))
+        return focus->parentWidget()->objectName();
+    return focus->objectName();
+}
+
+void Montre(TForm1& Form1)
+{
+    Form1.show();
+    Form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Form1));
+}
+
+// Tallies the answers of the command-line tests, as a click would.
+void DepouilleLesReponses(TForm1& Form1)
+{
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(test::Fixture("cli/reponses")));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+}
+
+}  // namespace
+
+void AccesTest::altKeysBringTheTabsAndFocusGoesWhereTheNextKeyBelongs()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Montre(Form1);
+    const std::pair<Qt::Key, const char*> onglets[] = {{Qt::Key_3, "TabSheetImportation"},
+        {Qt::Key_1, "TabSheetDossiers"}, {Qt::Key_7, "TabSheetExportation"}, {Qt::Key_9, "TabSheetResultats"},
+        {Qt::Key_P, "TabSheetAPropos"}, {Qt::Key_2, "TabSheetQuestionnaire"}, {Qt::Key_4, "TabSheetDepouillement"}};
+    for (const auto& [touche, page] : onglets) {
+        QTest::keyClick(QApplication::focusWidget(), touche, Qt::AltModifier);
+        QCOMPARE(NomDuCourant(Form1), QString::fromLatin1(page));
+    }
+
+    // Page 4: Alt+D tallies; the table takes the keys, Enter opens its row,
+    // whose text the next keys edit.
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(test::Fixture("cli/reponses")));
+    // A button's Alt key clicks it once it has shown itself pressed.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetTableau"));
+    QCOMPARE(NomDuFocus(), QStringLiteral("StringGridDepouillement"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetCorrection"));
+    QCOMPARE(NomDuFocus(), QStringLiteral("MemoCorrigible"));
+    auto* memo = test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible");
+    const QString texte = memo->toPlainText();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+    QCOMPARE(memo->toPlainText().size(), texte.size() + 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetTableau"));
+    QCOMPARE(NomDuFocus(), QStringLiteral("StringGridDepouillement"));
+    // Page 7 with no file named yet: the file's name comes first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    QTRY_COMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetExportation"));
+    QCOMPARE(NomDuFocus(), QStringLiteral("FileNameEditTableau"));
+    // Its format list has a label, and a key, of its own.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(NomDuFocus(), QStringLiteral("ComboBoxFormats"));
+    QCOMPARE(test::Controle<QLabel>(Form1, "LabelFormat")->buddy(), test::Controle(Form1, "ComboBoxFormats"));
+    // Leaving the edited answer unsaved would ask when the window closes.
+    memo->setPlainText(texte);
+    test::Repondra(QStringLiteral("Ne pas enregistrer"));
+}
+
+void AccesTest::chartIsATabStopWhoseBarsArrowKeysWalkAndNameWithTheirCounts()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Montre(Form1);
+    DepouilleLesReponses(Form1);
+    auto* questions = test::Controle<QListWidget>(Form1, "ListeQuestions");
+    QTRY_VERIFY(questions->count() > 0);
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetResultats"));
+    auto* vue = test::Controle<QChartView>(Form1, "ChartViewValeurs");
+    int question = 0;
+    for (; question < questions->count(); ++question) {
+        questions->setCurrentRow(question);
+        if (vue->isVisible())
+            break;
+    }
+    QVERIFY(vue->isVisible());
+    const QBarSet* barres = qobject_cast<QHorizontalBarSeries*>(vue->chart()->series().value(0))->barSets()[0];
+    const auto* axe = qobject_cast<QBarCategoryAxis*>(vue->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(barres->count() >= 2);
+    const auto figure
+        = [&](int barre) { return axe->at(barre) + QStringLiteral(" : ") + QString::number(barres->at(barre)); };
+
+    // Every answer and its count can be heard, the most frequent first.
+    QStringList figures;
+    for (int barre = barres->count() - 1; barre >= 0; --barre)
+        figures.append(figure(barre));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(vue);
+    QCOMPARE(accessible->text(QAccessible::Description), figures.join(QStringLiteral(" ; ")));
+
+    // After the list of questions, Tab reaches the chart, on its top bar.
+    questions->setFocus();
+    QTest::keyClick(questions, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), vue);
+    const int enHaut = barres->count() - 1;
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Graphique des réponses : ") + figure(enHaut));
+    QCOMPARE(barres->selectedBars(), QList<int>{enHaut});
+    QTest::keyClick(vue, Qt::Key_Down);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Graphique des réponses : ") + figure(enHaut - 1));
+    QCOMPARE(barres->selectedBars(), QList<int>{enHaut - 1});
+    QTest::keyClick(vue, Qt::Key_Up);
+    QTest::keyClick(vue, Qt::Key_Up);
+    QCOMPARE(barres->selectedBars(), QList<int>{enHaut});
+
+    // Enter does what a click on the bar does: its rows, on the table's page.
+    QTest::keyClick(vue, Qt::Key_Return);
+    QCOMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetTableau"));
+    const auto* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
+    QCOMPARE(grille->selectionModel()->selectedRows().size(), static_cast<qsizetype>(barres->at(enHaut)));
+    QCOMPARE(QApplication::focusWidget(), grille);
+}
+
+void AccesTest::progressDialogIsTitledAndNamedAfterItsJob()
+{
+    QWidget fenetre;
+    fenetre.setWindowTitle(QStringLiteral("Talvorin"));
+    fenetre.show();
+    SuiviProgression suivi(&fenetre, QStringLiteral("Collecte du courrier…"));
+    std::atomic<bool> montre = false;
+    QString titre;
+    QString nom;
+    QTimer guet;
+    connect(&guet, &QTimer::timeout, [&] {
+        auto* dialogue = fenetre.findChild<QProgressDialog*>();
+        if (!montre && dialogue && dialogue->isVisible()) {
+            titre = dialogue->windowTitle();
+            nom = QAccessible::queryAccessibleInterface(dialogue)->text(QAccessible::Name);
+            montre = true;
+        }
+    });
+    guet.start(20);
+    suivi.execute([&](const workflow::Progression&) {
+        const QDeadlineTimer limite(3000);
+        while (!montre && !limite.hasExpired())
+            QThread::msleep(5);
+    });
+    QVERIFY(montre);
+    QCOMPARE(titre, QStringLiteral("Collecte du courrier"));
+    QCOMPARE(nom, QStringLiteral("Collecte du courrier"));
+}
+
+void AccesTest::lastSessionComesBackAndOpensOnThePageThatFollows()
+{
+    test::DonneesUtilisateur donnees;
+    const test::DossierTemporaire exportation;
+    const QString fichier = test::Texte(exportation / "résultats.xml");
+    qsizetype lignes = 0;
+    {
+        TForm1 Form1;
+        // The preferences saved: the start after it is not a first one.
+        test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
+        DepouilleLesReponses(Form1);
+        lignes = test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->rowCount();
+        QVERIFY(lignes > 0);
+        test::Controle<QComboBox>(Form1, "ComboBoxFormats")->setCurrentIndex(2);
+        test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(fichier);
+        QVERIFY(Form1.close());
+    }
+    TForm1 Form1;
+    QCOMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetTableau"));
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(),
+        test::Texte(test::Fixture("cli/reponses")));
+    QCOMPARE(test::Controle<QComboBox>(Form1, "ComboBoxFormats")->currentIndex(), 2);
+    QCOMPARE(test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->fileName(), fichier);
+    // The table is tallied again from the folder, and page 9 sums it up.
+    QTRY_COMPARE(test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->rowCount(), lignes);
+    QTRY_VERIFY(test::Controle<QListWidget>(Form1, "ListeQuestions")->count() > 0);
+}
+
+void AccesTest::sessionWhoseFolderIsGoneOpensWithoutATable()
+{
+    test::DonneesUtilisateur donnees;
+    auto dossier = std::make_unique<test::DossierTemporaire>();
+    std::filesystem::copy(test::Fixture("cli/reponses"), dossier->chemin());
+    const QString reference = test::Texte(dossier->chemin().string());
+    {
+        TForm1 Form1;
+        test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(reference);
+        test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+        QVERIFY(test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->rowCount() > 0);
+        QVERIFY(Form1.close());
+    }
+    dossier.reset();
+    TForm1 Form1;
+    QTest::qWait(50);
+    QCOMPARE(test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->rowCount(), 0);
+    QVERIFY(!test::BoiteErreur());
+    // The field says what the user had typed, as she left it.
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(), reference);
+}
+
+void AccesTest::pageOneOffersTheMailFoldersFoundOnThisComputer()
+{
+    test::DossierTemporaire personnel;
+    const std::filesystem::path reponses
+        = personnel.chemin() / ".thunderbird/profil.default/Mail/Local Folders/Réponses";
+    std::filesystem::create_directories(reponses.parent_path());
+    test::EcritOctets(reponses.string(), "From zoe@exemple.org Mon Jan  1 00:00:00 2024\n\n-|Toulouse 02|-\n");
+    test::EcritOctets(
+        personnel / ".thunderbird/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=profil.default\n");
+    const QByteArray ancien = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(personnel.chemin().string()));
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    qputenv("HOME", ancien);
+    QCOMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetDossiers"));
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+
+    auto* trouves = test::Controle<QComboBox>(Form1, "ComboBoxReponsesTrouves");
+    QTRY_VERIFY(trouves->count() >= 2);
+    const int index = trouves->findData(test::Texte(reponses.string()));
+    QVERIFY2(index > 0, qPrintable(trouves->itemText(1)));
+    trouves->setFocus();
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(trouves, Qt::Key_Down);
+    QCOMPARE(
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditReponses")->directory(), test::Texte(reponses.string()));
+}
+
+void AccesTest::folderBrowserShowsHiddenFoldersForAPathThroughOne_data()
+{
+    QTest::addColumn<QString>("sousDossier");
+    QTest::addColumn<bool>("caches");
+    QTest::newRow("hidden folder typed") << ".thunderbird" << true;
+    QTest::newRow("inside a hidden folder") << ".thunderbird/profil.default" << true;
+    QTest::newRow("plain folder") << "Courrier" << false;
+}
+
+void AccesTest::folderBrowserShowsHiddenFoldersForAPathThroughOne()
+{
+    QFETCH(QString, sousDossier);
+    QFETCH(bool, caches);
+    const test::DossierTemporaire personnel;
+    std::filesystem::create_directories(personnel / sousDossier.toStdString());
+    TDirectoryEdit champ;
+    champ.setDirectory(test::Texte(personnel / sousDossier.toStdString()));
+    champ.show();
+    std::optional<bool> montres;
+    QTimer::singleShot(0, [&] {
+        auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogue)
+            return;
+        montres = dialogue->filter().testFlag(QDir::Hidden);
+        dialogue->reject();
+    });
+    champ.boutonParcourir()->click();
+    QVERIFY(montres.has_value());
+    QCOMPARE(*montres, caches);
+}
+
+namespace test {
+
+int LanceTestsAcces(int argc, char** argv)
+{
+    AccesTest tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+}  // namespace test
+
+#include "acces_test.moc"
