@@ -3,7 +3,10 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+
+#include <stdexcept>
 
 #include "aide.h"
 #include "comptecourrier.h"
@@ -13,6 +16,7 @@
 #include "pagedepouillement.h"
 #include "session.h"
 #include "suiviprogression.h"
+#include "trousseau/trousseau.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
 #include "workflow/messages.h"
@@ -70,21 +74,26 @@ void PageCollecte::ajouteChoixDeSource()
     LabelEtatCompte->setContentsMargins(28, 4, 0, 4);
     LabelEtatCompte->setMaximumWidth(compte_->maximumWidth());
     disposition->insertWidget(disposition->indexOf(compte_) + 1, LabelEtatCompte);
+    ajouteTrousseau();
     QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
     ordre += ComboBoxDossiersTrouves;
     ordre += compte_->champs();
-    ordre += {ButtonCollecterCourrier, MemoTri1, MemoTri2};
+    ordre += {ButtonOublierMotDePasse, ButtonCollecterCourrier, MemoTri1, MemoTri2};
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
     RadioButtonDossierDisque->setChecked(true);
     montreSource();
     connect(RadioButtonCompteImap, &QRadioButton::toggled, this, &PageCollecte::montreSource);
     // As a mail program keeps an account once it has reached it.
-    connect(
-        compte_, &CompteCourrier::dossiersListes, this, [this] { (void)compte_->enregistre(fichierCompte(), true); });
+    connect(compte_, &CompteCourrier::dossiersListes, this, [this] {
+        (void)compte_->enregistre(fichierCompte(), true);
+        ditDuTrousseau();
+    });
     connect(&session(), &Session::dossierAppDataFixe, this, [this] {
         if (compte_->charge(fichierCompte()))
             RadioButtonCompteImap->setChecked(true);
+        trousseauDisponible_ = trousseau::Disponible();
+        ditDuTrousseau();
     });
 }
 
@@ -96,6 +105,54 @@ void PageCollecte::montreSource()
     ComboBoxDossiersTrouves->setVisible(!compte);
     compte_->setVisible(compte);
     LabelEtatCompte->setVisible(compte && !LabelEtatCompte->text().isEmpty());
+    trousseau_->setVisible(compte && !LabelTrousseauCompte->text().isEmpty());
+}
+
+void PageCollecte::ajouteTrousseau()
+{
+    trousseau_ = new QWidget(surface());
+    auto* rangee = new QHBoxLayout(trousseau_);
+    rangee->setContentsMargins(28, 0, 0, 0);
+    LabelTrousseauCompte = new QLabel(trousseau_);
+    LabelTrousseauCompte->setObjectName(QStringLiteral("LabelTrousseauCompte"));
+    LabelTrousseauCompte->setWordWrap(true);
+    LabelTrousseauCompte->setTextFormat(Qt::PlainText);
+    ButtonOublierMotDePasse = new QPushButton(QString::fromUtf8(workflow::messages::OublierLeMotDePasse), trousseau_);
+    ButtonOublierMotDePasse->setObjectName(QStringLiteral("ButtonOublierMotDePasse"));
+    ButtonOublierMotDePasse->setAutoDefault(false);
+    rangee->addWidget(LabelTrousseauCompte, 1);
+    rangee->addWidget(ButtonOublierMotDePasse);
+    trousseau_->setMaximumWidth(compte_->maximumWidth());
+    disposition->insertWidget(disposition->indexOf(compte_) + 1, trousseau_);
+    relie(ButtonOublierMotDePasse, &PageCollecte::oublieLeMotDePasse);
+}
+
+void PageCollecte::ditDuTrousseau()
+{
+    const auto compte = compte_->compte();
+    const bool garde
+        = trousseauDisponible_ && compte && trousseau::MotDePasseEnregistre(workflow::CleDuCompte(*compte));
+    if (!trousseauDisponible_)
+        LabelTrousseauCompte->setText(QString::fromStdString(workflow::messages::TrousseauIndisponible()));
+    else if (garde)
+        LabelTrousseauCompte->setText(
+            QString::fromStdString(workflow::messages::MotDePasseDansLeTrousseau(workflow::CleDuCompte(*compte))));
+    else
+        LabelTrousseauCompte->clear();
+    ButtonOublierMotDePasse->setVisible(garde);
+    montreSource();
+}
+
+void PageCollecte::oublieLeMotDePasse()
+{
+    const auto compte = compte_->compte();
+    if (!compte)
+        return;
+    const std::string cle = workflow::CleDuCompte(*compte);
+    if (trousseau::EffaceMotDePasse(cle) == trousseau::Etat::Indisponible)
+        throw std::runtime_error(workflow::messages::TrousseauIndisponible());
+    ditDuTrousseau();
+    emit session().confirmation(QString::fromStdString(workflow::messages::MotDePasseOublie(cle)));
 }
 
 void PageCollecte::ditDuCompte(const QString& texte)
@@ -107,6 +164,7 @@ void PageCollecte::ditDuCompte(const QString& texte)
 void PageCollecte::echecDuCompte(const std::vector<std::string>& lignes, const std::string& pourquoi)
 {
     ditDuCompte(QString::fromStdString(pourquoi));
+    ditDuTrousseau();
     emit session().rapport(Lignes(lignes));
     signaleEchec();
     session().montre(staticMetaObject);
@@ -169,6 +227,7 @@ void PageCollecte::collecteDuCompte()
     if (resultat.issue == workflow::IssueCollecte::Impossible && !resultat.lignes.empty())
         return echecDuCompte(resultat.lignes, resultat.lignes.back());
     ditDuCompte({});
+    ditDuTrousseau();
     rapporte(resultat.lignes, resultat.dossiersReponses);
 }
 

@@ -10,6 +10,7 @@
 
 class CompteCourrier;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 // "3. Collecte du courrier": files the replies of a mail folder, on the disk
@@ -36,10 +37,20 @@ private:
     // settings are mended, as well as in the report of page 4.
     void echecDuCompte(const std::vector<std::string>& lignes, const std::string& pourquoi);
     void ditDuCompte(const QString& texte);
+    // Whether passwords can be kept here, told from the start, and whether
+    // one is kept for the account, with the way to forget it.
+    void ditDuTrousseau();
+    void oublieLeMotDePasse();
+    void ajouteTrousseau();
 
     QRadioButton* RadioButtonDossierDisque;
     QRadioButton* RadioButtonCompteImap;
     CompteCourrier* compte_;
     // What the last collection from the account failed on, below its form.
     QLabel* LabelEtatCompte;
+    QWidget* trousseau_;
+    QLabel* LabelTrousseauCompte;
+    QPushButton* ButtonOublierMotDePasse;
+    // Asked once, at start: no keyring appears while the program runs.
+    bool trousseauDisponible_ = false;
 };

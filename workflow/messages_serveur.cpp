@@ -170,6 +170,18 @@ std::string CompteIncomplet()
            " puis collectez à nouveau.";
 }
 
+std::string MotDePasseDansLeTrousseau(const std::string& compte)
+{
+    return "Mot de passe enregistré dans le trousseau pour le compte " + Guillemets(compte)
+        + " : laissez le champ vide pour l'utiliser.";
+}
+
+std::string MotDePasseOublie(const std::string& compte)
+{
+    return "Le mot de passe du compte " + Guillemets(compte)
+        + " est retiré du trousseau : il sera demandé à la prochaine collecte.";
+}
+
 std::string MotDePasseASaisir()
 {
     return "Aucun mot de passe pour ce compte : saisissez-le sur la page 3, puis collectez à nouveau.";

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -34,6 +35,8 @@
 #include "tdirectoryedit.h"
 #include "tfilenameedit.h"
 #include "tform1.h"
+#include "trousseau/trousseau.h"
+#include "workflow/messages_serveur.h"
 
 class AccesTest : public QObject {
     Q_OBJECT
@@ -44,6 +47,8 @@ private slots:
     void progressDialogIsTitledAndNamedAfterItsJob();
     void lastSessionComesBackAndOpensOnThePageThatFollows();
     void sessionWhoseFolderIsGoneOpensWithoutATable();
+    void keyringMissingIsToldAtStart();
+    void keptPasswordIsToldAtStartAndCanBeForgotten();
     void pageOneOffersTheMailFoldersFoundOnThisComputer();
     void folderBrowserShowsHiddenFoldersForAPathThroughOne_data();
     void folderBrowserShowsHiddenFoldersForAPathThroughOne();
@@ -260,6 +265,51 @@ void AccesTest::sessionWhoseFolderIsGoneOpensWithoutATable()
     QVERIFY(!test::BoiteErreur());
     // The field says what the user had typed, as she left it.
     QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(), reference);
+}
+
+// Run where no keyring can be reached.
+void AccesTest::keyringMissingIsToldAtStart()
+{
+    if (trousseau::Disponible())
+        QSKIP("a keyring is reachable");
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    auto* trousseau = test::Controle<QLabel>(Form1, "LabelTrousseauCompte");
+    // Before anything was typed or listed.
+    QCOMPARE(trousseau->text(), test::Texte(workflow::messages::TrousseauIndisponible()));
+    QVERIFY(test::Controle(Form1, "ButtonOublierMotDePasse")->isHidden());
+    test::Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    QVERIFY(trousseau->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
+    test::Controle<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
+    QVERIFY(!trousseau->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
+}
+
+// Run in a session of its own with an unlocked keyring.
+void AccesTest::keptPasswordIsToldAtStartAndCanBeForgotten()
+{
+    if (!trousseau::Disponible())
+        QSKIP("no keyring");
+    test::DonneesUtilisateur donnees;
+    const std::string cle = "jeanne@imap.exemple.fr:993";
+    QCOMPARE(trousseau::EnregistreMotDePasse(cle, "s3cret"), trousseau::Etat::Fait);
+    std::string fichierCompte;
+    {
+        TForm1 Form1;
+        fichierCompte = Form1.dossierAppData() + "Compte de messagerie.txt";
+    }
+    test::EcritOctets(fichierCompte,
+        "talvorin compte 1\nsource=imap\nserveur=imap.exemple.fr\nport=993\nsecurite=ssl\nutilisateur=jeanne\n"
+        "dossier=INBOX\nmemoriser=oui\n");
+    TForm1 Form1;
+    auto* trousseau = test::Controle<QLabel>(Form1, "LabelTrousseauCompte");
+    auto* oublier = test::Controle<QPushButton>(Form1, "ButtonOublierMotDePasse");
+    QCOMPARE(trousseau->text(), test::Texte(workflow::messages::MotDePasseDansLeTrousseau(cle)));
+    QVERIFY(trousseau->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
+    QVERIFY(oublier->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
+    oublier->click();
+    QVERIFY(!trousseau::MotDePasseEnregistre(cle));
+    QVERIFY(!oublier->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
+    QVERIFY(!trousseau->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
 }
 
 void AccesTest::pageOneOffersTheMailFoldersFoundOnThisComputer()
