@@ -48,6 +48,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
 {
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
+    // Read out before the tab in front.
+    PageControlPrincipal->setAccessibleName(QStringLiteral("Pages de Talvorin"));
     auto* dossiers = ajoute<PageDossiers>();
     ajoute<PageQuestionnaire>();
     ajoute<PageCollecte>();
