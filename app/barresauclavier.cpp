@@ -7,6 +7,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// The bar in hand, set apart from the blue of the others; the white of
+// its count stays readable on it.
+constexpr QColor CouleurEnMain(0xB3, 0x4D, 0x00);
+
+}  // namespace
+
 BarresAuClavier::BarresAuClavier(QChartView* vue) : QObject(vue), vue_(vue), nom_(vue->accessibleName())
 {
     vue_->setFocusPolicy(Qt::StrongFocus);
@@ -18,7 +26,7 @@ void BarresAuClavier::suit(QBarSet* barres, const QStringList& libelles)
     barres_ = barres;
     libelles_ = libelles;
     enMain_ = -1;
-    barres->setSelectedColor(vue_->palette().color(QPalette::Highlight));
+    barres->setSelectedColor(CouleurEnMain);
     // Read from the top, as the chart shows them: the most frequent first.
     QStringList figures;
     for (auto barre = static_cast<int>(libelles.size()) - 1; barre >= 0; --barre)
@@ -52,8 +60,11 @@ bool BarresAuClavier::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (objet != vue_ || !barres_)
         return QObject::eventFilter(objet, evenement);
-    if (evenement->type() == QEvent::FocusIn && enMain_ < 0)
-        prend(static_cast<int>(libelles_.size()) - 1);
+    // The bar in hand shows while the keys walk the bars, not after.
+    if (evenement->type() == QEvent::FocusIn)
+        prend(enMain_ < 0 ? static_cast<int>(libelles_.size()) - 1 : enMain_);
+    if (evenement->type() == QEvent::FocusOut)
+        barres_->deselectAllBars();
     if (evenement->type() != QEvent::KeyPress)
         return QObject::eventFilter(objet, evenement);
     // The bars go upwards: Up moves to the next one.

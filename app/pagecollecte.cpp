@@ -87,6 +87,7 @@ void PageCollecte::ajouteChoixDeSource()
     // As a mail program keeps an account once it has reached it.
     connect(compte_, &CompteCourrier::dossiersListes, this, [this] {
         (void)compte_->enregistre(fichierCompte(), true);
+        formulaireADit_ = true;
         ditDuTrousseau();
     });
     connect(&session(), &Session::dossierAppDataFixe, this, [this] {
@@ -132,7 +133,7 @@ void PageCollecte::ditDuTrousseau()
     const auto compte = compte_->compte();
     const bool garde
         = trousseauDisponible_ && compte && trousseau::MotDePasseEnregistre(workflow::CleDuCompte(*compte));
-    if (!trousseauDisponible_)
+    if (!trousseauDisponible_ && !formulaireADit_)
         LabelTrousseauCompte->setText(QString::fromStdString(workflow::messages::TrousseauIndisponible()));
     else if (garde)
         LabelTrousseauCompte->setText(
@@ -206,6 +207,7 @@ void PageCollecte::collecteDuCompte()
         return echecDuCompte({workflow::messages::CompteIncomplet()}, workflow::messages::CompteIncomplet());
     const std::string corrigible = session().dossierCorrigible().toStdString();
     const CompteCourrier::MotDePasse motDePasse = compte_->motDePasse(*compte);
+    formulaireADit_ = true;
     if (!motDePasse.motDePasse)
         return echecDuCompte(
             {workflow::messages::DebutCollecteServeur(compte->dossier, workflow::CleDuCompte(*compte), corrigible),
