@@ -116,7 +116,10 @@ void TForm1::gardeReprise() const
     Reprise reprise;
     for (int index = 0; index < PageControlPrincipal->count(); ++index)
         static_cast<const Page*>(PageControlPrincipal->widget(index))->gardeEtat(reprise);
-    reprise.fixe("page", pageSuivante_);
+    // An answer being corrected is not taken back: its row in the table is
+    // where the correction starts again.
+    const bool correction = pageSuivante_ == QString::fromLatin1(PageCorrection::staticMetaObject.className());
+    reprise.fixe("page", correction ? QString::fromLatin1(PageTableau::staticMetaObject.className()) : pageSuivante_);
     // Nothing to say when it cannot be written: the next start opens as a
     // first one would.
     (void)reprise.ecris(Reprise::Fichier(session_.dossierAppData()));

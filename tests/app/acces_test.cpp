@@ -231,6 +231,9 @@ void AccesTest::lastSessionComesBackAndOpensOnThePageThatFollows()
         QVERIFY(lignes > 0);
         test::Controle<QComboBox>(Form1, "ComboBoxFormats")->setCurrentIndex(2);
         test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(fichier);
+        // Last, an answer opened: the next start shows its row in the table.
+        test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+        QCOMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetCorrection"));
         QVERIFY(Form1.close());
     }
     TForm1 Form1;
