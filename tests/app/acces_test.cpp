@@ -8,30 +8,25 @@
 #include <QBarSet>
 #include <QChartView>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "outils.h"
-#include "suiviprogression.h"
 #include "tdirectoryedit.h"
 #include "tfilenameedit.h"
 #include "tform1.h"
@@ -44,7 +39,6 @@ class AccesTest : public QObject {
 private slots:
     void altKeysBringTheTabsAndFocusGoesWhereTheNextKeyBelongs();
     void chartIsATabStopWhoseBarsArrowKeysWalkAndNameWithTheirCounts();
-    void progressDialogIsTitledAndNamedAfterItsJob();
     void lastSessionComesBackAndOpensOnThePageThatFollows();
     void sessionWhoseFolderIsGoneOpensWithoutATable();
     void keyringMissingIsToldAtStart();
@@ -185,35 +179,6 @@ void AccesTest::chartIsATabStopWhoseBarsArrowKeysWalkAndNameWithTheirCounts()
     const auto* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
     QCOMPARE(grille->selectionModel()->selectedRows().size(), static_cast<qsizetype>(barres->at(enHaut)));
     QCOMPARE(QApplication::focusWidget(), grille);
-}
-
-void AccesTest::progressDialogIsTitledAndNamedAfterItsJob()
-{
-    QWidget fenetre;
-    fenetre.setWindowTitle(QStringLiteral("Talvorin"));
-    fenetre.show();
-    SuiviProgression suivi(&fenetre, QStringLiteral("Collecte du courrier…"));
-    std::atomic<bool> montre = false;
-    QString titre;
-    QString nom;
-    QTimer guet;
-    connect(&guet, &QTimer::timeout, [&] {
-        auto* dialogue = fenetre.findChild<QProgressDialog*>();
-        if (!montre && dialogue && dialogue->isVisible()) {
-            titre = dialogue->windowTitle();
-            nom = QAccessible::queryAccessibleInterface(dialogue)->text(QAccessible::Name);
-            montre = true;
-        }
-    });
-    guet.start(20);
-    suivi.execute([&](const workflow::Progression&) {
-        const QDeadlineTimer limite(3000);
-        while (!montre && !limite.hasExpired())
-            QThread::msleep(5);
-    });
-    QVERIFY(montre);
-    QCOMPARE(titre, QStringLiteral("Collecte du courrier"));
-    QCOMPARE(nom, QStringLiteral("Collecte du courrier"));
 }
 
 void AccesTest::lastSessionComesBackAndOpensOnThePageThatFollows()

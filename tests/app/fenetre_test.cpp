@@ -557,7 +557,12 @@ void FenetreTest::dialogShowsForAJobThatCountsNothingYet()
             QThread::msleep(5);
     });
     QVERIFY(montre);
-    QCOMPARE(fenetre.findChild<QProgressDialog*>()->labelText(), QStringLiteral("Connexion au serveur…"));
+    auto* dialogue = fenetre.findChild<QProgressDialog*>();
+    QCOMPARE(dialogue->labelText(), QStringLiteral("Connexion au serveur…"));
+    // Titled and named after its job, for the window list and screen readers.
+    QCOMPARE(dialogue->windowTitle(), QStringLiteral("Connexion au serveur"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(dialogue)->text(QAccessible::Name),
+        QStringLiteral("Connexion au serveur"));
 }
 
 void FenetreTest::jobRunsInItsOwnThreadWhileTheWindowPaintsButTakesNoClick()
