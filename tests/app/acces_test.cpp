@@ -31,6 +31,7 @@
 #include "tfilenameedit.h"
 #include "tform1.h"
 #include "trousseau/trousseau.h"
+#include "workflow/messages_resultats.h"
 #include "workflow/messages_serveur.h"
 
 class AccesTest : public QObject {
@@ -186,14 +187,24 @@ void AccesTest::lastSessionComesBackAndOpensOnThePageThatFollows()
     test::DonneesUtilisateur donnees;
     const test::DossierTemporaire exportation;
     const QString fichier = test::Texte(exportation / "résultats.xml");
+    // The list of the people asked is kept in the folder tallied.
+    const test::DossierTemporaire reponses;
+    std::filesystem::copy(test::Fixture("cli/reponses"), reponses.chemin());
+    const QString reference = test::Texte(reponses.chemin().string());
     qsizetype lignes = 0;
     {
         TForm1 Form1;
         // The preferences saved: the start after it is not a first one.
         test::Controle<QPushButton>(Form1, "ButtonEnregistrerCheminsDossiers")->click();
-        DepouilleLesReponses(Form1);
+        test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->setDirectory(reference);
+        test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
         lignes = test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->rowCount();
         QVERIFY(lignes > 0);
+        auto* garder = test::Controle<QPushButton>(Form1, "ButtonGarderAdresses");
+        QTRY_VERIFY(garder->isEnabled());
+        test::Controle<QPlainTextEdit>(Form1, "MemoAdresses")
+            ->setPlainText(QStringLiteral("alice@exemple.fr\nzoe@exemple.fr"));
+        garder->click();
         test::Controle<QComboBox>(Form1, "ComboBoxFormats")->setCurrentIndex(2);
         test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->setFileName(fichier);
         // Last, an answer opened: the next start shows its row in the table.
@@ -203,13 +214,15 @@ void AccesTest::lastSessionComesBackAndOpensOnThePageThatFollows()
     }
     TForm1 Form1;
     QCOMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetTableau"));
-    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(),
-        test::Texte(test::Fixture("cli/reponses")));
+    QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(), reference);
     QCOMPARE(test::Controle<QComboBox>(Form1, "ComboBoxFormats")->currentIndex(), 2);
     QCOMPARE(test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")->fileName(), fichier);
-    // The table is tallied again from the folder, and page 9 sums it up.
+    // The table is tallied again from the folder, and page 9 sums it up
+    // with its list of the people asked.
     QTRY_COMPARE(test::Controle<QTableView>(Form1, "StringGridDepouillement")->model()->rowCount(), lignes);
     QTRY_VERIFY(test::Controle<QListWidget>(Form1, "ListeQuestions")->count() > 0);
+    QTRY_COMPARE(test::Controle<QLabel>(Form1, "LabelParticipation")->text(),
+        test::Texte(workflow::messages::ReponsesSurInterroges(1, 2)));
 }
 
 void AccesTest::sessionWhoseFolderIsGoneOpensWithoutATable()
