@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tdirectoryedit.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QToolButton>
@@ -22,9 +23,17 @@ bool PasseParUnDossierCache(const QString& chemin)
     });
 }
 
+// "~/.thunderbird" as a shell reads it: the browser knows no "~".
+QString SansTilde(const QString& chemin)
+{
+    if (chemin == u'~' || chemin.startsWith(QStringLiteral("~/")))
+        return QDir::homePath() + chemin.mid(1);
+    return chemin;
+}
+
 QString NavigateurSysteme(QWidget* parent, const QString& titre, const QString& depart)
 {
-    QFileDialog dialogue(parent, titre, depart);
+    QFileDialog dialogue(parent, titre, SansTilde(depart));
     dialogue.setObjectName(QStringLiteral("NavigateurDossiers"));
     dialogue.setFileMode(QFileDialog::Directory);
     dialogue.setOption(QFileDialog::ShowDirsOnly);

@@ -132,8 +132,9 @@ void TForm1::reprend()
         static_cast<Page*>(PageControlPrincipal->widget(index))->reprendEtat(reprise);
     pageSuivante_ = reprise.valeur("page");
     for (int index = 0; index < PageControlPrincipal->count(); ++index) {
-        if (pageSuivante_ == QString::fromLatin1(PageControlPrincipal->widget(index)->metaObject()->className()))
-            PageControlPrincipal->setCurrentIndex(index);
+        const QMetaObject* page = PageControlPrincipal->widget(index)->metaObject();
+        if (pageSuivante_ == QString::fromLatin1(page->className()))
+            montre(page);
     }
 }
 

@@ -325,32 +325,43 @@ void AccesTest::pageOneOffersTheMailFoldersFoundOnThisComputer()
 void AccesTest::folderBrowserShowsHiddenFoldersForAPathThroughOne_data()
 {
     QTest::addColumn<QString>("sousDossier");
+    QTest::addColumn<bool>("depuisLaMaison");
     QTest::addColumn<bool>("caches");
-    QTest::newRow("hidden folder typed") << ".thunderbird" << true;
-    QTest::newRow("inside a hidden folder") << ".thunderbird/profil.default" << true;
-    QTest::newRow("plain folder") << "Courrier" << false;
+    QTest::newRow("hidden folder typed") << ".thunderbird" << false << true;
+    QTest::newRow("inside a hidden folder") << ".thunderbird/profil.default" << false << true;
+    QTest::newRow("from the home folder, as a shell writes it") << ".thunderbird" << true << true;
+    QTest::newRow("plain folder") << "Courrier" << false << false;
 }
 
 void AccesTest::folderBrowserShowsHiddenFoldersForAPathThroughOne()
 {
     QFETCH(QString, sousDossier);
+    QFETCH(bool, depuisLaMaison);
     QFETCH(bool, caches);
     const test::DossierTemporaire personnel;
-    std::filesystem::create_directories(personnel / sousDossier.toStdString());
+    const QString dossier = test::Texte(personnel / sousDossier.toStdString());
+    std::filesystem::create_directories(dossier.toStdString());
+    const QByteArray ancien = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(personnel.chemin().string()));
     TDirectoryEdit champ;
-    champ.setDirectory(test::Texte(personnel / sousDossier.toStdString()));
+    champ.setDirectory(depuisLaMaison ? QStringLiteral("~/") + sousDossier : dossier);
     champ.show();
     std::optional<bool> montres;
+    QString ouvert;
     QTimer::singleShot(0, [&] {
         auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialogue)
             return;
         montres = dialogue->filter().testFlag(QDir::Hidden);
+        ouvert = dialogue->directory().absolutePath();
         dialogue->reject();
     });
     champ.boutonParcourir()->click();
+    qputenv("HOME", ancien);
     QVERIFY(montres.has_value());
     QCOMPARE(*montres, caches);
+    // The browser opens in the folder typed.
+    QCOMPARE(ouvert, QDir(dossier).absolutePath());
 }
 
 namespace test {
