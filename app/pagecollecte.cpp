@@ -156,9 +156,18 @@ void PageCollecte::oublieLeMotDePasse()
     emit session().confirmation(QString::fromStdString(workflow::messages::MotDePasseOublie(cle)));
 }
 
+QWidget* PageCollecte::controleDArrivee() const
+{
+    return LabelEtatCompte->text().isEmpty() ? nullptr : LabelEtatCompte;
+}
+
 void PageCollecte::ditDuCompte(const QString& texte)
 {
     LabelEtatCompte->setText(texte);
+    // It takes the focus only while it has something to say.
+    LabelEtatCompte->setTextInteractionFlags(
+        texte.isEmpty() ? Qt::TextSelectableByMouse : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    LabelEtatCompte->setFocusPolicy(texte.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     montreSource();
 }
 

@@ -21,6 +21,9 @@ class PageCollecte : public Page, private Ui_PageCollecte {
 public:
     PageCollecte(Session& session, QWidget* parent);
 
+    // Why the account's collection failed, read first, by a screen reader too.
+    QWidget* controleDArrivee() const override;
+
 private:
     void ajouteChoixDeSource();
     void montreSource();

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -42,6 +43,7 @@ private slots:
     void chartIsATabStopWhoseBarsArrowKeysWalkAndNameWithTheirCounts();
     void lastSessionComesBackAndOpensOnThePageThatFollows();
     void sessionWhoseFolderIsGoneOpensWithoutATable();
+    void failedAccountCollectionIsReadBesideTheForm();
     void keyringMissingIsToldAtStart();
     void keptPasswordIsToldAtStartAndCanBeForgotten();
     void pageOneOffersTheMailFoldersFoundOnThisComputer();
@@ -246,6 +248,34 @@ void AccesTest::sessionWhoseFolderIsGoneOpensWithoutATable()
     QVERIFY(!test::BoiteErreur());
     // The field says what the user had typed, as she left it.
     QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(), reference);
+}
+
+// The closed port of the loopback refuses the connection: the reason comes
+// first to the keyboard and the screen reader, beside the form to mend.
+void AccesTest::failedAccountCollectionIsReadBesideTheForm()
+{
+    test::DonneesUtilisateur donnees;
+    const test::DossierTemporaire corrigible;
+    TForm1 Form1;
+    Montre(Form1);
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(corrigible.chemin().string()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
+    test::Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    test::Controle<QLineEdit>(Form1, "EditServeur")->setText(QStringLiteral("127.0.0.1"));
+    test::Controle<QSpinBox>(Form1, "SpinBoxPort")->setValue(1);
+    test::Controle<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne"));
+    test::Controle<QLineEdit>(Form1, "EditMotDePasse")->setText(QStringLiteral("s3cret"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    auto* pourquoi = test::Controle<QLabel>(Form1, "LabelEtatCompte");
+    QTRY_VERIFY(!pourquoi->text().isEmpty());
+    QCOMPARE(NomDuCourant(Form1), QStringLiteral("TabSheetImportation"));
+    QVERIFY2(pourquoi->text().contains(QStringLiteral("ne répond pas")), qPrintable(pourquoi->text()));
+    QCOMPARE(QApplication::focusWidget(), pourquoi);
+    QCOMPARE(QAccessible::queryAccessibleInterface(pourquoi)->text(QAccessible::Name), pourquoi->text());
+    // The disk chosen instead: the account's reason no longer shows.
+    test::Controle<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
+    QVERIFY(!pourquoi->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
 }
 
 // Run where no keyring can be reached.
