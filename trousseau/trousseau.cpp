@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMap>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -94,9 +95,16 @@ bool Disponible()
         const QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             return false;
+        // QtKeychain keeps passwords through the Secret Service, else in
+        // KDE's wallet.
         const QDBusConnectionInterface* annuaire = bus.interface();
-        return annuaire->isServiceRegistered(SecretService).value()
-            || annuaire->activatableServiceNames().value().contains(SecretService);
+        const QStringList activables = annuaire->activatableServiceNames().value();
+        for (const QString& service :
+            {SecretService, QStringLiteral("org.kde.kwalletd6"), QStringLiteral("org.kde.kwalletd5")}) {
+            if (annuaire->isServiceRegistered(service).value() || activables.contains(service))
+                return true;
+        }
+        return false;
     });
 }
 

@@ -23,8 +23,8 @@ struct Lecture {
 };
 
 // Whether passwords can be kept on this session: a session bus that is
-// there (none is started for the asking) with a Secret Service on it or
-// startable from it. Asked without any prompt.
+// there (none is started for the asking) with a Secret Service or KDE's
+// wallet on it or startable from it. Asked without any prompt.
 bool Disponible();
 
 // Whether a password is kept for the account, known without unlocking the
