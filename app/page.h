@@ -6,6 +6,7 @@
 
 #include "rapporterreur.h"
 
+class Reprise;
 class Session;
 
 // A page of the window. Its controls are laid out on a surface inside a
@@ -20,6 +21,13 @@ public:
     Page(Session& session, const QString& nom, QWidget* parent);
 
     QString titre() const;
+    // Where the focus goes when an action brings the page to the front: the
+    // control that the next keystroke is for. None keeps it where it is.
+    virtual QWidget* controleDArrivee() const { return nullptr; }
+    // What the page keeps of where the user was, when the window closes,
+    // and takes back at the next start.
+    virtual void gardeEtat(Reprise&) const {}
+    virtual void reprendEtat(const Reprise&) {}
     // Puts the controls in their places now rather than when the page first
     // shows: the window is sized and placed from them before that.
     void disposeControles();

@@ -2,7 +2,11 @@
 #include "pagecollecte.h"
 
 #include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+
+#include <stdexcept>
 
 #include "aide.h"
 #include "comptecourrier.h"
@@ -12,6 +16,7 @@
 #include "pagedepouillement.h"
 #include "session.h"
 #include "suiviprogression.h"
+#include "trousseau/trousseau.h"
 #include "workflow/collecte.h"
 #include "workflow/collecte_serveur.h"
 #include "workflow/messages.h"
@@ -61,21 +66,35 @@ void PageCollecte::ajouteChoixDeSource()
     compte_->setObjectName(QStringLiteral("CompteCourrier"));
     disposition->insertWidget(1, choix);
     disposition->insertWidget(disposition->indexOf(groupeDossierACollecter) + 1, compte_);
+    LabelEtatCompte = new QLabel(surface());
+    LabelEtatCompte->setObjectName(QStringLiteral("LabelEtatCompte"));
+    LabelEtatCompte->setWordWrap(true);
+    LabelEtatCompte->setTextFormat(Qt::PlainText);
+    LabelEtatCompte->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelEtatCompte->setContentsMargins(28, 4, 0, 4);
+    LabelEtatCompte->setMaximumWidth(compte_->maximumWidth());
+    disposition->insertWidget(disposition->indexOf(compte_) + 1, LabelEtatCompte);
+    ajouteTrousseau();
     QList<QWidget*> ordre{RadioButtonDossierDisque, RadioButtonCompteImap, DirectoryEditACollecter};
     ordre += ComboBoxDossiersTrouves;
     ordre += compte_->champs();
-    ordre += {ButtonCollecterCourrier, MemoTri1, MemoTri2};
+    ordre += {ButtonOublierMotDePasse, ButtonCollecterCourrier, MemoTri1, MemoTri2};
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
     RadioButtonDossierDisque->setChecked(true);
     montreSource();
     connect(RadioButtonCompteImap, &QRadioButton::toggled, this, &PageCollecte::montreSource);
     // As a mail program keeps an account once it has reached it.
-    connect(
-        compte_, &CompteCourrier::dossiersListes, this, [this] { (void)compte_->enregistre(fichierCompte(), true); });
+    connect(compte_, &CompteCourrier::dossiersListes, this, [this] {
+        (void)compte_->enregistre(fichierCompte(), true);
+        formulaireADit_ = true;
+        ditDuTrousseau();
+    });
     connect(&session(), &Session::dossierAppDataFixe, this, [this] {
         if (compte_->charge(fichierCompte()))
             RadioButtonCompteImap->setChecked(true);
+        trousseauDisponible_ = trousseau::Disponible();
+        ditDuTrousseau();
     });
 }
 
@@ -86,6 +105,79 @@ void PageCollecte::montreSource()
     DirectoryEditACollecter->setVisible(!compte);
     ComboBoxDossiersTrouves->setVisible(!compte);
     compte_->setVisible(compte);
+    LabelEtatCompte->setVisible(compte && !LabelEtatCompte->text().isEmpty());
+    trousseau_->setVisible(compte && !LabelTrousseauCompte->text().isEmpty());
+}
+
+void PageCollecte::ajouteTrousseau()
+{
+    trousseau_ = new QWidget(surface());
+    auto* rangee = new QHBoxLayout(trousseau_);
+    rangee->setContentsMargins(28, 0, 0, 0);
+    LabelTrousseauCompte = new QLabel(trousseau_);
+    LabelTrousseauCompte->setObjectName(QStringLiteral("LabelTrousseauCompte"));
+    LabelTrousseauCompte->setWordWrap(true);
+    LabelTrousseauCompte->setTextFormat(Qt::PlainText);
+    ButtonOublierMotDePasse = new QPushButton(QString::fromUtf8(workflow::messages::OublierLeMotDePasse), trousseau_);
+    ButtonOublierMotDePasse->setObjectName(QStringLiteral("ButtonOublierMotDePasse"));
+    ButtonOublierMotDePasse->setAutoDefault(false);
+    rangee->addWidget(LabelTrousseauCompte, 1);
+    rangee->addWidget(ButtonOublierMotDePasse);
+    trousseau_->setMaximumWidth(compte_->maximumWidth());
+    disposition->insertWidget(disposition->indexOf(compte_) + 1, trousseau_);
+    relie(ButtonOublierMotDePasse, &PageCollecte::oublieLeMotDePasse);
+}
+
+void PageCollecte::ditDuTrousseau()
+{
+    const auto compte = compte_->compte();
+    const bool garde
+        = trousseauDisponible_ && compte && trousseau::MotDePasseEnregistre(workflow::CleDuCompte(*compte));
+    if (!trousseauDisponible_ && !formulaireADit_)
+        LabelTrousseauCompte->setText(QString::fromStdString(workflow::messages::TrousseauIndisponible()));
+    else if (garde)
+        LabelTrousseauCompte->setText(
+            QString::fromStdString(workflow::messages::MotDePasseDansLeTrousseau(workflow::CleDuCompte(*compte))));
+    else
+        LabelTrousseauCompte->clear();
+    ButtonOublierMotDePasse->setVisible(garde);
+    montreSource();
+}
+
+void PageCollecte::oublieLeMotDePasse()
+{
+    const auto compte = compte_->compte();
+    if (!compte)
+        return;
+    const std::string cle = workflow::CleDuCompte(*compte);
+    if (trousseau::EffaceMotDePasse(cle) == trousseau::Etat::Indisponible)
+        throw std::runtime_error(workflow::messages::TrousseauIndisponible());
+    ditDuTrousseau();
+    emit session().confirmation(QString::fromStdString(workflow::messages::MotDePasseOublie(cle)));
+}
+
+QWidget* PageCollecte::controleDArrivee() const
+{
+    return LabelEtatCompte->text().isEmpty() ? nullptr : LabelEtatCompte;
+}
+
+void PageCollecte::ditDuCompte(const QString& texte)
+{
+    LabelEtatCompte->setText(texte);
+    // It takes the focus only while it has something to say.
+    LabelEtatCompte->setTextInteractionFlags(
+        texte.isEmpty() ? Qt::TextSelectableByMouse : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    LabelEtatCompte->setFocusPolicy(texte.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    montreSource();
+}
+
+void PageCollecte::echecDuCompte(const std::vector<std::string>& lignes, const std::string& pourquoi)
+{
+    ditDuCompte(QString::fromStdString(pourquoi));
+    ditDuTrousseau();
+    emit session().rapport(Lignes(lignes));
+    signaleEchec();
+    session().montre(staticMetaObject);
 }
 
 std::string PageCollecte::fichierCompte() const
@@ -121,13 +213,15 @@ void PageCollecte::collecteDuCompte()
 {
     const auto compte = compte_->compte();
     if (!compte)
-        return rapporte({workflow::messages::CompteIncomplet()});
+        return echecDuCompte({workflow::messages::CompteIncomplet()}, workflow::messages::CompteIncomplet());
     const std::string corrigible = session().dossierCorrigible().toStdString();
     const CompteCourrier::MotDePasse motDePasse = compte_->motDePasse(*compte);
+    formulaireADit_ = true;
     if (!motDePasse.motDePasse)
-        return rapporte(
+        return echecDuCompte(
             {workflow::messages::DebutCollecteServeur(compte->dossier, workflow::CleDuCompte(*compte), corrigible),
-                motDePasse.erreur});
+                motDePasse.erreur},
+            motDePasse.erreur);
     workflow::ResultatCollecteServeur resultat;
     SuiviProgression suivi(window(), QStringLiteral("Connexion au serveur…"));
     const workflow::Progression telechargement = suivi.fonction([](std::size_t faits, std::size_t total) {
@@ -141,6 +235,10 @@ void PageCollecte::collecteDuCompte()
         resultat
             = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, options, telechargement, collecte);
     });
+    if (resultat.issue == workflow::IssueCollecte::Impossible && !resultat.lignes.empty())
+        return echecDuCompte(resultat.lignes, resultat.lignes.back());
+    ditDuCompte({});
+    ditDuTrousseau();
     rapporte(resultat.lignes, resultat.dossiersReponses);
 }
 

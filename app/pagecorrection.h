@@ -12,6 +12,8 @@ class PageCorrection : public Page, private Ui_PageCorrection {
 public:
     PageCorrection(Session& session, QWidget* parent);
 
+    QWidget* controleDArrivee() const override { return MemoCorrigible; }
+
 private:
     void ButtonEnregistrerCorrectionClick();
     void ButtonAbandonnerCorrectionClick();

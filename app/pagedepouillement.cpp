@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pagedepouillement.h"
 
+#include <QLineEdit>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <utility>
 
 #include "aide.h"
 #include "lignes.h"
 #include "pagetableau.h"
+#include "reprise.h"
 #include "session.h"
 #include "suiviprogression.h"
 #include "workflow/depouillement.h"
@@ -24,6 +27,13 @@ PageDepouillement::PageDepouillement(Session& session, QWidget* parent)
         [this](const QString&, const QString& corrigible) { DirectoryEditADepouiller->setRootDir(corrigible); });
 }
 
+QWidget* PageDepouillement::controleDArrivee() const
+{
+    if (DirectoryEditADepouiller->directory().isEmpty())
+        return DirectoryEditADepouiller->champ();
+    return ButtonDepouiller;
+}
+
 void PageDepouillement::rapporte(const QStringList& lignes)
 {
     for (const QString& ligne : lignes)
@@ -33,17 +43,41 @@ void PageDepouillement::rapporte(const QStringList& lignes)
     MemoDepouillement->ensureCursorVisible();
 }
 
+void PageDepouillement::gardeEtat(Reprise& reprise) const
+{
+    reprise.fixe("depouiller", DirectoryEditADepouiller->directory());
+    reprise.fixe("tableau", QString::fromStdString(session().tableau().dossier()));
+}
+
+void PageDepouillement::reprendEtat(const Reprise& reprise)
+{
+    DirectoryEditADepouiller->setDirectory(reprise.valeur("depouiller"));
+    const std::string tableau = reprise.valeur("tableau").toStdString();
+    if (tableau.empty() || workflow::DepouillementImpossible(tableau))
+        return;
+    // Once the window shows, with its progress dialog over it.
+    QTimer::singleShot(0, this, [this, tableau] {
+        if (!RapporteErreurs(window(), [&] { depouille(tableau); }))
+            signaleEchec();
+    });
+}
+
 void PageDepouillement::ButtonDepouillerClick()
 {
-    const std::string dossier = DirectoryEditADepouiller->directory().toStdString();
+    if (depouille(DirectoryEditADepouiller->directory().toStdString()))
+        session().montre(PageTableau::staticMetaObject);
+}
+
+bool PageDepouillement::depouille(const std::string& dossier)
+{
     // A tally that cannot run leaves the table in hand.
     if (const auto raison = workflow::DepouillementImpossible(dossier)) {
         rapporte({QString::fromStdString(*raison)});
         emit session().echec();
-        return;
+        return false;
     }
     if (!session().quitteCorrection())
-        return;
+        return false;
     // The job's own table until it is done: meanwhile the grid shows the
     // table in hand.
     workflow::TableauDepouillement tableau;
@@ -54,5 +88,5 @@ void PageDepouillement::ButtonDepouillerClick()
     session().modele().reconstruit([&] { session().tableau() = std::move(tableau); });
     rapporte(Lignes(lignes));
     emit session().tableauRemplace();
-    session().montre(PageTableau::staticMetaObject);
+    return true;
 }

@@ -12,7 +12,17 @@ class PageDepouillement : public Page, private Ui_PageDepouillement {
 public:
     PageDepouillement(Session& session, QWidget* parent);
 
+    // The tally of the folder a collection named, else that folder's field.
+    QWidget* controleDArrivee() const override;
+    // The folder of the field, and the table, tallied again from the folder
+    // tallied last when it is still there.
+    void gardeEtat(Reprise& reprise) const override;
+    void reprendEtat(const Reprise& reprise) override;
+
 private:
     void ButtonDepouillerClick();
+    // False when the tally could not run, or the user kept the answer being
+    // corrected.
+    bool depouille(const std::string& dossier);
     void rapporte(const QStringList& lignes);
 };

@@ -15,4 +15,6 @@ PageDossiers::PageDossiers(Session& session, QWidget* parent)
     // The collection files into the working folder the field names now.
     connect(DirectoryEditCorrigible->champ(), &QLineEdit::textChanged, this,
         [this](const QString& dossier) { this->session().fixeDossierCorrigible(dossier); });
+    connect(ComboBoxReponsesTrouves, &ComboDossiersTrouves::dossierChoisi, DirectoryEditReponses,
+        &TDirectoryEdit::setDirectory);
 }

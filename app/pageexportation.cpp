@@ -2,9 +2,11 @@
 #include "pageexportation.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "reprise.h"
 #include "session.h"
 #include "workflow/exportation.h"
 #include "workflow/formats_export.h"
@@ -32,6 +34,29 @@ PageExportation::PageExportation(Session& session, QWidget* parent)
         remplacementConfirme_ = fichier;
         suitLeFormat();
     });
+}
+
+QWidget* PageExportation::controleDArrivee() const
+{
+    if (FileNameEditTableau->fileName().isEmpty())
+        return FileNameEditTableau->champ();
+    return ButtonEnregistrerTableau;
+}
+
+void PageExportation::gardeEtat(Reprise& reprise) const
+{
+    reprise.fixe("format", QString::number(ComboBoxFormats->currentIndex()));
+    reprise.fixe("fichier", FileNameEditTableau->fileName());
+}
+
+void PageExportation::reprendEtat(const Reprise& reprise)
+{
+    bool lu = false;
+    const int format = reprise.valeur("format").toInt(&lu);
+    if (lu && workflow::FormatDIndex(format))
+        ComboBoxFormats->setCurrentIndex(format);
+    FileNameEditTableau->setFileName(reprise.valeur("fichier"));
+    suitLeFormat();
 }
 
 void PageExportation::remplitFormats()

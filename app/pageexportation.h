@@ -11,6 +11,12 @@ class PageExportation : public Page, private Ui_PageExportation {
 public:
     PageExportation(Session& session, QWidget* parent);
 
+    // The file's name while it has none, else the button that saves.
+    QWidget* controleDArrivee() const override;
+    // The format and the file's name.
+    void gardeEtat(Reprise& reprise) const override;
+    void reprendEtat(const Reprise& reprise) override;
+
 private:
     void ButtonEnregistrerTableauClick();
     // The export formats' list, from the one table of formats.

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "barresauclavier.h"
 #include "choixquestionnaire.h"
 #include "comptecourrier.h"
 #include "esd/chemins.h"
@@ -57,6 +58,10 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     setupUi(surface());
     ChartViewValeurs->setRenderHint(QPainter::Antialiasing);
     ChartViewValeurs->hide();
+    clavier_ = new BarresAuClavier(ChartViewValeurs);
+    // Between the questions and their answers, as on the screen.
+    setTabOrder(ListeQuestions, ChartViewValeurs);
+    setTabOrder(ChartViewValeurs, ListeReponses);
     // A question without a list of answers keeps its figures at the top.
     detailQuestion->addStretch(1);
     // The chart grows first, until its bars are at ease; the list of answers,
@@ -255,7 +260,9 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     graphique->legend()->hide();
     // Narrow margins leave the height to the bars.
     graphique->setMargins(QMargins(6, 6, 6, 6));
-    connect(barres, &QBarSet::clicked, this, [this, colonne = champ.colonne, textes](int barre) {
+    clavier_->suit(barres, categories);
+    // Gone with the bars when the chart changes.
+    connect(clavier_, &BarresAuClavier::barreChoisie, barres, [this, colonne = champ.colonne, textes](int barre) {
         designe(
             workflow::LignesDeLaValeur(session().tableau(), colonne, textes[static_cast<std::size_t>(barre)]), true);
     });

@@ -10,6 +10,7 @@
 #include "ui_pageresultats.h"
 #include "workflow/resultats.h"
 
+class BarresAuClavier;
 class QThread;
 
 // "9. Résultats": the summary of the table, question by question, with a
@@ -49,6 +50,7 @@ private:
     void ButtonExporterRapportClick();
 
     std::shared_ptr<const workflow::Resultats> resultats_;
+    BarresAuClavier* clavier_;
     QThread* calcul_ = nullptr;
     bool aRecalculer_ = false;
     // The rows of the table that the lines of the list of answers quote.

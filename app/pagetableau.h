@@ -12,6 +12,8 @@ class PageTableau : public Page, private Ui_PageTableau {
 public:
     PageTableau(Session& session, QWidget* parent);
 
+    QWidget* controleDArrivee() const override { return StringGridDepouillement; }
+
 private:
     void ButtonVersCorrigibleClick();
     void ButtonExporterClick();

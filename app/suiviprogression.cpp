@@ -41,6 +41,13 @@ bool EstSaisie(QEvent::Type type)
 SuiviProgression::SuiviProgression(QWidget* fenetre, const QString& libelle)
     : fenetre_(fenetre), dialogue_(libelle, QStringLiteral("Annuler"), 0, 0, fenetre)
 {
+    // Titled and named after the job, for the window list and screen
+    // readers, whatever its text says of the counts later.
+    QString tache = libelle;
+    if (tache.endsWith(u'…'))
+        tache.chop(1);
+    dialogue_.setWindowTitle(tache);
+    dialogue_.setAccessibleName(tache);
     dialogue_.setWindowModality(Qt::WindowModal);
     dialogue_.setMinimumDuration(500);
     dialogue_.setAutoReset(false);

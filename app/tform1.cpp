@@ -16,11 +16,13 @@
 #include "pagecorrection.h"
 #include "pagedepouillement.h"
 #include "pagedossiers.h"
+#include "page.h"
 #include "pageexportation.h"
 #include "pagequestionnaire.h"
 #include "pageresultats.h"
 #include "pagetableau.h"
 #include "rapporterreur.h"
+#include "reprise.h"
 #include "workflow/messages.h"
 
 namespace {
@@ -31,12 +33,23 @@ constexpr QPoint PositionFenetre(2, 77);
 // around the window, whose size is known only once the window is shown.
 constexpr QSize CadreFenetre(16, 48);
 
+// A tab's caption with the letter of its Alt key: the page's number, else
+// the first letter of its last word ("À propos": Alt+P), which no button of
+// the pages takes.
+QString TitreDOnglet(QString titre)
+{
+    const qsizetype lettre = titre.front().isDigit() ? 0 : titre.lastIndexOf(u' ') + 1;
+    return titre.insert(lettre, u'&');
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabel(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
+    // Read out before the tab in front.
+    PageControlPrincipal->setAccessibleName(QStringLiteral("Pages de Talvorin"));
     auto* dossiers = ajoute<PageDossiers>();
     ajoute<PageQuestionnaire>();
     ajoute<PageCollecte>();
@@ -47,7 +60,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     ajoute<PageResultats>();
     ajoute<PageAPropos>();
 
-    connect(&session_, &Session::pageDemandee, this, &TForm1::montre);
+    connect(&session_, &Session::pageDemandee, this, [this](const QMetaObject* page) {
+        pageSuivante_ = QString::fromLatin1(page->className());
+        montre(page);
+    });
     connect(&session_, &Session::confirmation, statusBar(),
         [this](const QString& message) { statusBar()->showMessage(message); });
     connect(&session_, &Session::echec, statusBar(), &QStatusBar::clearMessage);
@@ -67,15 +83,19 @@ template <class P> P* TForm1::ajoute()
 {
     auto* page = new P(session_, PageControlPrincipal);
     page->disposeControles();
-    PageControlPrincipal->addTab(page, page->titre());
+    PageControlPrincipal->addTab(page, TitreDOnglet(page->titre()));
     return page;
 }
 
 void TForm1::montre(const QMetaObject* page)
 {
     for (int index = 0; index < PageControlPrincipal->count(); ++index) {
-        if (PageControlPrincipal->widget(index)->metaObject() == page)
-            PageControlPrincipal->setCurrentIndex(index);
+        auto* candidate = static_cast<Page*>(PageControlPrincipal->widget(index));
+        if (candidate->metaObject() != page)
+            continue;
+        PageControlPrincipal->setCurrentIndex(index);
+        if (QWidget* controle = candidate->controleDArrivee())
+            controle->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -83,10 +103,39 @@ void TForm1::closeEvent(QCloseEvent* evenement)
 {
     bool quittee = false;
     RapporteErreurs(this, [&] { quittee = session_.quitteCorrection(); });
-    if (quittee)
-        evenement->accept();
-    else
+    if (!quittee) {
         evenement->ignore();
+        return;
+    }
+    gardeReprise();
+    evenement->accept();
+}
+
+void TForm1::gardeReprise() const
+{
+    Reprise reprise;
+    for (int index = 0; index < PageControlPrincipal->count(); ++index)
+        static_cast<const Page*>(PageControlPrincipal->widget(index))->gardeEtat(reprise);
+    // An answer being corrected is not taken back: its row in the table is
+    // where the correction starts again.
+    const bool correction = pageSuivante_ == QString::fromLatin1(PageCorrection::staticMetaObject.className());
+    reprise.fixe("page", correction ? QString::fromLatin1(PageTableau::staticMetaObject.className()) : pageSuivante_);
+    // Nothing to say when it cannot be written: the next start opens as a
+    // first one would.
+    (void)reprise.ecris(Reprise::Fichier(session_.dossierAppData()));
+}
+
+void TForm1::reprend()
+{
+    const Reprise reprise = Reprise::Lis(Reprise::Fichier(session_.dossierAppData()));
+    for (int index = 0; index < PageControlPrincipal->count(); ++index)
+        static_cast<Page*>(PageControlPrincipal->widget(index))->reprendEtat(reprise);
+    pageSuivante_ = reprise.valeur("page");
+    for (int index = 0; index < PageControlPrincipal->count(); ++index) {
+        const QMetaObject* page = PageControlPrincipal->widget(index)->metaObject();
+        if (pageSuivante_ == QString::fromLatin1(page->className()))
+            montre(page);
+    }
 }
 
 void TForm1::afficheCompteReponses()
@@ -118,6 +167,8 @@ void TForm1::FormCreate(PageDossiers& dossiers)
     if (!esd::DossierExiste(dossier))
         esd::CreeDossier(dossier);
     session_.fixeDossierAppData(std::move(dossier));
-    if (!dossiers.chargePreferences())
+    if (dossiers.chargePreferences())
+        reprend();
+    else
         montre(&PageDossiers::staticMetaObject);
 }

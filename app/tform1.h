@@ -36,7 +36,13 @@ private:
     // not fit there.
     void tientDansLEcran();
     void afficheCompteReponses();
+    // Where the user was: kept when the window closes, taken back at start
+    // when the preferences are there.
+    void gardeReprise() const;
+    void reprend();
 
     Session session_;
     QLabel* compteReponses_;
+    // The page an action brought to the front last: the next start opens on it.
+    QString pageSuivante_;
 };

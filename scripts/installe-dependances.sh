@@ -21,7 +21,10 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          # The French locale the window and its exports are tried under.
          locales
          # "Écrire un rappel" hands the mail link to the desktop through it.
-         xdg-utils)
+         xdg-utils
+         # The window's accessibility tree, read as a screen reader reads
+         # it, on a screen of its own.
+         xvfb xauth at-spi2-core python3-pyatspi)
 manquants=()
 for paquet in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \

@@ -22,7 +22,18 @@ struct Lecture {
     std::string motDePasse;
 };
 
-// `compte` is the account's key (USER@HOST:PORT).
+// Whether passwords can be kept on this session: a session bus that is
+// there (none is started for the asking) with a Secret Service or KDE's
+// wallet on it or startable from it. Asked without any prompt.
+bool Disponible();
+
+// Whether a password is kept for the account, known without unlocking the
+// keyring, so without a prompt.
+bool MotDePasseEnregistre(const std::string& compte);
+
+// `compte` is the account's key (USER@HOST:PORT). Once the keyring has
+// refused (its unlocking cancelled, say), it is not asked again while the
+// process runs: Indisponible at once.
 Lecture LisMotDePasse(const std::string& compte);
 Etat EnregistreMotDePasse(const std::string& compte, const std::string& motDePasse);
 Etat EffaceMotDePasse(const std::string& compte);

@@ -43,8 +43,10 @@ std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, un
     case esd::EtatConnexion::Injoignable:
         return serveur + " est injoignable ; vérifiez votre connexion à Internet, ou réessayez plus tard.";
     case esd::EtatConnexion::Refusee:
-        return serveur + " refuse la connexion sur le port " + std::to_string(port)
-            + " ; vérifiez le port et la sécurité (SSL/TLS : 993, STARTTLS : 143).";
+        // Nothing listens there: most often a server stopped or restarting,
+        // seldom a wrong port, which the account's provider sets.
+        return serveur + " ne répond pas sur le port " + std::to_string(port)
+            + " : il est peut-être arrêté ou en maintenance. Réessayez plus tard, ou vérifiez l'adresse du serveur.";
     case esd::EtatConnexion::CertificatNonReconnu:
         return serveur
             + " présente un certificat qu'aucune autorité reconnue n'a signé ; la collecte est arrêtée pour protéger "
@@ -166,6 +168,18 @@ std::string CompteIncomplet()
 {
     return "Le compte de messagerie n'est pas complet : indiquez sur la page 3 son serveur et votre nom d'utilisateur,"
            " puis collectez à nouveau.";
+}
+
+std::string MotDePasseDansLeTrousseau(const std::string& compte)
+{
+    return "Mot de passe enregistré dans le trousseau pour le compte " + Guillemets(compte)
+        + " : laissez le champ vide pour l'utiliser.";
+}
+
+std::string MotDePasseOublie(const std::string& compte)
+{
+    return "Le mot de passe du compte " + Guillemets(compte)
+        + " est retiré du trousseau : il sera demandé à la prochaine collecte.";
 }
 
 std::string MotDePasseASaisir()

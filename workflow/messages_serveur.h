@@ -36,5 +36,9 @@ std::string TrousseauIndisponible();
 // The window's form.
 std::string CompteIncomplet();
 std::string MotDePasseASaisir();
+// Said on page 3 from the start while a password is kept for the account.
+std::string MotDePasseDansLeTrousseau(const std::string& compte);
+std::string MotDePasseOublie(const std::string& compte);
+constexpr const char* OublierLeMotDePasse = "Ou&blier le mot de passe";
 
 }  // namespace workflow::messages

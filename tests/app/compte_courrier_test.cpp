@@ -112,8 +112,9 @@ void CompteCourrierTest::providerFillsServerAndPortAndSecurityMovesTheUsualPort(
 }
 
 // The collection is refused by the closed port of the loopback: it still
-// saves the settings, tells why on page 4, and says there is no keyring
-// (this test runs without a D-Bus session).
+// saves the settings, says beside the form that the server does not answer,
+// reports it on page 4 too, and says there is no keyring (this test runs
+// without a D-Bus session).
 void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouched()
 {
     test::DonneesUtilisateur donnees;
@@ -135,7 +136,12 @@ void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouch
         C<QComboBox>(Form1, "ComboBoxDossier")->setCurrentText(QStringLiteral("Réponses/2026"));
         C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
 
-        QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetDepouillement"));
+        // Page 3 stays in front, where the account is mended.
+        QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetImportation"));
+        const QString pourquoi = C<QLabel>(Form1, "LabelEtatCompte")->text();
+        QVERIFY2(pourquoi.startsWith(QStringLiteral("Le serveur « 127.0.0.1 » ne répond pas sur le port 1 :")),
+            qPrintable(pourquoi));
+        QVERIFY(!C<QLabel>(Form1, "LabelEtatCompte")->isHidden());
         const QString rapport = C<QPlainTextEdit>(Form1, "MemoDepouillement")->toPlainText();
         QVERIFY2(rapport.contains(QStringLiteral("127.0.0.1")), qPrintable(rapport));
         // The account's folder and the working folder are named before why
@@ -144,8 +150,7 @@ void CompteCourrierTest::settingsComeBackWithoutThePasswordAndPreferencesUntouch
         QCOMPARE(lignes.value(lignes.size() - 2),
             QStringLiteral("Collecte du dossier « Réponses/2026 » du compte « jeanne@exemple.fr@127.0.0.1:1 » dans « ")
                 + test::Texte(corrigible.chemin().string()) + QStringLiteral(" » :"));
-        QVERIFY2(lignes.last().startsWith(QStringLiteral("Le serveur « 127.0.0.1 » refuse la connexion")),
-            qPrintable(lignes.last()));
+        QCOMPARE(lignes.last(), pourquoi);
         QVERIFY(!rapport.contains(motDePasse));
         QVERIFY(!C<QLabel>(Form1, "LabelTrousseau")->isHidden());
         QVERIFY(!C<QCheckBox>(Form1, "CheckBoxMemoriser")->isEnabled());

@@ -101,8 +101,9 @@ void FenetreTest::pagesHaveTheirNamesAndCaptions()
     const QStringList noms
         = {"TabSheetDossiers", "TabSheetQuestionnaire", "TabSheetImportation", "TabSheetDepouillement",
             "TabSheetTableau", "TabSheetCorrection", "TabSheetExportation", "TabSheetResultats", "TabSheetAPropos"};
-    const QStringList titres = {"1. Dossiers", "2. Questionnaire", "3. Collecte du courrier", "4. Dépouillement",
-        "5. Tableau", "6. Corrections", "7. Exportation du tableau", "9. Résultats", "À propos"};
+    // Each with its Alt key: its number, or Alt+P.
+    const QStringList titres = {"&1. Dossiers", "&2. Questionnaire", "&3. Collecte du courrier", "&4. Dépouillement",
+        "&5. Tableau", "&6. Corrections", "&7. Exportation du tableau", "&9. Résultats", "À &propos"};
     QCOMPARE(Form1.PageControlPrincipal->count(), noms.size());
     for (int page = 0; page < noms.size(); ++page) {
         QCOMPARE(Form1.PageControlPrincipal->widget(page)->objectName(), noms[page]);
@@ -124,7 +125,7 @@ void FenetreTest::controlsBearTheirNamesAndCaptions_data()
         "Dossier \"Réponses\" du logiciel de courriel (utiliser l'icône à droite du champ pour sélectionner un dossier "
         "existant):",
         {4, 659, 601, 16});
-    ligne("DirectoryEditReponses", "TabSheetDossiers", {}, {4, 683, 1164, 23});
+    ligne("DirectoryEditReponses", "TabSheetDossiers", {}, {4, 683, 694, 23});
     ligne("Label2", "TabSheetDossiers",
         "Dossier \"Corrigible\" (utiliser l'icône à droite du champ pour sélectionner ou créer un dossier):",
         {4, 722, 489, 16});
@@ -229,8 +230,8 @@ void FenetreTest::tabKeyFollowsPageOrder_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("ordre");
     QTest::newRow("1. Dossiers") << "TabSheetDossiers"
-                                 << QStringList{"MemoDossiers", "DirectoryEditReponses", "DirectoryEditCorrigible",
-                                        "ButtonEnregistrerCheminsDossiers"};
+                                 << QStringList{"MemoDossiers", "DirectoryEditReponses", "ComboBoxReponsesTrouves",
+                                        "DirectoryEditCorrigible", "ButtonEnregistrerCheminsDossiers"};
     QTest::newRow("3. Collecte du courrier") << "TabSheetImportation"
                                              << QStringList{"DirectoryEditACollecter", "ComboBoxDossiersTrouves",
                                                     "ButtonCollecterCourrier", "MemoTri1", "MemoTri2"};
@@ -560,7 +561,12 @@ void FenetreTest::dialogShowsForAJobThatCountsNothingYet()
             QThread::msleep(5);
     });
     QVERIFY(montre);
-    QCOMPARE(fenetre.findChild<QProgressDialog*>()->labelText(), QStringLiteral("Connexion au serveur…"));
+    auto* dialogue = fenetre.findChild<QProgressDialog*>();
+    QCOMPARE(dialogue->labelText(), QStringLiteral("Connexion au serveur…"));
+    // Titled and named after its job, for the window list and screen readers.
+    QCOMPARE(dialogue->windowTitle(), QStringLiteral("Connexion au serveur"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(dialogue)->text(QAccessible::Name),
+        QStringLiteral("Connexion au serveur"));
 }
 
 void FenetreTest::jobRunsInItsOwnThreadWhileTheWindowPaintsButTakesNoClick()

@@ -19,14 +19,19 @@ TEST(Trousseau, KeepsReadsAndForgetsAPassword)
 {
     const std::string compte = "jeanne@imap.exemple.fr:993";
     const std::string motDePasse = "s\xc3\xa9same \"ouvre\"-toi";
+    EXPECT_TRUE(trousseau::Disponible());
     EXPECT_EQ(trousseau::LisMotDePasse(compte).etat, trousseau::Etat::Absent);
+    EXPECT_FALSE(trousseau::MotDePasseEnregistre(compte));
     ASSERT_EQ(trousseau::EnregistreMotDePasse(compte, motDePasse), trousseau::Etat::Fait);
+    EXPECT_TRUE(trousseau::MotDePasseEnregistre(compte));
+    EXPECT_FALSE(trousseau::MotDePasseEnregistre("jeanne@imap.exemple.fr:143"));
     const trousseau::Lecture lecture = trousseau::LisMotDePasse(compte);
     EXPECT_EQ(lecture.etat, trousseau::Etat::Fait);
     EXPECT_EQ(lecture.motDePasse, motDePasse);
     EXPECT_EQ(trousseau::LisMotDePasse("jeanne@imap.exemple.fr:143").etat, trousseau::Etat::Absent);
     EXPECT_EQ(trousseau::EffaceMotDePasse(compte), trousseau::Etat::Fait);
     EXPECT_EQ(trousseau::LisMotDePasse(compte).etat, trousseau::Etat::Absent);
+    EXPECT_FALSE(trousseau::MotDePasseEnregistre(compte));
 }
 
 // talvorin-cli finds the password the window saved, with nothing in its
@@ -57,8 +62,26 @@ TEST(Trousseau, TheBatchToolUsesThePasswordSaved)
 // Run with no reachable session bus.
 TEST(TrousseauAbsent, IsToldUnavailable)
 {
+    EXPECT_FALSE(trousseau::Disponible());
+    EXPECT_FALSE(trousseau::MotDePasseEnregistre("jeanne@imap.exemple.fr:993"));
     EXPECT_EQ(trousseau::LisMotDePasse("jeanne@imap.exemple.fr:993").etat, trousseau::Etat::Indisponible);
     EXPECT_EQ(trousseau::EnregistreMotDePasse("jeanne@imap.exemple.fr:993", "x"), trousseau::Etat::Indisponible);
+}
+
+// No session bus at all, yet a screen: D-Bus would start a bus of its own
+// for the asking, whose keyring would prompt. The keyring is told
+// unavailable at once instead.
+TEST(TrousseauAbsent, NoBusIsStartedForTheAsking)
+{
+    const std::string runtime = ::testing::TempDir() + "talvorin-sans-bus-" + std::to_string(::getpid());
+    std::filesystem::create_directory(runtime);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("DISPLAY", ":0", 1);
+    EXPECT_FALSE(trousseau::Disponible());
+    EXPECT_EQ(trousseau::LisMotDePasse("jeanne@imap.exemple.fr:993").etat, trousseau::Etat::Indisponible);
+    EXPECT_EQ(trousseau::EnregistreMotDePasse("jeanne@imap.exemple.fr:993", "x"), trousseau::Etat::Indisponible);
+    std::filesystem::remove_all(runtime);
 }
 
 }  // namespace
