@@ -260,19 +260,40 @@ void PageResultats::afficheGraphique(const workflow::SyntheseChamp& champ)
     graphique->legend()->hide();
     // Narrow margins leave the height to the bars.
     graphique->setMargins(QMargins(6, 6, 6, 6));
+    coloreGraphique(*graphique);
     clavier_->suit(barres, categories);
     // Gone with the bars when the chart changes.
     connect(clavier_, &BarresAuClavier::barreChoisie, barres, [this, colonne = champ.colonne, textes](int barre) {
         designe(
             workflow::LignesDeLaValeur(session().tableau(), colonne, textes[static_cast<std::size_t>(barre)]), true);
     });
-    const int nombreBarres = static_cast<int>(champ.valeurs.size());
+    // A lone bar gets the room of two: in less, the chart cuts its answer to "…".
+    const int nombreBarres = std::max(static_cast<int>(champ.valeurs.size()), 2);
     const int hauteurMin = QFontMetrics(axeReponses->labelsFont()).height() + MargeEtiquette;
     ChartViewValeurs->setMinimumHeight(MargesGraphique + hauteurMin * nombreBarres);
     ChartViewValeurs->setMaximumHeight(MargesGraphique + std::max(HauteurBarre, hauteurMin) * nombreBarres);
     QChart* ancien = ChartViewValeurs->chart();
     ChartViewValeurs->setChart(graphique);
     delete ancien;
+}
+
+void PageResultats::coloreGraphique(QChart& graphique) const
+{
+    const QPalette& couleurs = palette();
+    graphique.setBackgroundBrush(couleurs.brush(QPalette::Base));
+    graphique.setBackgroundPen(QPen(couleurs.color(QPalette::Mid)));
+    for (QAbstractAxis* axe : graphique.axes()) {
+        axe->setLabelsBrush(couleurs.brush(QPalette::Text));
+        axe->setLinePenColor(couleurs.color(QPalette::Mid));
+        axe->setGridLineColor(couleurs.color(QPalette::Midlight));
+    }
+}
+
+void PageResultats::changeEvent(QEvent* evenement)
+{
+    Page::changeEvent(evenement);
+    if (evenement->type() == QEvent::PaletteChange && ChartViewValeurs->chart())
+        coloreGraphique(*ChartViewValeurs->chart());
 }
 
 void PageResultats::afficheListe()

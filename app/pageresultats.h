@@ -11,6 +11,7 @@
 #include "workflow/resultats.h"
 
 class BarresAuClavier;
+class QChart;
 class QThread;
 
 // "9. Résultats": the summary of the table, question by question, with a
@@ -30,6 +31,10 @@ private:
     void affiche(std::shared_ptr<const workflow::Resultats> resultats);
     void afficheQuestion(int index);
     void afficheGraphique(const workflow::SyntheseChamp& champ);
+    // The chart in the colours of the window, light or dark, drawn again
+    // when they change.
+    void coloreGraphique(QChart& graphique) const;
+    void changeEvent(QEvent* evenement) override;
     // The paste box shows the list kept for the reference tallied, empty
     // when it has none.
     void afficheListe();

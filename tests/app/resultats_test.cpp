@@ -62,6 +62,7 @@ private slots:
     void reminderWithoutAMailProgramCopiesTheAddresses();
     void reminderTooLongForAMailProgramCopiesTheAddresses();
     void answerLeftOutOfTheFiguresLeadsToItsRow();
+    void chartTakesTheColoursOfADarkWindow();
     void reportIsWrittenWhereTheDialogSays();
     void sentQuestionnaireIsPickedAmongTheSentMessages();
 };
@@ -532,6 +533,30 @@ QString TexteDuPdf(const QString& fichier)
 }
 
 }  // namespace
+
+// A dark desktop's colours reach the chart, which would otherwise stay a
+// white box with labels drawn for a light one, before and after it is drawn.
+void ResultatsTest::chartTakesTheColoursOfADarkWindow()
+{
+    FenetreDepouillee fenetre;
+    QPalette sombre = fenetre.Form1.palette();
+    sombre.setColor(QPalette::Base, QColor(0x20, 0x20, 0x24));
+    sombre.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    sombre.setColor(QPalette::Window, QColor(0x30, 0x30, 0x34));
+    auto* vue = test::Controle<QChartView>(fenetre.Form1, "ChartViewValeurs");
+    QTRY_VERIFY(vue->isVisible());
+    const QChart* clair = vue->chart();
+    fenetre.Form1.setPalette(sombre);
+    const auto verifie = [&] {
+        QCOMPARE(vue->chart()->backgroundBrush().color(), sombre.color(QPalette::Base));
+        for (const QAbstractAxis* axe : vue->chart()->axes())
+            QCOMPARE(axe->labelsBrush().color(), sombre.color(QPalette::Text));
+    };
+    verifie();
+    fenetre.depouille(fenetre.dossier());
+    QTRY_VERIFY(vue->chart() != clair);
+    verifie();
+}
 
 void ResultatsTest::answerLeftOutOfTheFiguresLeadsToItsRow()
 {
