@@ -50,6 +50,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     setupUi(this);
     // Read out before the tab in front.
     PageControlPrincipal->setAccessibleName(QStringLiteral("Pages de Talvorin"));
+    // Every page in sight, however large the text: on a narrow screen or at
+    // a high resolution, captions are cut rather than some tabs hidden
+    // behind scroll arrows.
+    PageControlPrincipal->setUsesScrollButtons(false);
+    PageControlPrincipal->setElideMode(Qt::ElideRight);
     auto* dossiers = ajoute<PageDossiers>();
     ajoute<PageQuestionnaire>();
     ajoute<PageCollecte>();
@@ -83,7 +88,9 @@ template <class P> P* TForm1::ajoute()
 {
     auto* page = new P(session_, PageControlPrincipal);
     page->disposeControles();
-    PageControlPrincipal->addTab(page, TitreDOnglet(page->titre()));
+    const int onglet = PageControlPrincipal->addTab(page, TitreDOnglet(page->titre()));
+    // Cut to fit, the caption reads whole when pointed at.
+    PageControlPrincipal->setTabToolTip(onglet, page->titre());
     return page;
 }
 

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 
 #include "outils.h"
@@ -26,6 +27,7 @@ class EcranTest : public QObject {
 
 private slots:
     void windowOpensWithinTheScreen();
+    void everyTabShowsAtALargeFont();
     void mainActionAndItsFieldsShowWithoutScrolling_data();
     void mainActionAndItsFieldsShowWithoutScrolling();
     void everyButtonAndFieldScrollsIntoView();
@@ -67,6 +69,27 @@ void EcranTest::windowOpensWithinTheScreen()
                        .arg(Form1.frameGeometry().y())
                        .arg(Form1.frameGeometry().width())
                        .arg(Form1.frameGeometry().height())));
+}
+
+// A desktop at 144 dots per inch writes half as large again: every page's
+// tab stays in sight, none behind scroll arrows.
+void EcranTest::everyTabShowsAtALargeFont()
+{
+    // The other tests keep the usual size, whatever stops this one.
+    struct Police {
+        const QFont avant = QApplication::font();
+        ~Police() { QApplication::setFont(avant); }
+    } police;
+    QFont grande = police.avant;
+    grande.setPointSizeF(police.avant.pointSizeF() * 1.5);
+    QApplication::setFont(grande);
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    const QTabBar* onglets = Form1.PageControlPrincipal->tabBar();
+    for (int onglet = 0; onglet < onglets->count(); ++onglet)
+        QVERIFY2(onglets->rect().contains(onglets->tabRect(onglet)), qPrintable(onglets->tabToolTip(onglet)));
 }
 
 void EcranTest::mainActionAndItsFieldsShowWithoutScrolling_data()
