@@ -130,6 +130,10 @@ std::optional<ClientOAuth2> LisOAuth2(const xmlNode* element)
             client.portee = Texte(enfant);
         else if (EstElement(enfant, "sasl"))
             client.mecanisme = Texte(enfant);
+        else if (EstElement(enfant, "authParams"))
+            client.parametres = Texte(enfant);
+        else if (EstElement(enfant, "portRetour"))
+            client.portRetour = Entier(Texte(enfant), 65535).value_or(0);
         else if (EstElement(enfant, "clientSecret"))
             client.secret = Texte(enfant);
         else if (EstElement(enfant, "clientId")) {
@@ -139,7 +143,9 @@ std::optional<ClientOAuth2> LisOAuth2(const xmlNode* element)
     }
     const bool mecanismeConnu
         = client.mecanisme.empty() || client.mecanisme == "XOAUTH2" || client.mecanisme == "OAUTHBEARER";
-    if (!EstHttps(client.autorisation) || !EstHttps(client.jeton) || !mecanismeConnu)
+    const bool parametresSurs = std::all_of(
+        client.parametres.begin(), client.parametres.end(), [](char c) { return c > ' ' && c < 0x7f && c != '#'; });
+    if (!EstHttps(client.autorisation) || !EstHttps(client.jeton) || !mecanismeConnu || !parametresSurs)
         return std::nullopt;
     return client;
 }

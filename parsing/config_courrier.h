@@ -47,6 +47,12 @@ struct ClientOAuth2 {
     std::string identifiant;
     // Native clients' "secret" some providers hand out; not a secret.
     std::string secret;
+    // Parameters of the authorization request beyond the standard ones
+    // ("access_type=offline&prompt=consent"), already encoded.
+    std::string parametres;
+    // The loopback port of the redirect, for a server that takes only the
+    // redirect registered; 0: any port, the system's choice (RFC 8252).
+    unsigned portRetour = 0;
     // The SASL mechanism the IMAP server takes: XOAUTH2, OAUTHBEARER, or
     // empty for whichever it offers.
     std::string mecanisme;

@@ -86,11 +86,10 @@ TableFournisseurs ChargeTableFournisseurs(const std::string& fichierDistribue, c
 std::string FichierFournisseursDistribue()
 {
     const std::string dossier = esd::DossierDeLExecutable();
-    if (!dossier.empty()) {
-        const std::string voisin = dossier + "../share/talvorin/fournisseurs.xml";
-        if (esd::FichierExiste(voisin))
-            return voisin;
-    }
+    // From bin/ or from libexec/talvorin/, where talvorin-cli's helper is.
+    for (const char* relatif : {"../share/talvorin/fournisseurs.xml", "../../share/talvorin/fournisseurs.xml"})
+        if (!dossier.empty() && esd::FichierExiste(dossier + relatif))
+            return dossier + relatif;
     return TALVORIN_DONNEES "/fournisseurs.xml";
 }
 
