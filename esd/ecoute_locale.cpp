@@ -99,6 +99,10 @@ bool EcouteLocale::ouvre(unsigned port)
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     adresse.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t taille = sizeof adresse;
+    // A fixed port is bound again at once after an earlier sign-in, whose
+    // connections may linger; no two listeners share it all the same.
+    const int oui = 1;
+    ::setsockopt(ecoute_, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
     if (::bind(ecoute_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(ecoute_, 4) != 0
         || ::getsockname(ecoute_, reinterpret_cast<sockaddr*>(&adresse), &taille) != 0) {
         Ferme(ecoute_);

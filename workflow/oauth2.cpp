@@ -90,15 +90,15 @@ ResultatOAuth2 DemandeJetons(const ClientOAuth2& client, std::vector<std::pair<s
         return Echec(IssueOAuth2::ReponseInvalide, messages::ServeurConnexionIncomprehensible(hote));
     }
     const auto lue = parsing::LisReponseJeton(reponse.corps);
-    if (!lue)
+    // The grant no longer holds (invalid_grant; some servers answer a bare
+    // 400): the user signs in again, once.
+    const bool autorisationCaduque
+        = lue ? lue->erreur == "invalid_grant" : reponse.statut == 400 && reponse.corps.empty();
+    if (autorisationCaduque)
+        return Echec(rafraichissement ? IssueOAuth2::Retire : IssueOAuth2::RetourNonConforme,
+            rafraichissement ? messages::AutorisationRetiree() : messages::RetourNonConforme());
+    if (!lue || !lue->erreur.empty())
         return Echec(IssueOAuth2::ReponseInvalide, messages::ServeurConnexionIncomprehensible(hote));
-    if (!lue->erreur.empty()) {
-        // The grant no longer holds: the user signs in again, once.
-        if (lue->erreur == "invalid_grant")
-            return Echec(rafraichissement ? IssueOAuth2::Retire : IssueOAuth2::RetourNonConforme,
-                rafraichissement ? messages::AutorisationRetiree() : messages::RetourNonConforme());
-        return Echec(IssueOAuth2::ReponseInvalide, messages::ServeurConnexionIncomprehensible(hote));
-    }
     if (reponse.statut != 200)
         return Echec(IssueOAuth2::ReponseInvalide, messages::ServeurConnexionIncomprehensible(hote));
     return {IssueOAuth2::Obtenu, {lue->jetonAcces, lue->jetonRafraichissement, Renouvellement(lue->expireDans)}, {}};

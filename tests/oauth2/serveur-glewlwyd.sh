@@ -7,7 +7,9 @@
 #       through its admin API an OIDC plugin "oidc" with short lifetimes and
 #       PKCE, a public client "talvorin" with loopback redirects, a
 #       confidential client "dovecot" that may introspect tokens, and the user
-#       "jeanne" (password "secret-oauth"). DOSSIER/port then holds its port.
+#       "jeanne" (password "secret-oauth"). DOSSIER/port then holds its port,
+#       DOSSIER/port-retour the loopback port of the client's redirect
+#       (glewlwyd takes only a redirect registered to the byte).
 #   serveur-glewlwyd.sh arrete DOSSIER
 set -euo pipefail
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -31,7 +33,11 @@ openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout
 openssl x509 -req -in serveur.csr -CA autorite.crt -CAkey autorite.key -CAcreateserial -days 2 -out serveur.crt \
   -extfile <(printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n') 2>/dev/null
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+read -r port port_retour < <(python3 -c '
+import socket
+s = [socket.socket() for _ in range(2)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*[x.getsockname()[1] for x in s])')
 zcat /usr/share/doc/glewlwyd/database/init.sqlite3.sql.gz | python3 -c '
 import sqlite3, sys
 base = sqlite3.connect(sys.argv[1])
@@ -79,5 +85,6 @@ for _ in $(seq 100); do
   curl -s -o /dev/null --cacert autorite.crt "https://localhost:$port/api/config" && break
   sleep 0.1
 done
-python3 "$ici/configure_glewlwyd.py" "https://localhost:$port" "$dossier/autorite.crt"
+python3 "$ici/configure_glewlwyd.py" "https://localhost:$port" "$dossier/autorite.crt" "$port_retour"
+echo "$port_retour" >port-retour
 echo "$port" >port
