@@ -166,13 +166,13 @@ void CompteCourrier::montreFournisseur(const std::string& domaine, bool publie)
             phrases << Html(parLaPage() ? workflow::messages::SansAucunMotDePasse(nom)
                                         : workflow::messages::SansIdentifiantNiMotDePasse(nom));
         } else if (fournisseur_->motDePasseApplication) {
-            if (fournisseur_->oauth2 && !parLaPage())
-                phrases << Html(workflow::messages::SansIdentifiantMotDePasseDApplication(nom));
             phrases << Html(workflow::messages::MotDePasseDApplication(nom));
             if (!fournisseur_->pageMotDePasseApplication.empty())
                 phrases << QStringLiteral("<a href=\"%1\">%2</a>")
                                .arg(Html(fournisseur_->pageMotDePasseApplication),
                                    QStringLiteral("Créer un mot de passe d'application chez %1").arg(Html(nom)));
+            if (fournisseur_->oauth2 && !parLaPage())
+                phrases << Html(workflow::messages::SansIdentifiantMotDePasseDApplication(nom));
         }
         if (parLaPage())
             phrases << Html(workflow::messages::ConnexionParLaPagePossible(nom));

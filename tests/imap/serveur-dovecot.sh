@@ -131,8 +131,8 @@ default_internal_group = $(id -gn "$utilisateur")
 default_login_user = $utilisateur
 first_valid_uid = $(id -u "$utilisateur")
 passdb {
-  driver = passwd-file
-  mechanisms = plain login
+  driver = passwd-file${glewlwyd:+
+  mechanisms = plain login}
   args = scheme=PLAIN username_format=%u $dossier/passwd
 }
 $(oauth2)
