@@ -95,6 +95,9 @@ class Connexion:
             if ligne.startswith("https://"):
                 break
         self.adresse = lignes[-1].strip() if lignes else ""
+        if not self.adresse.startswith("https://"):
+            self.processus.kill()
+            raise AssertionError("talvorin-cli connecter: " + "".join(lignes) + self.processus.stderr.read())
         self.parametres = dict(urllib.parse.parse_qsl(urllib.parse.urlparse(self.adresse).query))
 
     def fin(self):
