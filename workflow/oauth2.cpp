@@ -5,6 +5,7 @@
 
 #include "esd/aleatoire.h"
 #include "esd/requete_https.h"
+#include "esd/vidage_memoire.h"
 #include "parsing/reponse_jeton.h"
 #include "workflow/messages_connexion.h"
 
@@ -64,6 +65,9 @@ ResultatOAuth2 Echec(IssueOAuth2 issue, std::string erreur)
 ResultatOAuth2 DemandeJetons(const ClientOAuth2& client, std::vector<std::pair<std::string, std::string>> champs,
     const OptionsOAuth2& options, bool rafraichissement)
 {
+    // The tokens, the refresh token sent here among them, never reach a
+    // core dump.
+    esd::InterditVidageMemoire();
     champs.emplace_back("client_id", client.identifiant);
     if (!client.secret.empty())
         champs.emplace_back("client_secret", client.secret);

@@ -3,15 +3,18 @@
 // provider (TALVORIN_GLEWLWYD), the test Dovecot checking its tokens
 // (TALVORIN_DOVECOT), the session's gnome-keyring, and navigue.py as the
 // browser the form opens.
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdlib>
@@ -49,11 +52,15 @@ public:
     explicit Navigateur(QString glewlwyd) : glewlwyd_(std::move(glewlwyd)) {}
 
     int ouvertures = 0;
+    // A browser the user closed: the page never comes back.
+    bool ferme = false;
 
 public slots:
     void ouvre(const QUrl& adresse)
     {
         ++ouvertures;
+        if (ferme)
+            return;
         auto* processus = new QProcess(this);
         processus->start(QStringLiteral("python3"),
             {QStringLiteral(TALVORIN_TESTS_DIR "/oauth2/navigue.py"), glewlwyd_, QStringLiteral("autorise"),
@@ -117,6 +124,25 @@ void CompteOAuth2Test::signsInByTheProvidersPageRefreshesAndAsksAgainOnceRevoked
     auto* collecter = test::Controle<QPushButton>(Form1, "ButtonCollecterCourrier");
     auto* memo = test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement");
     auto* connexion = test::Controle<QLabel>(Form1, "LabelConnexion");
+    const std::string cle = workflow::CleAutorisation("jeanne@localhost:" + imaps);
+
+    // The browser closed, the user clicks "Annuler": the wait stops there.
+    navigateur.ferme = true;
+    QTimer annulation;
+    connect(&annulation, &QTimer::timeout, [] {
+        for (QWidget* fenetre : QApplication::topLevelWidgets())
+            if (auto* dialogue = qobject_cast<QProgressDialog*>(fenetre); dialogue && dialogue->isVisible())
+                if (auto* annuler = dialogue->findChild<QPushButton*>())
+                    annuler->click();
+    });
+    annulation.start(200);
+    test::Controle<QPushButton>(Form1, "ButtonConnexionFournisseur")->click();
+    annulation.stop();
+    QCOMPARE(navigateur.ouvertures, 1);
+    QCOMPARE(connexion->text(), QStringLiteral("Connexion par la page du fournisseur annulée."));
+    QCOMPARE(trousseau::LisMotDePasse(cle).etat, trousseau::Etat::Absent);
+    navigateur.ferme = false;
+    navigateur.ouvertures = 0;
     const auto collecte = [&] {
         const qsizetype avant = test::LignesMemo(memo).size();
         Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetImportation"));
@@ -130,7 +156,6 @@ void CompteOAuth2Test::signsInByTheProvidersPageRefreshesAndAsksAgainOnceRevoked
     QCOMPARE(navigateur.ouvertures, 1);
     QVERIFY2(connexion->text().contains(QStringLiteral("Autorisation enregistrée dans le trousseau")),
         qPrintable(connexion->text()));
-    const std::string cle = workflow::CleAutorisation("jeanne@localhost:" + imaps);
     const trousseau::Lecture gardee = trousseau::LisMotDePasse(cle);
     QCOMPARE(gardee.etat, trousseau::Etat::Fait);
     QVERIFY(!rapport.contains(QString::fromStdString(gardee.motDePasse)));
