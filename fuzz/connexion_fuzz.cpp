@@ -18,7 +18,8 @@ namespace {
 
 void VerifieServeur(const std::optional<parsing::ServeurCourrier>& serveur)
 {
-    if (serveur && (!parsing::EstHoteValide(serveur->hote) || serveur->port == 0 || serveur->port > 65535
+    if (serveur
+        && (!parsing::EstHoteValide(serveur->hote) || serveur->port == 0 || serveur->port > 65535
             || serveur->connexions.empty()))
         std::abort();
 }
@@ -47,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
                 std::abort();
         }
     }
-    if (const auto jeton = parsing::LisReponseJeton(octets);
-        jeton && jeton->erreur.empty()
+    if (const auto jeton = parsing::LisReponseJeton(octets); jeton && jeton->erreur.empty()
         && (jeton->jetonAcces.empty() || !EstImprimable(jeton->jetonAcces)
             || !EstImprimable(jeton->jetonRafraichissement)))
         std::abort();
