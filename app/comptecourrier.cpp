@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <sstream>
 #include <string_view>

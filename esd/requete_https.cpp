@@ -151,33 +151,4 @@ ReponseHttps EnvoieRequeteHttps(const RequeteHttps& requete)
     }
 }
 
-std::string EncodeUrl(const std::string& texte)
-{
-    constexpr const char* Chiffres = "0123456789ABCDEF";
-    std::string encode;
-    for (const char caractere : texte) {
-        const auto octet = static_cast<unsigned char>(caractere);
-        if ((octet >= 'a' && octet <= 'z') || (octet >= 'A' && octet <= 'Z') || (octet >= '0' && octet <= '9')
-            || octet == '-' || octet == '.' || octet == '_' || octet == '~') {
-            encode += caractere;
-        } else {
-            encode += '%';
-            encode += Chiffres[octet >> 4];
-            encode += Chiffres[octet & 15];
-        }
-    }
-    return encode;
-}
-
-std::string FormulaireUrl(const std::vector<std::pair<std::string, std::string>>& champs)
-{
-    std::string formulaire;
-    for (const auto& [nom, valeur] : champs) {
-        if (!formulaire.empty())
-            formulaire += '&';
-        formulaire += EncodeUrl(nom) + "=" + EncodeUrl(valeur);
-    }
-    return formulaire;
-}
-
 }  // namespace esd

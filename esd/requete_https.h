@@ -9,7 +9,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "esd/url.h"
 
 namespace esd {
 
@@ -45,10 +46,5 @@ struct ReponseHttps {
 };
 
 ReponseHttps EnvoieRequeteHttps(const RequeteHttps& requete);
-
-// "a=b&c=d", each name and value percent-encoded.
-std::string FormulaireUrl(const std::vector<std::pair<std::string, std::string>>& champs);
-// RFC 3986 unreserved characters kept, every other byte as %XX.
-std::string EncodeUrl(const std::string& texte);
 
 }  // namespace esd

@@ -5,6 +5,7 @@
 
 #include "esd/aleatoire.h"
 #include "esd/requete_https.h"
+#include "esd/url.h"
 #include "esd/vidage_memoire.h"
 #include "parsing/reponse_jeton.h"
 #include "workflow/messages_connexion.h"
@@ -18,34 +19,6 @@ std::string HoteDe(const std::string& url)
 {
     std::string hote = url.substr(std::min(url.size(), std::string("https://").size()));
     return hote.substr(0, hote.find_first_of("/:?#"));
-}
-
-int ValeurHexa(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string DecodeUrl(const std::string& texte)
-{
-    std::string decode;
-    for (std::size_t i = 0; i < texte.size(); ++i) {
-        if (texte[i] == '+') {
-            decode += ' ';
-        } else if (texte[i] == '%' && i + 2 < texte.size() && ValeurHexa(texte[i + 1]) >= 0
-            && ValeurHexa(texte[i + 2]) >= 0) {
-            decode += static_cast<char>(ValeurHexa(texte[i + 1]) * 16 + ValeurHexa(texte[i + 2]));
-            i += 2;
-        } else {
-            decode += texte[i];
-        }
-    }
-    return decode;
 }
 
 // The margin before expiry: a quarter of the lifetime, at most a minute.
@@ -202,8 +175,8 @@ std::string ParametreDeRequete(const std::string& cible, const std::string& nom)
         const auto fin = std::min(cible.find('&', position), cible.size());
         const std::string paire = cible.substr(position, fin - position);
         const auto egal = paire.find('=');
-        if (egal != std::string::npos && DecodeUrl(paire.substr(0, egal)) == nom)
-            return DecodeUrl(paire.substr(egal + 1));
+        if (egal != std::string::npos && esd::DecodeFormulaire(paire.substr(0, egal)) == nom)
+            return esd::DecodeFormulaire(paire.substr(egal + 1));
         position = fin + 1;
     }
     return {};

@@ -7,26 +7,17 @@
 #   serveur-autoconfig.sh arrete DOSSIER
 set -euo pipefail
 ici=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/serveur-de-test.sh
+. "$ici/../support/serveur-de-test.sh"
 action=$1
 dossier=$2
-if [ "$action" = arrete ]; then
-  [ -f "$dossier/pid" ] && kill "$(cat "$dossier/pid")" 2>/dev/null || true
-  rm -f "$dossier/pid"
-  exit 0
-fi
-rm -rf "$dossier"
-mkdir -p "$dossier"
+prepare_dossier "$action" "$dossier"
+dossier=$(cd "$dossier" && pwd)
 cd "$dossier"
 noms=DNS:autoconfig.bon.localhost,DNS:autoconfig.meme.localhost,DNS:autoconfig.ailleurs.localhost
 noms=$noms,DNS:autoconfig.malforme.localhost,DNS:autoconfig.entites.localhost,DNS:autoconfig.enorme.localhost
 noms=$noms,DNS:autoconfig.absent.localhost,DNS:autoconfig.autre.localhost
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout autorite.key -out autorite.crt \
-  -days 2 -subj "/CN=Autorite de test Talvorin" \
-  -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign 2>/dev/null
-openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout serveur.key -out serveur.csr \
-  -subj "/CN=autoconfig.bon.localhost" 2>/dev/null
-openssl x509 -req -in serveur.csr -CA autorite.crt -CAkey autorite.key -CAcreateserial -days 2 -out serveur.crt \
-  -extfile <(printf 'subjectAltName=%s\n' "$noms") 2>/dev/null
+certificats_de_test "$noms"
 setsid python3 "$ici/serveur_autoconfig.py" "$dossier" </dev/null >"$dossier/journal" 2>&1 &
 echo $! >"$dossier/pid"
 for _ in $(seq 50); do

@@ -13,25 +13,15 @@
 #   serveur-glewlwyd.sh arrete DOSSIER
 set -euo pipefail
 ici=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/serveur-de-test.sh
+. "$ici/../support/serveur-de-test.sh"
 action=$1
 dossier=$2
-if [ "$action" = arrete ]; then
-  [ -f "$dossier/pid" ] && kill "$(cat "$dossier/pid")" 2>/dev/null || true
-  rm -f "$dossier/pid"
-  exit 0
-fi
-rm -rf "$dossier"
-mkdir -p "$dossier"
+prepare_dossier "$action" "$dossier"
 dossier=$(cd "$dossier" && pwd)
 cd "$dossier"
 
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout autorite.key -out autorite.crt \
-  -days 2 -subj "/CN=Autorite de test Talvorin" \
-  -addext basicConstraints=critical,CA:TRUE -addext keyUsage=keyCertSign,cRLSign 2>/dev/null
-openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout serveur.key -out serveur.csr \
-  -subj "/CN=localhost" 2>/dev/null
-openssl x509 -req -in serveur.csr -CA autorite.crt -CAkey autorite.key -CAcreateserial -days 2 -out serveur.crt \
-  -extfile <(printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n') 2>/dev/null
+certificats_de_test DNS:localhost,IP:127.0.0.1
 
 read -r port port_retour < <(python3 -c '
 import socket
