@@ -30,8 +30,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
 set(TALVORIN_PAQUET_DEPENDANCES libc6 libstdc++6)
 string(REGEX MATCH "^[0-9]+" icu_majeure "${ICU_VERSION}")
 list(APPEND TALVORIN_PAQUET_DEPENDANCES "libicu${icu_majeure}" libgmime-3.0-0 libxml2 libxlsxwriter4)
-# The collection from a mail account: libcurl, and the keyring's passwords.
-list(APPEND TALVORIN_PAQUET_DEPENDANCES libcurl4 libqt6keychain1)
+# The collection from a mail account: libcurl, the keyring's passwords, and
+# OpenSSL's SHA-256 for the sign-in by the provider's page.
+list(APPEND TALVORIN_PAQUET_DEPENDANCES libcurl4 libqt6keychain1 libssl3)
 if(TALVORIN_AVEC_MIMALLOC)
   list(APPEND TALVORIN_PAQUET_DEPENDANCES libmimalloc2.0)
 endif()
