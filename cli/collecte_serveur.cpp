@@ -15,7 +15,6 @@
 #include "trousseau/trousseau.h"
 #include "workflow/messages_cli.h"
 #include "workflow/collecte_serveur.h"
-#include "workflow/messages_connexion.h"
 #include "workflow/messages_serveur.h"
 
 namespace cli {
@@ -93,8 +92,8 @@ std::optional<AccesServeur> AccesAuServeur(
     case Autorisation::Aucune:
         break;
     }
-    if (const auto fournisseur = FournisseurDuCompte(*compte); fournisseur && fournisseur->sansMotDePasse) {
-        std::cerr << workflow::messages::ConnexionParLaPageRequise(adresse) << '\n';
+    if (const std::string refus = RefusSansMotDePasse(*compte); !refus.empty()) {
+        std::cerr << refus << '\n';
         return std::nullopt;
     }
     auto motDePasse = MotDePasse(*compte);

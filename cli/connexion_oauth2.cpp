@@ -42,6 +42,16 @@ std::optional<workflow::FournisseurCourrier> FournisseurDuCompte(const workflow:
     return fournisseur ? std::optional(*fournisseur) : std::nullopt;
 }
 
+std::string RefusSansMotDePasse(const workflow::CompteImap& compte)
+{
+    const auto fournisseur = FournisseurDuCompte(compte);
+    if (!fournisseur || !fournisseur->sansMotDePasse)
+        return {};
+    return workflow::OAuth2Possible(*fournisseur)
+        ? workflow::messages::ConnexionParLaPageRequise(AdresseDuCompte(compte))
+        : workflow::messages::SansIdentifiantNiMotDePasse(fournisseur->nom);
+}
+
 Autorisation AutorisationDuTrousseau(const workflow::CompteImap& compte, workflow::OptionsServeur& options)
 {
     const std::string cle = workflow::CleAutorisation(workflow::CleDuCompte(compte));

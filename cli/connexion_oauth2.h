@@ -18,6 +18,10 @@ namespace cli {
 // The provider of an account, by its server, else by its user's domain.
 std::optional<workflow::FournisseurCourrier> FournisseurDuCompte(const workflow::CompteImap& compte);
 
+// For an account whose provider takes no password: why, and what to do
+// instead; empty for any other account.
+std::string RefusSansMotDePasse(const workflow::CompteImap& compte);
+
 enum class Autorisation {
     // None in the keyring: the account signs in by password.
     Aucune,
