@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comptecourrier.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -14,31 +15,16 @@
 #include "champavecbouton.h"
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "nomaccessible.h"
 #include "rapporterreur.h"
 #include "suiviprogression.h"
 #include "trousseau/trousseau.h"
+#include "workflow/autoconfig.h"
 #include "workflow/collecte_serveur.h"
+#include "workflow/messages_connexion.h"
 #include "workflow/messages_serveur.h"
 
 namespace {
-
-struct Fournisseur {
-    const char* nom;
-    const char* serveur;
-};
-
-// Common providers of French users; all of them answer in SSL/TLS on 993.
-constexpr std::array Fournisseurs{
-    Fournisseur{"Gmail", "imap.gmail.com"},
-    Fournisseur{"Orange", "imap.orange.fr"},
-    Fournisseur{"Free", "imap.free.fr"},
-    Fournisseur{"SFR", "imap.sfr.fr"},
-    Fournisseur{"La Poste", "imap.laposte.net"},
-    Fournisseur{"OVH", "ssl0.ovh.net"},
-    Fournisseur{"Infomaniak", "mail.infomaniak.com"},
-    Fournisseur{"Yahoo", "imap.mail.yahoo.com"},
-    Fournisseur{"iCloud", "imap.mail.me.com"},
-};
 
 constexpr int PortTls = 993;
 constexpr int PortStarttls = 143;
@@ -75,10 +61,16 @@ std::string Texte(const QLineEdit* champ)
     return champ->text().trimmed().toStdString();
 }
 
+QString Html(const std::string& texte)
+{
+    return QString::fromStdString(texte).toHtmlEscaped();
+}
+
 }  // namespace
 
 CompteCourrier::CompteCourrier(QWidget* parent) : QWidget(parent)
 {
+    InstalleNomsAccessibles();
     setupUi(this);
     std::tie(EditAutorite, ButtonParcourirAutorite) = AssembleChampAvecBouton(ChampAutorite);
     EditAutorite->setObjectName(QStringLiteral("EditAutorite"));
@@ -86,30 +78,110 @@ CompteCourrier::CompteCourrier(QWidget* parent) : QWidget(parent)
     EditAutorite->setPlaceholderText(QStringLiteral("facultatif : fichier .crt ou .pem d'un serveur géré par vous"));
     NommeChampAvecBouton(EditAutorite, ButtonParcourirAutorite, LabelAutorite->text().remove(u'&'));
     connect(ButtonParcourirAutorite, &QToolButton::clicked, this, &CompteCourrier::ChoisitAutorite);
-    ComboBoxFournisseur->addItem(QStringLiteral("Autre (saisie libre)"));
-    for (const Fournisseur& fournisseur : Fournisseurs)
-        ComboBoxFournisseur->addItem(QString::fromUtf8(fournisseur.nom));
     ComboBoxSecurite->addItems({QStringLiteral("SSL/TLS (port 993)"), QStringLiteral("STARTTLS (port 143)")});
     ComboBoxDossier->addItem(QStringLiteral("INBOX"));
-    connect(ComboBoxFournisseur, &QComboBox::activated, this, &CompteCourrier::FournisseurChoisi);
+    nommeLesChamps();
+    connect(EditAdresse, &QLineEdit::editingFinished, this,
+        [this] { RapporteErreurs(window(), [this] { AdresseSaisie(); }); });
     connect(ComboBoxSecurite, &QComboBox::activated, this, &CompteCourrier::SecuriteChoisie);
     connect(ButtonListerDossiers, &QPushButton::clicked, this,
         [this] { RapporteErreurs(window(), [this] { ButtonListerDossiersClick(); }); });
+    // Enter in the password field does what the user typed it for.
+    connect(EditMotDePasse, &QLineEdit::returnPressed, ButtonListerDossiers, &QPushButton::click);
+    connect(ButtonConnexionFournisseur, &QPushButton::clicked, this,
+        [this] { RapporteErreurs(window(), [this] { ButtonConnexionFournisseurClick(); }); });
+}
+
+// A screen reader names each control by its label, never by its value.
+void CompteCourrier::nommeLesChamps()
+{
+    for (QLabel* libelle : findChildren<QLabel*>())
+        if (QWidget* champ = libelle->buddy(); champ && champ != ChampAutorite)
+            champ->setAccessibleName(libelle->text().remove(u'&'));
+    LabelFournisseurTrouve->setAccessibleName(QStringLiteral("Fournisseur"));
 }
 
 QList<QWidget*> CompteCourrier::champs() const
 {
-    return {ComboBoxFournisseur, EditServeur, SpinBoxPort, ComboBoxSecurite, EditAutorite, ButtonParcourirAutorite,
-        EditUtilisateur, EditMotDePasse, CheckBoxMemoriser, ButtonListerDossiers, ComboBoxDossier};
+    return {EditAdresse, EditServeur, SpinBoxPort, ComboBoxSecurite, EditAutorite, ButtonParcourirAutorite,
+        EditUtilisateur, EditMotDePasse, CheckBoxMemoriser, ButtonConnexionFournisseur, ButtonListerDossiers,
+        ComboBoxDossier};
 }
 
-void CompteCourrier::FournisseurChoisi(int index)
+void CompteCourrier::AdresseSaisie()
 {
-    if (index < 1)
+    const std::string adresse = Texte(EditAdresse);
+    if (adresse == adresseRemplie_)
         return;
-    EditServeur->setText(QString::fromUtf8(Fournisseurs[static_cast<std::size_t>(index - 1)].serveur));
-    ComboBoxSecurite->setCurrentIndex(IndexTls);
-    SpinBoxPort->setValue(PortTls);
+    adresseRemplie_ = adresse;
+    const std::string domaine = workflow::DomaineDe(adresse);
+    fournisseur_.reset();
+    if (domaine.empty()) {
+        montreFournisseur(domaine, false);
+        return;
+    }
+    fournisseur_ = workflow::FournisseurDuDomaine(domaine);
+    const bool publie = !fournisseur_;
+    if (publie) {
+        SuiviProgression suivi(
+            window(), QStringLiteral("Recherche des réglages de %1…").arg(QString::fromStdString(domaine)));
+        workflow::OptionsAutoconfig options;
+        options.autorite = Texte(EditAutorite);
+        options.continuer = suivi.continuer();
+        suivi.execute(
+            [&](const workflow::Progression&) { fournisseur_ = workflow::AutoconfigDuDomaine(domaine, options); });
+    }
+    if (fournisseur_ && fournisseur_->imap) {
+        const workflow::ServeurCourrier& imap = *fournisseur_->imap;
+        EditServeur->setText(QString::fromStdString(imap.hote));
+        ComboBoxSecurite->setCurrentIndex(
+            imap.securite == workflow::SecuriteServeur::Starttls ? IndexStarttls : IndexTls);
+        SpinBoxPort->setValue(static_cast<int>(imap.port));
+        EditUtilisateur->setText(QString::fromStdString(workflow::UtilisateurPour(imap, adresse)));
+    } else if (EditUtilisateur->text().isEmpty()) {
+        EditUtilisateur->setText(QString::fromStdString(adresse));
+    }
+    montreFournisseur(domaine, publie);
+}
+
+bool CompteCourrier::parLaPage() const
+{
+    return fournisseur_ && workflow::OAuth2Possible(*fournisseur_);
+}
+
+// What the provider takes, said beside the form: an app password and where
+// to make one, its own page, or why this build cannot reach it.
+void CompteCourrier::montreFournisseur(const std::string& domaine, bool publie)
+{
+    QStringList phrases;
+    if (!fournisseur_) {
+        if (!domaine.empty())
+            phrases << Html(workflow::messages::DomaineInconnu(domaine));
+    } else {
+        const std::string& nom = fournisseur_->nom;
+        phrases << Html(
+            publie ? workflow::messages::ReglagesDuDomaine(domaine) : workflow::messages::FournisseurReconnu(nom));
+        if (fournisseur_->sansMotDePasse) {
+            phrases << Html(parLaPage() ? workflow::messages::SansAucunMotDePasse(nom)
+                                        : workflow::messages::SansIdentifiantNiMotDePasse(nom));
+        } else if (fournisseur_->motDePasseApplication) {
+            phrases << Html(workflow::messages::MotDePasseDApplication(nom));
+            if (!fournisseur_->pageMotDePasseApplication.empty())
+                phrases << QStringLiteral("<a href=\"%1\">%2</a>")
+                               .arg(Html(fournisseur_->pageMotDePasseApplication),
+                                   QStringLiteral("Créer un mot de passe d'application chez %1").arg(Html(nom)));
+            if (fournisseur_->oauth2 && !parLaPage())
+                phrases << Html(workflow::messages::SansIdentifiantMotDePasseDApplication(nom));
+        }
+        if (parLaPage())
+            phrases << Html(workflow::messages::ConnexionParLaPagePossible(nom));
+    }
+    LabelFournisseurTrouve->setText(phrases.join(QStringLiteral("<br>")));
+    LabelFournisseurTrouve->setVisible(!phrases.isEmpty());
+    ButtonConnexionFournisseur->setVisible(parLaPage());
+    const bool sansMotDePasse = fournisseur_ && fournisseur_->sansMotDePasse;
+    EditMotDePasse->setEnabled(!sansMotDePasse);
+    CheckBoxMemoriser->setEnabled(!sansMotDePasse && LabelTrousseau->isHidden());
 }
 
 // A port the user chose stays; the other security's usual port follows it.
@@ -140,6 +212,11 @@ workflow::OptionsServeur CompteCourrier::options() const
 {
     workflow::OptionsServeur options;
     options.autorite = Texte(EditAutorite);
+    if (!jetonEnCours_.empty()) {
+        options.jetonOAuth2 = jetonEnCours_;
+        options.mecanismeOAuth2
+            = fournisseur_ && fournisseur_->oauth2 ? fournisseur_->oauth2->mecanisme : std::string();
+    }
     return options;
 }
 
@@ -153,8 +230,15 @@ void CompteCourrier::ChoisitAutorite()
 
 CompteCourrier::MotDePasse CompteCourrier::motDePasse(const workflow::CompteImap& compte)
 {
+    jetonEnCours_.clear();
     const std::string cle = workflow::CleDuCompte(compte);
     const std::string saisi = EditMotDePasse->text().toStdString();
+    // A password typed wins, except where none is taken.
+    const bool sansMotDePasse = fournisseur_ && fournisseur_->sansMotDePasse;
+    if (parLaPage() && (sansMotDePasse || (saisi.empty() && !rafraichissement(cle).empty())))
+        return autorisationOAuth2(compte);
+    if (sansMotDePasse)
+        return {std::nullopt, workflow::messages::SansIdentifiantNiMotDePasse(fournisseur_->nom)};
     if (!saisi.empty()) {
         const trousseau::Etat etat = CheckBoxMemoriser->isChecked() ? trousseau::EnregistreMotDePasse(cle, saisi)
                                                                     : trousseau::EffaceMotDePasse(cle);
@@ -168,6 +252,113 @@ CompteCourrier::MotDePasse CompteCourrier::motDePasse(const workflow::CompteImap
     if (lecture.etat == trousseau::Etat::Indisponible)
         signaleSansTrousseau();
     return {std::nullopt, workflow::messages::MotDePasseASaisir()};
+}
+
+std::string CompteCourrier::rafraichissement(const std::string& cle) const
+{
+    if (const auto garde = rafraichissementsSansTrousseau_.find(cle); garde != rafraichissementsSansTrousseau_.end())
+        return garde->second;
+    const trousseau::Lecture lecture = trousseau::LisMotDePasse(workflow::CleAutorisation(cle));
+    return lecture.etat == trousseau::Etat::Fait ? lecture.motDePasse : std::string();
+}
+
+void CompteCourrier::gardeJetons(const std::string& cle, const workflow::JetonsOAuth2& jetons)
+{
+    workflow::JetonsOAuth2& gardes = jetons_[cle];
+    gardes.acces = jetons.acces;
+    gardes.renouvellement = jetons.renouvellement;
+    if (jetons.rafraichissement.empty())
+        return;
+    // The keyring alone keeps it; without one, this session's memory.
+    if (trousseau::EnregistreMotDePasse(workflow::CleAutorisation(cle), jetons.rafraichissement)
+        == trousseau::Etat::Fait) {
+        rafraichissementsSansTrousseau_.erase(cle);
+        ditConnexion(workflow::messages::AutorisationGardee());
+    } else {
+        rafraichissementsSansTrousseau_[cle] = jetons.rafraichissement;
+        ditConnexion(workflow::messages::AutorisationNonGardee());
+    }
+}
+
+void CompteCourrier::ditConnexion(const std::string& texte)
+{
+    LabelConnexion->setText(QString::fromStdString(texte));
+    LabelConnexion->setVisible(!texte.empty());
+}
+
+CompteCourrier::MotDePasse CompteCourrier::autorisationOAuth2(const workflow::CompteImap& compte)
+{
+    const std::string cle = workflow::CleDuCompte(compte);
+    if (const auto garde = jetons_.find(cle); garde != jetons_.end() && garde->second.valide()) {
+        jetonEnCours_ = garde->second.acces;
+        return {std::string(), {}};
+    }
+    if (const std::string jeton = rafraichissement(cle); !jeton.empty()) {
+        workflow::ResultatOAuth2 resultat;
+        SuiviProgression suivi(window(), QStringLiteral("Connexion au fournisseur…"));
+        workflow::OptionsOAuth2 options;
+        options.autorite = Texte(EditAutorite);
+        options.continuer = suivi.continuer();
+        suivi.execute([&](const workflow::Progression&) {
+            resultat = workflow::RafraichitJetons(*fournisseur_->oauth2, jeton, options);
+        });
+        if (resultat.issue == workflow::IssueOAuth2::Obtenu) {
+            gardeJetons(cle, resultat.jetons);
+            jetonEnCours_ = resultat.jetons.acces;
+            return {std::string(), {}};
+        }
+        if (resultat.issue != workflow::IssueOAuth2::Retire)
+            return {std::nullopt, resultat.erreur};
+        // Revoked or expired: forgotten, said once, then the provider's page
+        // once more; its failure ends here, never in another round.
+        trousseau::EffaceMotDePasse(workflow::CleAutorisation(cle));
+        rafraichissementsSansTrousseau_.erase(cle);
+        jetons_.erase(cle);
+        ditConnexion(resultat.erreur);
+    }
+    if (!connecteParLaPage(compte))
+        return {std::nullopt, LabelConnexion->text().toStdString()};
+    jetonEnCours_ = jetons_[cle].acces;
+    return {std::string(), {}};
+}
+
+bool CompteCourrier::connecteParLaPage(const workflow::CompteImap& compte)
+{
+    workflow::ConnexionParNavigateur connexion(*fournisseur_->oauth2, Texte(EditAdresse));
+    std::string erreur;
+    if (!connexion.prepare(erreur)) {
+        ditConnexion(erreur);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(connexion.adresse())))) {
+        ditConnexion(workflow::messages::OuvrezLAdresse(connexion.adresse()));
+    }
+    workflow::ResultatOAuth2 resultat;
+    {
+        // "Annuler" stops the wait; so does the delay, the browser closed.
+        SuiviProgression suivi(window(), QString::fromStdString(workflow::messages::AttenteNavigateur()));
+        workflow::OptionsOAuth2 options;
+        options.autorite = Texte(EditAutorite);
+        options.continuer = suivi.continuer();
+        suivi.execute([&](const workflow::Progression&) { resultat = connexion.termine(options); });
+    }
+    if (resultat.issue != workflow::IssueOAuth2::Obtenu) {
+        ditConnexion(resultat.erreur);
+        return false;
+    }
+    gardeJetons(workflow::CleDuCompte(compte), resultat.jetons);
+    return true;
+}
+
+void CompteCourrier::ButtonConnexionFournisseurClick()
+{
+    const auto compte = this->compte();
+    if (!compte) {
+        ditConnexion(workflow::messages::CompteIncomplet());
+        return;
+    }
+    if (parLaPage())
+        (void)connecteParLaPage(*compte);
 }
 
 void CompteCourrier::signaleSansTrousseau()
@@ -225,7 +416,8 @@ void CompteCourrier::fixeDossier(const QString& dossier)
 bool CompteCourrier::enregistre(const std::string& fichier, bool compteChoisi) const
 {
     const std::string contenu = std::string(EnTeteReglages) + "\n" + Reglage("source", compteChoisi ? "imap" : "disque")
-        + Reglage("serveur", Texte(EditServeur)) + Reglage("port", std::to_string(SpinBoxPort->value()))
+        + Reglage("adresse", Texte(EditAdresse)) + Reglage("serveur", Texte(EditServeur))
+        + Reglage("port", std::to_string(SpinBoxPort->value()))
         + Reglage("securite", ComboBoxSecurite->currentIndex() == IndexStarttls ? "starttls" : "ssl")
         + Reglage("autorite", Texte(EditAutorite)) + Reglage("utilisateur", Texte(EditUtilisateur))
         + Reglage("dossier", ComboBoxDossier->currentText().trimmed().toStdString())
@@ -239,6 +431,16 @@ bool CompteCourrier::charge(const std::string& fichier)
     if (!contenu)
         return false;
     auto reglages = LisReglages(*contenu);
+    // The table's notes come back with the address, from the table alone:
+    // nothing is asked of the network at start.
+    EditAdresse->setText(QString::fromStdString(reglages["adresse"]));
+    adresseRemplie_ = reglages["adresse"];
+    fournisseur_ = workflow::FournisseurDeLAdresse(adresseRemplie_);
+    if (!fournisseur_) {
+        const workflow::TableFournisseurs table = workflow::Fournisseurs();
+        if (const auto* duServeur = table.duServeurImap(reglages["serveur"]))
+            fournisseur_ = *duServeur;
+    }
     EditServeur->setText(QString::fromStdString(reglages["serveur"]));
     const int port = QString::fromStdString(reglages["port"]).toInt();
     ComboBoxSecurite->setCurrentIndex(reglages["securite"] == "starttls" ? IndexStarttls : IndexTls);
@@ -248,5 +450,7 @@ bool CompteCourrier::charge(const std::string& fichier)
     if (!reglages["dossier"].empty())
         ComboBoxDossier->setCurrentText(QString::fromStdString(reglages["dossier"]));
     CheckBoxMemoriser->setChecked(reglages["memoriser"] == "oui");
+    if (fournisseur_)
+        montreFournisseur(workflow::DomaineDe(adresseRemplie_), false);
     return reglages["source"] == "imap";
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/affichage.h"
+#include "cli/connexion_oauth2.h"
 #include "cli/dossier_present.h"
 #include "cli/sorties.h"
 #include "cli/usage.h"
@@ -73,7 +74,8 @@ bool CommandeDuServeur(const std::vector<std::string>& arguments, std::string_vi
         && std::any_of(arguments.begin() + 1, arguments.end(), EstAdresseServeur);
 }
 
-std::optional<AccesServeur> AccesAuServeur(const std::string& adresse, const std::string& dossier)
+std::optional<AccesServeur> AccesAuServeur(
+    const std::string& adresse, const std::string& dossier, workflow::OptionsServeur& options)
 {
     auto compte = workflow::CompteDeLAdresse(adresse);
     if (!compte) {
@@ -82,6 +84,18 @@ std::optional<AccesServeur> AccesAuServeur(const std::string& adresse, const std
     }
     if (!DossierPresent(dossier))
         return std::nullopt;
+    switch (AutorisationDuTrousseau(*compte, options)) {
+    case Autorisation::Obtenue:
+        return AccesServeur{std::move(*compte), {}};
+    case Autorisation::Echec:
+        return std::nullopt;
+    case Autorisation::Aucune:
+        break;
+    }
+    if (const std::string refus = RefusSansMotDePasse(*compte); !refus.empty()) {
+        std::cerr << refus << '\n';
+        return std::nullopt;
+    }
     auto motDePasse = MotDePasse(*compte);
     if (!motDePasse) {
         std::cerr << workflow::messages::SansMotDePasse() << '\n';
@@ -127,11 +141,12 @@ std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
     const auto lus = LisArguments(arguments);
     if (!lus)
         return ErreurUsage(workflow::messages::UsageCollecteServeur());
-    const auto acces = AccesAuServeur(lus->adresse, lus->corrigible);
+    workflow::OptionsServeur options = lus->options;
+    const auto acces = AccesAuServeur(lus->adresse, lus->corrigible, options);
     if (!acces)
         return SortieErreur;
-    const workflow::ResultatCollecteServeur resultat = workflow::CollecteServeur(
-        acces->compte, acces->motDePasse, lus->corrigible, lus->options, AfficheTelechargement);
+    const workflow::ResultatCollecteServeur resultat
+        = workflow::CollecteServeur(acces->compte, acces->motDePasse, lus->corrigible, options, AfficheTelechargement);
     for (const std::string& ligne : resultat.lignes)
         std::cout << Echappe(ligne) << '\n';
     return Sortie(resultat.issue);

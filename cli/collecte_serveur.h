@@ -33,8 +33,10 @@ struct AccesServeur {
 // The account that `adresse` names and its password (the keyring's entry,
 // else the environment, else the terminal), once the folder `dossier` of this
 // computer is found: nothing, having said why on standard error, when one of
-// them is missing.
-std::optional<AccesServeur> AccesAuServeur(const std::string& adresse, const std::string& dossier);
+// them is missing. An account the keyring holds an OAuth2 authorization for
+// signs in by a new access token, put in `options`, and has no password.
+std::optional<AccesServeur> AccesAuServeur(
+    const std::string& adresse, const std::string& dossier, workflow::OptionsServeur& options);
 
 // Prints the download's progress on standard error.
 bool AfficheTelechargement(std::size_t faits, std::size_t total);

@@ -9,6 +9,7 @@
 
 #include "affichage.h"
 #include "cli/collecte_serveur.h"
+#include "cli/connexion_oauth2.h"
 #include "cli/dossier_present.h"
 #include "cli/rapport.h"
 #include "cli/relance.h"
@@ -41,6 +42,8 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto sortie = cli::Connecte(arguments))
+        return *sortie;
     if (const auto sortie = cli::CollecteServeur(arguments))
         return *sortie;
     if (const auto sortie = RelanceServeur(arguments))

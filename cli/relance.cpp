@@ -84,11 +84,12 @@ std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
     if (!lus || lus->positionnels.size() != 2 || !EstAdresseServeur(lus->positionnels[1]))
         return ErreurUsage(workflow::messages::UsageRelanceServeur());
     const std::string& dossier = lus->positionnels[0];
-    const auto acces = AccesAuServeur(lus->positionnels[1], dossier);
+    workflow::OptionsServeur options = lus->options;
+    const auto acces = AccesAuServeur(lus->positionnels[1], dossier, options);
     if (!acces)
         return SortieErreur;
     const workflow::CopieDuCompte copie
-        = workflow::TelechargeDossier(acces->compte, acces->motDePasse, lus->options, AfficheTelechargement);
+        = workflow::TelechargeDossier(acces->compte, acces->motDePasse, options, AfficheTelechargement);
     for (const std::string& ligne : copie.lignes)
         std::cerr << Echappe(ligne) << '\n';
     if (copie.issue == workflow::IssueCollecte::Impossible)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/connexion_courrier.h"
 
+#include "esd/connexion_sasl.h"
+
 #include <curl/curl.h>
 #include <poll.h>
 
@@ -130,8 +132,7 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
         curl_easy_setopt(curl, CURLOPT_CAPATH, AutoritesSysteme);
     }
     curl_easy_setopt(curl, CURLOPT_USERNAME, parametres.utilisateur.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, parametres.motDePasse.c_str());
-    curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, "AUTH=*");
+    ChoisitConnexionSasl(curl, parametres);
     const long delai = static_cast<long>(parametres.delai.count());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, delai);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, delai / 1000));
@@ -142,9 +143,7 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &continuer_);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl));
-    // libcurl keeps a copy of the password as long as the handle: none is
-    // needed past the login.
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
+    OublieSecretSasl(curl);
     return etat;
 }
 

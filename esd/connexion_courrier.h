@@ -45,6 +45,10 @@ struct ParametresConnexion {
     // Asked while waiting for the server, a few times a second: false stops
     // the wait. Empty: the wait goes on up to the delay.
     std::function<bool()> continuer;
+    // An OAuth2 access token, signing in in place of the password; and the
+    // SASL mechanism for it, XOAUTH2 or OAUTHBEARER, or empty for either.
+    std::string jetonOAuth2;
+    std::string mecanismeOAuth2;
 };
 
 class ConnexionCourrier {

@@ -11,6 +11,7 @@
 
 #include "esd/windows1252.h"
 #include "parsing/limites.h"
+#include "parsing/libxml2.h"
 
 namespace parsing {
 
@@ -338,16 +339,6 @@ private:
 struct LibereDocument {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
-
-// The parser's global tables are set up once, before any thread uses them.
-void PrepareLibxml2()
-{
-    static const bool prete = [] {
-        xmlInitParser();
-        return true;
-    }();
-    (void)prete;
-}
 
 }  // namespace
 

@@ -13,8 +13,10 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          fonts-noto-color-emoji
          clang libclang-rt-dev clang-format
          poppler-utils fonts-dejavu-core
-         libcurl4-openssl-dev qtkeychain-qt6-dev libmimalloc-dev
+         libcurl4-openssl-dev libssl-dev nlohmann-json3-dev qtkeychain-qt6-dev libmimalloc-dev
          dovecot-core dovecot-imapd openssl curl gnome-keyring dbus-x11 libsecret-tools
+         # The authorization server of the sign-in tests (OAuth2, OpenID Connect).
+         glewlwyd
          # The results page's charts; Qt Charts' CMake files need Qt
          # OpenGL's, which qt6-charts-dev does not bring.
          qt6-charts-dev libqt6opengl6-dev

@@ -32,7 +32,7 @@ esd::ParametresConnexion Parametres(
     const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
 {
     return {compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite,
-        options.delai, options.continuer};
+        options.delai, options.continuer, options.jetonOAuth2, options.mecanismeOAuth2};
 }
 
 // The session's failure in one sentence.

@@ -24,6 +24,10 @@ struct OptionsServeur {
     std::string dossierDonnees;
     // Asked while the server is awaited: false stops the collection there.
     std::function<bool()> continuer;
+    // Signing in by OAuth2: the access token, in place of the password, and
+    // the SASL mechanism (XOAUTH2, OAUTHBEARER, or empty for either).
+    std::string jetonOAuth2;
+    std::string mecanismeOAuth2;
 };
 
 enum class IssueCollecte {

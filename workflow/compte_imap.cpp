@@ -4,22 +4,12 @@
 #include <algorithm>
 #include <charconv>
 
+#include "esd/url.h"
 #include "esd/windows1252.h"
 
 namespace workflow {
 
 namespace {
-
-int ValeurHexa(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool EstControle(char c)
 {
@@ -37,8 +27,8 @@ std::optional<std::string> DecodePourcents(std::string_view texte)
         }
         if (i + 2 >= texte.size())
             return std::nullopt;
-        const int fort = ValeurHexa(texte[i + 1]);
-        const int faible = ValeurHexa(texte[i + 2]);
+        const int fort = esd::ValeurHexa(texte[i + 1]);
+        const int faible = esd::ValeurHexa(texte[i + 2]);
         if (fort < 0 || faible < 0)
             return std::nullopt;
         decode += static_cast<char>(fort * 16 + faible);
@@ -60,8 +50,9 @@ bool EstNomDHote(std::string_view hote)
 
 bool EstAdresseIpv6(std::string_view hote)
 {
-    return !hote.empty()
-        && std::all_of(hote.begin(), hote.end(), [](char c) { return ValeurHexa(c) >= 0 || c == ':' || c == '.'; });
+    return !hote.empty() && std::all_of(hote.begin(), hote.end(), [](char c) {
+        return esd::ValeurHexa(c) >= 0 || c == ':' || c == '.';
+    });
 }
 
 std::optional<unsigned> Port(std::string_view texte)

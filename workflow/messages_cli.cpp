@@ -14,6 +14,13 @@ std::string UsageCollecteServeur()
            "      Mot de passe : trousseau, sinon TALVORIN_MOT_DE_PASSE, sinon demandé sans écho.\n";
 }
 
+std::string UsageConnexion()
+{
+    return "  talvorin-cli connecter [--ca FICHIER] imaps://UTILISATEUR@SERVEUR[:PORT]/\n"
+           "      Autorise Talvorin sur la page du fournisseur (Gmail, Outlook.com…) : affiche l'adresse à ouvrir\n"
+           "      dans le navigateur, puis garde l'autorisation dans le trousseau pour « collecter ».\n";
+}
+
 std::string UsageRelanceServeur()
 {
     return "  talvorin-cli relance [--ca FICHIER] [--delai SECONDES] DOSSIER_REFERENCE "
@@ -28,7 +35,7 @@ std::string UsageCli()
     std::string usage = "Usage :\n"
                         "  talvorin-cli collecter DOSSIER_COURRIER DOSSIER_CORRIGIBLE\n"
                         "      Range chaque réponse du dossier de courrier dans le dossier \"Corrigible\".\n"
-        + UsageCollecteServeur()
+        + UsageCollecteServeur() + UsageConnexion()
         + "  talvorin-cli depouiller DOSSIER_REFERENCE FORMAT FICHIER\n"
           "      Dépouille le dossier de la référence et enregistre le tableau dans FICHIER.\n"
           "      FORMAT :\n";

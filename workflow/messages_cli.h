@@ -10,6 +10,7 @@ namespace workflow::messages {
 std::string UsageCli();
 // The lines of the usage of the commands that reach a mail server.
 std::string UsageCollecteServeur();
+std::string UsageConnexion();
 std::string UsageRelanceServeur();
 
 std::string DossierInexistant(const std::string& dossier);

@@ -2,6 +2,7 @@
 // Page 3's mail account form: the source choice, the providers, the
 // settings kept from one start to the next without the password, and a
 // collection through it from the test Dovecot.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -62,7 +63,8 @@ class CompteCourrierTest : public QObject {
 
 private slots:
     void sourceChoiceShowsTheFolderFieldOrTheAccountForm();
-    void providerFillsServerAndPortAndSecurityMovesTheUsualPort();
+    void addressFillsTheSettingsAndSaysHowTheProviderSignsIn();
+    void everyControlIsNamedByItsLabel();
     void settingsComeBackWithoutThePasswordAndPreferencesUntouched();
     void listsAndCollectsFromTheTestServerOnceItsAuthorityIsNamed();
 };
@@ -87,28 +89,99 @@ void CompteCourrierTest::sourceChoiceShowsTheFolderFieldOrTheAccountForm()
     QVERIFY(!C(Form1, "CompteCourrier")->isVisible());
 }
 
-void CompteCourrierTest::providerFillsServerAndPortAndSecurityMovesTheUsualPort()
+// The address typed and Enter: the table fills the server, port, security
+// and user name, and the form says how the provider takes a sign-in.
+void CompteCourrierTest::addressFillsTheSettingsAndSaysHowTheProviderSignsIn()
 {
+    struct Cas {
+        QString adresse;
+        QString serveur;
+        QString utilisateur;
+        // What the note beside the form must hold; empty: no note at all.
+        QStringList avis;
+        bool motDePasse;
+    };
+    const QList<Cas> cas{
+        {QStringLiteral("jeanne.dupont@orange.fr"), QStringLiteral("imap.orange.fr"),
+            QStringLiteral("jeanne.dupont@orange.fr"), {QStringLiteral("Fournisseur reconnu : Orange")}, true},
+        {QStringLiteral("jeanne@free.fr"), QStringLiteral("imap.free.fr"), QStringLiteral("jeanne"),
+            {QStringLiteral("Free")}, true},
+        {QStringLiteral("jeanne@gmail.com"), QStringLiteral("imap.gmail.com"), QStringLiteral("jeanne@gmail.com"),
+            {QStringLiteral("mot de passe d'application"), QStringLiteral("https://myaccount.google.com/apppasswords"),
+                QStringLiteral("pas enregistrée auprès de Gmail")},
+            true},
+        {QStringLiteral("Jeanne@Yahoo.fr"), QStringLiteral("imap.mail.yahoo.com"), QStringLiteral("Jeanne@Yahoo.fr"),
+            {QStringLiteral("mot de passe d'application")}, true},
+        {QStringLiteral("jeanne@icloud.com"), QStringLiteral("imap.mail.me.com"), QStringLiteral("jeanne"),
+            {QStringLiteral("mot de passe d'application")}, true},
+        {QStringLiteral("jeanne@hotmail.fr"), QStringLiteral("outlook.office365.com"),
+            QStringLiteral("jeanne@hotmail.fr"),
+            {QStringLiteral("n'accepte aucun mot de passe"), QStringLiteral("ne peut pas être collecté")}, false},
+        // Not in the table: the domain's autoconfig file is asked for (the
+        // loopback refuses it), then the fields stay as they are.
+        {QStringLiteral("jeanne@inconnu.localhost"), QStringLiteral("outlook.office365.com"),
+            QStringLiteral("jeanne@hotmail.fr"), {QStringLiteral("Aucun réglage connu pour inconnu.localhost")}, true},
+    };
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
+    Form1.show();
+    Form1.PageControlPrincipal->setCurrentWidget(C(Form1, "TabSheetImportation"));
+    C<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    auto* adresse = C<QLineEdit>(Form1, "EditAdresse");
     auto* serveur = C<QLineEdit>(Form1, "EditServeur");
     auto* port = C<QSpinBox>(Form1, "SpinBoxPort");
     auto* securite = C<QComboBox>(Form1, "ComboBoxSecurite");
-
-    Choisit(C<QComboBox>(Form1, "ComboBoxFournisseur"), QStringLiteral("Orange"));
-    QCOMPARE(serveur->text(), QStringLiteral("imap.orange.fr"));
-    QCOMPARE(port->value(), 993);
+    auto* avis = C<QLabel>(Form1, "LabelFournisseurTrouve");
+    for (const Cas& un : cas) {
+        adresse->clear();
+        QTest::keyClicks(adresse, un.adresse);
+        QTest::keyClick(adresse, Qt::Key_Return);
+        QCOMPARE(serveur->text(), un.serveur);
+        QCOMPARE(port->value(), 993);
+        QCOMPARE(securite->currentIndex(), 0);
+        QCOMPARE(C<QLineEdit>(Form1, "EditUtilisateur")->text(), un.utilisateur);
+        QVERIFY(avis->isVisible());
+        for (const QString& phrase : un.avis)
+            QVERIFY2(avis->text().contains(phrase), qPrintable(un.adresse + " : " + avis->text()));
+        QCOMPARE(C(Form1, "EditMotDePasse")->isEnabled(), un.motDePasse);
+        // This build has no client identifier: no sign-in that cannot succeed.
+        QVERIFY(!C(Form1, "ButtonConnexionFournisseur")->isVisible());
+    }
+    // Everything stays editable; the other security's usual port follows it,
+    // a port of the user's own stays.
     Choisit(securite, QStringLiteral("STARTTLS"));
     QCOMPARE(port->value(), 143);
-    // The user may overwrite what the provider gave; a port of their own stays.
     serveur->setText(QStringLiteral("mail.asso.fr"));
     port->setValue(1143);
     Choisit(securite, QStringLiteral("SSL/TLS"));
     QCOMPARE(port->value(), 1143);
-    Choisit(C<QComboBox>(Form1, "ComboBoxFournisseur"), QStringLiteral("La Poste"));
-    QCOMPARE(serveur->text(), QStringLiteral("imap.laposte.net"));
-    QCOMPARE(securite->currentIndex(), 0);
-    QCOMPARE(port->value(), 993);
+    QCOMPARE(serveur->text(), QStringLiteral("mail.asso.fr"));
+}
+
+// What a screen reader hears: each control by its label, a combo box too,
+// never by the value it shows.
+void CompteCourrierTest::everyControlIsNamedByItsLabel()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    const QList<std::pair<const char*, QString>> attendus{
+        {"EditAdresse", QStringLiteral("Adresse électronique")},
+        {"EditServeur", QStringLiteral("Serveur")},
+        {"SpinBoxPort", QStringLiteral("Port")},
+        {"ComboBoxSecurite", QStringLiteral("Sécurité")},
+        {"EditAutorite", QStringLiteral("Autorité de certification")},
+        {"EditUtilisateur", QStringLiteral("Nom d'utilisateur")},
+        {"EditMotDePasse", QStringLiteral("Mot de passe")},
+        {"CheckBoxMemoriser", QStringLiteral("Mémoriser le mot de passe dans le trousseau")},
+        {"ButtonConnexionFournisseur", QStringLiteral("Se connecter par la page du fournisseur")},
+        {"ButtonListerDossiers", QStringLiteral("Lister les dossiers du compte")},
+        {"ComboBoxDossier", QStringLiteral("Dossier du compte")},
+    };
+    for (const auto& [nom, libelle] : attendus) {
+        QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(C(Form1, nom));
+        QVERIFY(interface);
+        QCOMPARE(interface->text(QAccessible::Name).remove(u'&'), libelle);
+    }
 }
 
 // The collection is refused by the closed port of the loopback: it still
@@ -208,7 +281,8 @@ void CompteCourrierTest::listsAndCollectsFromTheTestServerOnceItsAuthorityIsName
         auto* lister = C<QPushButton>(Form1, "ButtonListerDossiers");
         auto* avis = C<QLabel>(Form1, "LabelDossiers");
 
-        lister->click();
+        // Enter in the password field lists the folders.
+        QTest::keyClick(C<QLineEdit>(Form1, "EditMotDePasse"), Qt::Key_Return);
         QVERIFY2(avis->text().contains(QStringLiteral("aucune autorité reconnue")), qPrintable(avis->text()));
         QCOMPARE(dossiers->count(), 1);
 

@@ -27,6 +27,7 @@ int main(int argc, char* argv[])
         {"ResultatsTest", test::LanceTestsResultats},
         {"CompteCourrierTest", test::LanceTestsCompteCourrier},
         {"AccesTest", test::LanceTestsAcces},
+        {"CompteOAuth2Test", test::LanceTestsCompteOAuth2},
     };
     if (argc > 1) {
         if (const auto classe = classes.find(argv[1]); classe != classes.end()) {

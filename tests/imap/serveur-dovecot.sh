@@ -7,7 +7,9 @@
 #       STARTTLS port on 127.0.0.2 answers without any TLS.
 #   serveur-dovecot.sh arrete DOSSIER             stops it by its PID.
 # COURRIER is a folder of test replies (.eml). The user is "jeanne", her
-# password "secret-de-test". Certificates: autorite.crt signs the server's
+# password "secret-de-test". With a fourth argument, the folder of a running
+# serveur-glewlwyd.sh, she also signs in by SASL XOAUTH2 and OAUTHBEARER,
+# each token checked by introspection (RFC 7662) at that glewlwyd. Certificates: autorite.crt signs the server's
 # certificate, made for "localhost" only; autre-autorite.crt signs nothing
 # of it. No systemd, no privileged port; run as root, Dovecot runs as the
 # dovecot user.
@@ -38,6 +40,7 @@ if [ "$action" = arrete ]; then
 fi
 
 courrier=$3
+glewlwyd=${4:-}
 arrete
 rm -rf "$dossier"
 mkdir -p "$dossier"
@@ -96,6 +99,20 @@ for dossier, messages in [(".", reponses), ("R&AOk-ponses", reponses), ("R&AOk-p
 PY
 
 printf 'jeanne:{PLAIN}secret-de-test::::::\n' >"$dossier/passwd"
+# The token checked by glewlwyd, which Dovecot reaches as its client "dovecot".
+oauth2() {
+  [ -n "$glewlwyd" ] || return 0
+  cp "$glewlwyd/autorite.crt" "$dossier/autorite-glewlwyd.crt"
+  cat >"$dossier/oauth2.conf.ext" <<OAUTH
+introspection_mode = post
+introspection_url = https://dovecot:secret-dovecot@localhost:$(cat "$glewlwyd/port")/api/oidc/introspect
+tls_ca_cert_file = $dossier/autorite-glewlwyd.crt
+username_attribute = username
+active_attribute = active
+active_value = true
+OAUTH
+  printf 'passdb {\n  driver = oauth2\n  mechanisms = xoauth2 oauthbearer\n  args = %s\n}\n' "$dossier/oauth2.conf.ext"
+}
 cat >"$dossier/dovecot.conf" <<CONF
 base_dir = $dossier/run
 state_dir = $dossier/etat
@@ -106,7 +123,7 @@ ssl = yes
 ssl_cert = <$dossier/serveur.crt
 ssl_key = <$dossier/serveur.key
 disable_plaintext_auth = yes
-auth_mechanisms = plain login
+auth_mechanisms = plain login${glewlwyd:+ xoauth2 oauthbearer}
 # A refused password is told at once, not after the usual two seconds.
 auth_failure_delay = 0
 default_internal_user = $utilisateur
@@ -114,9 +131,11 @@ default_internal_group = $(id -gn "$utilisateur")
 default_login_user = $utilisateur
 first_valid_uid = $(id -u "$utilisateur")
 passdb {
-  driver = passwd-file
+  driver = passwd-file${glewlwyd:+
+  mechanisms = plain login}
   args = scheme=PLAIN username_format=%u $dossier/passwd
 }
+$(oauth2)
 userdb {
   driver = static
   args = uid=$utilisateur gid=$(id -gn "$utilisateur") home=$dossier/courrier/%u

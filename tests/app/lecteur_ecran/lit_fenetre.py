@@ -96,8 +96,9 @@ def main():
         if not vue.getState().contains(pyatspi.STATE_FOCUSABLE):
             fautes.append("le graphique ne prend pas le focus")
     fautes += controles_sans_nom(appli)
-    formats = [n for n in noeuds(appli) if n.getRole() == pyatspi.ROLE_COMBO_BOX and n.name.startswith("Format=")]
-    if not formats or etiquettes(formats[0]) != ["Format du tableau enregistré"]:
+    formats = [n for n in noeuds(appli)
+               if n.getRole() == pyatspi.ROLE_COMBO_BOX and n.name == "Format du tableau enregistré"]
+    if not formats:
         fautes.append("la liste des formats n'est pas nommée par son étiquette")
     onglets = [n.name for n in noeuds(appli) if n.getRole() == pyatspi.ROLE_PAGE_TAB]
     if "1. Dossiers" not in onglets or any("&" in nom for nom in onglets):
