@@ -907,6 +907,10 @@ std::string FichierMemoire(const std::string& courrier)
     if (!donnees)
         return {};
     for (const auto& entree : fs::directory_iterator(fs::path(donnees) / "talvorin/collectes")) {
+        // Beside the memories, those that other tests are writing at the
+        // moment, under temporary names.
+        if (entree.path().extension() != ".memoire")
+            continue;
         const std::string contenu = test::LitOctets(entree.path().string());
         if (contenu.find("\n" + fs::canonical(courrier).string() + "\n") != std::string::npos)
             return entree.path().string();
