@@ -11,6 +11,7 @@
 
 #include "esd/configuration.h"
 #include "esd/fichier.h"
+#include "fenetremanuel.h"
 #include "pageapropos.h"
 #include "pagecollecte.h"
 #include "pagecorrection.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     ajoute<PageExportation>();
     ajoute<PageResultats>();
     ajoute<PageAPropos>();
+    FenetreManuel::installe(*this, *PageControlPrincipal);
 
     connect(&session_, &Session::pageDemandee, this, &TForm1::montre);
     connect(&session_, &Session::confirmation, statusBar(),
