@@ -15,16 +15,17 @@ fi
 travail="$(mktemp -d)"
 trap 'rm -rf "$travail"' EXIT
 # A user of its own: no preference, keyring or mail folder of the one who runs it.
-mkdir -p "$travail/jeanne" "$travail/donnees" "$travail/Corrigible"
+mkdir -p "$travail/jeanne/Mail" "$travail/donnees" "$travail/jeanne/Corrigible"
+cp -r "$racine/examples/courrier-toulouse-02" "$travail/jeanne/Mail/Toulouse-02"
 export HOME="$travail/jeanne" XDG_DATA_HOME="$travail/donnees" XDG_CONFIG_HOME="$travail/jeanne/.config"
 export XDG_RUNTIME_DIR="$travail/run" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 QT_QPA_PLATFORM=xcb
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus
 # The paths the pages show are the example's, saved as the user would on page 1.
 mkdir -p "$XDG_DATA_HOME/talvorin_captures_manuel"
-printf '%s\r\n%s\r\n' "$racine/examples/courrier-toulouse-02" "$travail/Corrigible" \
+printf '%s\r\n%s\r\n' "$HOME/Mail" "$HOME/Corrigible" \
   >"$XDG_DATA_HOME/talvorin_captures_manuel/Préférences.txt"
 mkdir -p "$racine/doc/manuel/images"
-"$build/tests/app/talvorin_captures_manuel" "$racine/examples/courrier-toulouse-02" "$travail/Corrigible" \
+"$build/tests/app/talvorin_captures_manuel" "$HOME/Mail/Toulouse-02" "$HOME/Corrigible" \
   "$racine/doc/manuel/images"
 echo "Images écrites dans $racine/doc/manuel/images : regardez-les avant de les enregistrer dans git."
