@@ -60,8 +60,7 @@ FenetreManuel::FenetreManuel(QWidget* parent) : QDialog(parent), navigateur_(new
     connect(precedent, &QPushButton::clicked, navigateur_, &QTextBrowser::backward);
     connect(sommaire, &QPushButton::clicked, navigateur_, &QTextBrowser::home);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    connect(navigateur_, &QTextBrowser::sourceChanged, this,
-        [this] { setWindowTitle(navigateur_->documentTitle()); });
+    connect(navigateur_, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(navigateur_->documentTitle()); });
     auto* disposition = new QVBoxLayout(this);
     disposition->addWidget(navigateur_);
     disposition->addWidget(boutons);

@@ -5,9 +5,12 @@
 // gives it a screen, a French locale and a user folder of its own.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -70,6 +73,16 @@ int main(int argc, char* argv[])
     Montre(Form1, "TabSheetImportation");
     test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->setDirectory(courrier);
     ecrit &= Enregistre(Form1, images, "collecte");
+    // The account's form, filled as far as a user would before listing its folders.
+    test::Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    auto* fournisseurs = test::Controle<QComboBox>(Form1, "ComboBoxFournisseur");
+    const int orange = fournisseurs->findText(QStringLiteral("Orange"));
+    fournisseurs->setCurrentIndex(orange);
+    // As the user's choice in the list does.
+    emit fournisseurs->activated(orange);
+    test::Controle<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne.dupont@orange.fr"));
+    ecrit &= Enregistre(Form1, images, "collecte-compte");
+    test::Controle<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
     // The collection shows page 4 with the folder it filed into.
     test::Controle<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
     ecrit &= Enregistre(Form1, images, "collecte-rapport");
@@ -94,8 +107,6 @@ int main(int argc, char* argv[])
     if (QTest::qWaitFor([questions] { return questions->count() > 1; }, 10000))
         questions->setCurrentRow(1);
     ecrit &= Enregistre(Form1, images, "resultats");
-    Montre(Form1, "TabSheetAPropos");
-    ecrit &= Enregistre(Form1, images, "apropos");
 
     // The manual itself, opened by F1 on page 3.
     Montre(Form1, "TabSheetImportation");

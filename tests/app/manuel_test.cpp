@@ -62,7 +62,7 @@ void ManuelTest::opensAtTheSectionOfThePageInFront()
         const auto* navigateur = test::Controle<QTextBrowser>(*manuel, "NavigateurManuel");
         QVERIFY2(QFileInfo::exists(navigateur->source().toLocalFile()), qPrintable(page));
         const QString attendu = page == QLatin1String("TabSheetAPropos") ? QStringLiteral("Manuel de Talvorin")
-                                                                        : SansMnemonique(pages.tabText(index));
+                                                                         : SansMnemonique(pages.tabText(index));
         QVERIFY2(navigateur->documentTitle().startsWith(attendu),
             qPrintable(page + QStringLiteral(": ") + navigateur->documentTitle()));
         QCOMPARE(manuel->windowTitle(), navigateur->documentTitle());
