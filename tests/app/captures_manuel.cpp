@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "fenetremanuel.h"
 #include "outils.h"
@@ -41,9 +42,21 @@ bool Enregistre(QWidget& fenetre, const QString& dossier, const char* nom)
     return true;
 }
 
+// The control of that name; a control renamed or gone stops the pictures
+// with its name, for this program to follow the window.
+template <class Type = QWidget> Type* Controle(const QObject& fenetre, const char* nom)
+{
+    auto* controle = test::Controle<Type>(fenetre, nom);
+    if (controle == nullptr) {
+        std::fprintf(stderr, "captures-manuel : la fenêtre n'a plus de contrôle %s\n", nom);
+        std::exit(1);
+    }
+    return controle;
+}
+
 void Montre(TForm1& Form1, const char* page)
 {
-    Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, page));
+    Form1.PageControlPrincipal->setCurrentWidget(Controle(Form1, page));
 }
 
 }  // namespace
@@ -71,39 +84,39 @@ int main(int argc, char* argv[])
     Montre(Form1, "TabSheetQuestionnaire");
     ecrit &= Enregistre(Form1, images, "questionnaire");
     Montre(Form1, "TabSheetImportation");
-    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->setDirectory(courrier);
+    Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->setDirectory(courrier);
     ecrit &= Enregistre(Form1, images, "collecte");
     // The account's form, filled as far as a user would before listing its folders.
-    test::Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
-    auto* fournisseurs = test::Controle<QComboBox>(Form1, "ComboBoxFournisseur");
+    Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    auto* fournisseurs = Controle<QComboBox>(Form1, "ComboBoxFournisseur");
     const int orange = fournisseurs->findText(QStringLiteral("Orange"));
     fournisseurs->setCurrentIndex(orange);
     // As the user's choice in the list does.
     emit fournisseurs->activated(orange);
-    test::Controle<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne.dupont@orange.fr"));
+    Controle<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne.dupont@orange.fr"));
     ecrit &= Enregistre(Form1, images, "collecte-compte");
-    test::Controle<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
+    Controle<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
     // The collection shows page 4 with the folder it filed into.
-    test::Controle<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    Controle<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
     ecrit &= Enregistre(Form1, images, "collecte-rapport");
-    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
     Montre(Form1, "TabSheetDepouillement");
     ecrit &= Enregistre(Form1, images, "depouillement");
     Montre(Form1, "TabSheetTableau");
-    auto* grille = test::Controle<QAbstractItemView>(Form1, "StringGridDepouillement");
+    auto* grille = Controle<QAbstractItemView>(Form1, "StringGridDepouillement");
     grille->setCurrentIndex(grille->model()->index(1, 1));
     ecrit &= Enregistre(Form1, images, "tableau");
-    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
     Montre(Form1, "TabSheetCorrection");
     ecrit &= Enregistre(Form1, images, "corrections");
-    test::Controle<QPushButton>(Form1, "ButtonAbandonnerCorrection")->click();
+    Controle<QPushButton>(Form1, "ButtonAbandonnerCorrection")->click();
     Montre(Form1, "TabSheetExportation");
-    test::Controle<TFileNameEdit>(Form1, "FileNameEditTableau")
+    Controle<TFileNameEdit>(Form1, "FileNameEditTableau")
         ->setFileName(QDir(corrigible).filePath(QStringLiteral("Toulouse 02.xlsx")));
     ecrit &= Enregistre(Form1, images, "exportation");
     Montre(Form1, "TabSheetResultats");
     // The results are computed in a thread of their own.
-    auto* questions = test::Controle<QListWidget>(Form1, "ListeQuestions");
+    auto* questions = Controle<QListWidget>(Form1, "ListeQuestions");
     if (QTest::qWaitFor([questions] { return questions->count() > 1; }, 10000))
         questions->setCurrentRow(1);
     ecrit &= Enregistre(Form1, images, "resultats");
