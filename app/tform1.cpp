@@ -11,6 +11,7 @@
 
 #include "esd/configuration.h"
 #include "esd/fichier.h"
+#include "fenetremanuel.h"
 #include "pageapropos.h"
 #include "pagecollecte.h"
 #include "pagecorrection.h"
@@ -64,6 +65,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), compteReponses_(new QLabe
     ajoute<PageExportation>();
     ajoute<PageResultats>();
     ajoute<PageAPropos>();
+    FenetreManuel::installe(*this, *PageControlPrincipal);
 
     connect(&session_, &Session::pageDemandee, this, [this](const QMetaObject* page) {
         pageSuivante_ = QString::fromLatin1(page->className());

@@ -16,7 +16,11 @@ desktop-file-validate "$racine"/app/*.desktop
 appstreamcli validate --no-net "$build"/app/*.metainfo.xml
 
 contenu="$(dpkg-deb --contents "$paquet")"
-for fichier in usr/bin/talvorin usr/bin/talvorin-cli usr/libexec/talvorin/talvorin-cli-courrier \
+# The manual, every page and picture of it: F1 opens it from there.
+manuel="usr/share/help/fr/talvorin"
+mapfile -t pages_manuel < <(cd "$racine/doc/manuel" && find . -type f \( -name '*.html' -o -name '*.png' \) \
+  | sed "s|^\./|$manuel/|" | sort)
+for fichier in "${pages_manuel[@]}" usr/bin/talvorin usr/bin/talvorin-cli usr/libexec/talvorin/talvorin-cli-courrier \
                usr/share/man/man1/talvorin.1.gz usr/share/man/man1/talvorin-cli.1.gz \
                usr/share/man/fr/man1/talvorin.1.gz usr/share/man/fr/man1/talvorin-cli.1.gz \
                usr/share/applications/org.talvorin.Talvorin.desktop \
@@ -58,7 +62,8 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   talvorin-cli --version
   QT_QPA_PLATFORM=offscreen talvorin --version
   DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq talvorin >/dev/null
-  if dpkg-query -W talvorin >/dev/null 2>&1 || [ -e /usr/bin/talvorin ] || [ -e /usr/share/doc/talvorin ]; then
+  if dpkg-query -W talvorin >/dev/null 2>&1 || [ -e /usr/bin/talvorin ] || [ -e /usr/share/doc/talvorin ] \
+     || [ -e "/$manuel" ]; then
     echo "La purge du paquet talvorin a laissé des fichiers." >&2
     exit 1
   fi

@@ -289,6 +289,12 @@ std::string CheminsEnregistres(const std::string& fichier)
     return "Chemins des dossiers enregistrés dans " + Guillemets(fichier) + ".";
 }
 
+std::string ManuelIntrouvable(const std::string& dossiers)
+{
+    return "Le manuel de Talvorin est introuvable (cherché dans " + dossiers
+        + ") : réinstaller le paquet talvorin, ou lire les pages d'aide de chaque onglet.";
+}
+
 std::string CheminsNonEnregistres(const std::string& fichier, int erreur)
 {
     const std::string echec = "ERREUR à l'enregistrement du fichier \"" + fichier + "\"";

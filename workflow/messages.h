@@ -75,6 +75,8 @@ std::string TableauGarde();
 // What the window keeps in sight, and its confirmations.
 std::string ReponsesDansLeTableau(int reponses);
 std::string CheminsEnregistres(const std::string& fichier);
+// The manual is in none of `dossiers` (the places it was looked for).
+std::string ManuelIntrouvable(const std::string& dossiers);
 // The folder paths could not be saved in `fichier`; `erreur` is the system's
 // error number, 0 when it gave none.
 std::string CheminsNonEnregistres(const std::string& fichier, int erreur);

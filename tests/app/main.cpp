@@ -28,6 +28,7 @@ int main(int argc, char* argv[])
         {"CompteCourrierTest", test::LanceTestsCompteCourrier},
         {"AccesTest", test::LanceTestsAcces},
         {"CompteOAuth2Test", test::LanceTestsCompteOAuth2},
+        {"ManuelTest", test::LanceTestsManuel},
     };
     if (argc > 1) {
         if (const auto classe = classes.find(argv[1]); classe != classes.end()) {
