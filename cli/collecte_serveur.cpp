@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -45,6 +46,15 @@ int Sortie(workflow::IssueCollecte issue)
         break;
     }
     return SortieErreur;
+}
+
+std::uint64_t OctetsRecus = 0;
+std::uint64_t OctetsAttendus = 0;
+
+void NoteOctets(std::uint64_t recus, std::uint64_t attendus)
+{
+    OctetsRecus = recus;
+    OctetsAttendus = attendus;
 }
 
 // The keyring's entry, else the environment, else the terminal.
@@ -93,6 +103,7 @@ std::optional<AccesServeur> AccesAuServeur(const std::string& adresse, const std
 std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::string>& arguments)
 {
     ArgumentsServeur lus;
+    lus.options.octets = NoteOctets;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool avecValeur = argument == "--ca" || argument == "--delai";
@@ -114,9 +125,15 @@ std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::strin
     return lus;
 }
 
+// Told as each message arrives, shown about once a second and at the end.
 bool AfficheTelechargement(std::size_t faits, std::size_t total)
 {
-    std::cerr << workflow::messages::Telechargement(faits, total) << '\n';
+    static std::chrono::steady_clock::time_point dernier;
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (faits != total && maintenant - dernier < std::chrono::seconds(1))
+        return true;
+    dernier = maintenant;
+    std::cerr << workflow::messages::Telechargement(faits, total, OctetsRecus, OctetsAttendus) << '\n';
     return true;
 }
 

@@ -123,6 +123,8 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // Whatever the system's settings allow, nothing older than TLS 1.2.
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!parametres.autorite.empty()) {
@@ -154,20 +156,33 @@ EtatConnexion ConnexionCourrier::attends(bool lecture)
     if (curl_easy_getinfo(Poignee(curl_), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
         return EtatConnexion::Coupee;
     pollfd attente{socket, static_cast<short>(lecture ? POLLIN : POLLOUT), 0};
-    const auto limite = std::chrono::steady_clock::now() + delai_;
+    const auto silence = std::chrono::steady_clock::now() + delai_;
+    // A command leaves whatever time its answer took.
+    const auto echeance = lecture ? echeance_ : std::chrono::steady_clock::time_point::max();
     while (true) {
-        const auto reste
-            = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
-        if (reste.count() <= 0)
+        const auto maintenant = std::chrono::steady_clock::now();
+        if (maintenant >= echeance)
+            return EtatConnexion::TropLente;
+        if (maintenant >= silence)
             return EtatConnexion::Silence;
+        const auto reste = std::chrono::ceil<std::chrono::milliseconds>(std::min(silence, echeance) - maintenant);
         const int pret = ::poll(&attente, 1, static_cast<int>(std::min(reste, TrancheDAttente).count()));
         if (pret > 0)
             return EtatConnexion::Ouverte;
         if (pret < 0 && errno != EINTR)
             return EtatConnexion::Coupee;
-        if (continuer_ && !continuer_())
-            return EtatConnexion::Interrompue;
+        if (const EtatConnexion etat = demandeSiContinuer(); etat != EtatConnexion::Ouverte)
+            return etat;
     }
+}
+
+EtatConnexion ConnexionCourrier::demandeSiContinuer()
+{
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (!continuer_ || maintenant - derniereDemande_ < TrancheDAttente)
+        return EtatConnexion::Ouverte;
+    derniereDemande_ = maintenant;
+    return continuer_() ? EtatConnexion::Ouverte : EtatConnexion::Interrompue;
 }
 
 EtatConnexion ConnexionCourrier::envoie(std::string_view octets)
@@ -183,6 +198,8 @@ EtatConnexion ConnexionCourrier::envoie(std::string_view octets)
         if (code != CURLE_OK)
             return EtatConnexion::Coupee;
         octets.remove_prefix(envoyes);
+        if (const EtatConnexion etat = demandeSiContinuer(); etat != EtatConnexion::Ouverte)
+            return etat;
     }
     return EtatConnexion::Ouverte;
 }
@@ -201,7 +218,10 @@ EtatConnexion ConnexionCourrier::recois(std::string& octets)
         if (code != CURLE_OK || recus == 0)
             return EtatConnexion::Coupee;
         octets.append(bloc, recus);
-        return EtatConnexion::Ouverte;
+        // A server that never pauses is stopped as one that keeps silent.
+        if (std::chrono::steady_clock::now() >= echeance_)
+            return EtatConnexion::TropLente;
+        return demandeSiContinuer();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "esd/casse.h"
@@ -50,6 +51,8 @@ std::string ErreurDeSession(const SessionImap& session, const CompteImap& compte
         return messages::BoiteIndisponible(compte.dossier, session.raison());
     case ErreurImap::ReponseMalformee:
         return messages::ReponseNonConforme(compte.hote);
+    case ErreurImap::ReponseDemesuree:
+        return messages::ReponseDemesuree(compte.hote);
     case ErreurImap::Refus:
         return messages::RefusDuServeur(compte.hote, session.raison());
     }
@@ -58,13 +61,15 @@ std::string ErreurDeSession(const SessionImap& session, const CompteImap& compte
 
 class Telechargement {
 public:
-    Telechargement(SessionImap& session, CopieLocale& copie, const std::string& hote, std::vector<std::string>& lignes)
-        : session_(session), copie_(copie), hote_(hote), lignes_(lignes)
+    Telechargement(SessionImap& session, CopieLocale& copie, const std::string& hote, std::vector<std::string>& lignes,
+        const Progression& progression, const OptionsServeur& options)
+        : session_(session), copie_(copie), hote_(hote), lignes_(lignes), progression_(progression),
+          octets_(options.octets)
     {
     }
 
     // Downloads what the copy lacks; false when the download stopped short.
-    bool execute(const std::string& nomServeur, const Progression& progression)
+    bool execute(const std::string& nomServeur)
     {
         EtatCopie etat = copie_.etat();
         EtatDossierImap dossier;
@@ -74,16 +79,29 @@ public:
             return nonGardee();
         if (etat.uidValidity != dossier.uidValidity) {
             // Other messages under the same UIDs: the folder is fetched anew.
-            if (etat.uidValidity != 0 && !(copie_.metDeCote(etat.uidValidity) && copie_.prepare()))
+            // The copy kept for that UIDVALIDITY, if any, comes back.
+            if (etat.uidValidity != 0
+                && !(copie_.metDeCote(etat.uidValidity, dossier.uidValidity, lignes_) && copie_.prepare()))
                 return nonGardee();
-            etat = {dossier.uidValidity, {}};
+            etat = copie_.etat();
+            if (etat.uidValidity != dossier.uidValidity)
+                etat = {dossier.uidValidity, {}};
             if (!copie_.enregistre(etat))
                 return nonGardee();
             dossier = {};
-            if (!session_.examine(nomServeur, 1, dossier))
+            if (!session_.examine(nomServeur, etat.dernier() + 1, dossier))
                 return false;
+            // A server that renumbers the folder at each opening would have
+            // it downloaded whole at every collection.
+            if (dossier.uidValidity != etat.uidValidity) {
+                lignes_.push_back(messages::UidValidityInstable(hote_));
+                partiel_ = true;
+                return false;
+            }
         }
         nouveaux_ = aTelecharger(dossier, etat.dernier());
+        for (const std::uint32_t uid : nouveaux_)
+            octetsTotal_ += tailles_[uid];
         const auto lots = Lots(nouveaux_);
         // The next batch is asked for before this one is read: the server
         // never waits for the program to write a batch.
@@ -96,15 +114,18 @@ public:
             demandes.pop_front();
             if (!complet)
                 return false;
-            if (progression && !progression(suivant_, nouveaux_.size())) {
-                lignes_.push_back(messages::TelechargementInterrompu(suivant_, nouveaux_.size()));
-                annule_ = true;
-                return consigne || consigneEtat(etat);
-            }
             if (i + LotsEnVol < lots.size())
                 demandes.push_back(session_.demande(lots[i + LotsEnVol]));
         }
         return true;
+    }
+
+    // Stopped by the user, while a message was awaited or as one arrived:
+    // the messages that arrived whole are kept, and said.
+    void noteInterruption()
+    {
+        annule_ = true;
+        lignes_.push_back(messages::TelechargementInterrompu(gardes_.size(), nouveaux_.size()));
     }
 
     bool partiel() const { return partiel_ || annule_; }
@@ -124,6 +145,7 @@ private:
                 continue;
             }
             uids.push_back(uid);
+            tailles_[uid] = taille;
         }
         return uids;
     }
@@ -146,10 +168,15 @@ private:
         const bool recu = session_.recoit(demande, [&](std::uint32_t uid, const std::string& octets) {
             if (copie_.garde(uid, octets)) {
                 gardes_.insert(uid);
+                octetsGardes_ += octets.size();
             } else {
                 nonGardes_.insert(uid);
                 lignes_.push_back(messages::MessageNonGarde(uid, copie_.dossier()));
             }
+            // Told as each message arrives, the user may stop between two.
+            if (octets_)
+                octets_(octetsGardes_, std::max(octetsGardes_, octetsTotal_));
+            return !progression_ || progression_(gardes_.size(), nouveaux_.size());
         });
         // The state names messages already on the disk, and none past one
         // missing: that one is asked for again next time.
@@ -186,7 +213,12 @@ private:
     CopieLocale& copie_;
     const std::string& hote_;
     std::vector<std::string>& lignes_;
+    const Progression& progression_;
+    const std::function<void(std::uint64_t, std::uint64_t)>& octets_;
     std::vector<std::uint32_t> nouveaux_;
+    std::unordered_map<std::uint32_t, std::uint64_t> tailles_;
+    std::uint64_t octetsTotal_ = 0;
+    std::uint64_t octetsGardes_ = 0;
     // Where the messages recorded in the state end among the new ones.
     std::size_t suivant_ = 0;
     std::unordered_set<std::uint32_t> gardes_;
@@ -213,13 +245,18 @@ CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& mot
     if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
         return {IssueCollecte::Impossible, false, {messages::DossierServeurAbsent(compte.dossier)}, {}};
 
-    Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
+    Telechargement telecharge(session, copie, compte.hote, resultat.lignes, progression, options);
     const std::size_t avant = copie.etat().uids.size();
-    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, progression);
-    if (!complet && session.erreur() != ErreurImap::Aucune) {
+    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur);
+    // Stopped by the user, as a message arrived or while the server was awaited.
+    resultat.annulee = session.etatConnexion() == esd::EtatConnexion::Interrompue;
+    const bool rienAuDisque = copie.etat().uids.size() == avant && avant == 0;
+    if (resultat.annulee && !rienAuDisque) {
+        telecharge.noteInterruption();
+    } else if (!complet && session.erreur() != ErreurImap::Aucune) {
         resultat.lignes.push_back(ErreurDeSession(session, compte, options));
         // Nothing downloaded before the failure and nothing earlier to read.
-        if (copie.etat().uids.size() == avant && avant == 0) {
+        if (rienAuDisque) {
             resultat.issue = IssueCollecte::Impossible;
             return resultat;
         }
@@ -227,8 +264,6 @@ CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& mot
     session.termine();
     if (!complet || telecharge.partiel())
         resultat.issue = IssueCollecte::Partielle;
-    // Stopped by the user, between batches or while the server was awaited.
-    resultat.annulee = telecharge.annule() || session.etatConnexion() == esd::EtatConnexion::Interrompue;
     return resultat;
 }
 
@@ -246,11 +281,12 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
     resultat.issue = copie.issue;
     for (std::string& ligne : copie.lignes)
         resultat.lignes.push_back(std::move(ligne));
-    // Stopped by the user: the messages downloaded are filed next time.
-    if (resultat.issue == IssueCollecte::Impossible || copie.annulee)
+    // Stopped by the user, the messages that arrived whole are filed all the same.
+    if (resultat.issue == IssueCollecte::Impossible)
         return resultat;
-    ResultatCollecte rangement = Collecte(
-        SourceCopieLocale(CopieLocale(copie.dossierDonnees, compte), compte.dossier), dossierCorrigible, collecte);
+    // After "Annuler", what arrived is filed without asking again.
+    ResultatCollecte rangement = Collecte(SourceCopieLocale(CopieLocale(copie.dossierDonnees, compte), compte.dossier),
+        dossierCorrigible, copie.annulee ? Progression() : collecte);
     for (std::string& ligne : rangement.lignes)
         resultat.lignes.push_back(std::move(ligne));
     resultat.dossiersReponses = std::move(rangement.dossiersReponses);

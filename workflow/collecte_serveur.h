@@ -5,6 +5,7 @@
 // that copy are filed as those of any mail folder on disk are.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -24,6 +25,9 @@ struct OptionsServeur {
     std::string dossierDonnees;
     // Asked while the server is awaited: false stops the collection there.
     std::function<bool()> continuer;
+    // Told, before each step of the download's progress, the bytes of the
+    // messages arrived whole and of all those awaited.
+    std::function<void(std::uint64_t recus, std::uint64_t attendus)> octets;
 };
 
 enum class IssueCollecte {

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <sstream>
 
 #include "esd/chemins.h"
 #include "esd/configuration.h"
 #include "esd/fichier.h"
+#include "workflow/messages_serveur.h"
 
 namespace workflow {
 
@@ -36,9 +39,34 @@ std::string NomSur(const std::string& texte)
     return nom;
 }
 
+// Another run may create it at the same moment: the folder is there either way.
 bool CreeDossierManquant(const std::string& chemin)
 {
-    return esd::DossierExiste(chemin) || esd::CreeDossier(chemin);
+    return esd::CreeDossier(chemin) || esd::DossierExiste(chemin);
+}
+
+constexpr const char* MisesDeCote = "mises-de-cote";
+
+std::string NomMiseDeCote(std::uint32_t validite)
+{
+    return "uidvalidity-" + std::to_string(validite);
+}
+
+// The set-aside copies, the one used last first.
+std::vector<std::filesystem::path> MisesDeCoteParAge(const std::string& dossier)
+{
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
+    std::error_code erreur;
+    for (const auto& entree : std::filesystem::directory_iterator(dossier, erreur)) {
+        std::error_code sansDate;
+        const auto date = std::filesystem::last_write_time(entree.path() / "etat", sansDate);
+        copies.emplace_back(sansDate ? std::filesystem::file_time_type::min() : date, entree.path());
+    }
+    std::sort(copies.begin(), copies.end(), std::greater<>());
+    std::vector<std::filesystem::path> chemins;
+    for (auto& [date, chemin] : copies)
+        chemins.push_back(std::move(chemin));
+    return chemins;
 }
 
 std::optional<std::uint32_t> Uid(std::string_view texte)
@@ -54,7 +82,7 @@ std::optional<std::uint32_t> Uid(std::string_view texte)
 
 CopieLocale::CopieLocale(const std::string& dossierDonnees, const CompteImap& compte)
     : compte_(esd::JoinsChemin(dossierDonnees, NomSur(CleDuCompte(compte)))),
-      dossier_(esd::JoinsChemin(compte_, NomSur(compte.dossier))), fichierEtat_(dossier_ + ".etat")
+      dossier_(esd::JoinsChemin(compte_, NomSur(compte.dossier))), fichierEtat_(esd::JoinsChemin(dossier_, "etat"))
 {
 }
 
@@ -119,12 +147,40 @@ bool CopieLocale::garde(std::uint32_t uid, const std::string& octets) const
     return esd::LisFichier(chemin) == octets || esd::RemplaceFichier(chemin, octets) == esd::ResultatEcriture::Ecrit;
 }
 
-bool CopieLocale::metDeCote(std::uint32_t ancienneValidite) const
+bool CopieLocale::metDeCote(
+    std::uint32_t ancienneValidite, std::uint32_t nouvelleValidite, std::vector<std::string>& lignes) const
 {
-    const std::string ancien = dossier_ + ".uidvalidity-" + std::to_string(ancienneValidite);
-    if (!esd::RenommeSansEcraser(dossier_, ancien))
+    const std::string misesDeCote = esd::JoinsChemin(dossier_, MisesDeCote);
+    if (!CreeDossierManquant(misesDeCote))
         return false;
-    (void)esd::RenommeSansEcraser(fichierEtat_, ancien + ".etat");
+    // The copy in use, its state last so that a copy cut halfway reads as empty.
+    const std::string ancienne = esd::JoinsChemin(misesDeCote, NomMiseDeCote(ancienneValidite));
+    if (esd::DossierExiste(ancienne))
+        std::filesystem::remove_all(ancienne);
+    if (!esd::CreeDossier(ancienne))
+        return false;
+    for (const char* nom : {"cur", "new", "tmp", "etat"}) {
+        const std::string chemin = esd::JoinsChemin(dossier_, nom);
+        if ((esd::DossierExiste(chemin) || esd::FichierExiste(chemin))
+            && !esd::RenommeSansEcraser(chemin, esd::JoinsChemin(ancienne, nom)))
+            return false;
+    }
+    const std::string revenue = esd::JoinsChemin(misesDeCote, NomMiseDeCote(nouvelleValidite));
+    if (esd::DossierExiste(revenue)) {
+        for (const char* nom : {"cur", "new", "tmp", "etat"}) {
+            const std::string chemin = esd::JoinsChemin(revenue, nom);
+            if ((esd::DossierExiste(chemin) || esd::FichierExiste(chemin))
+                && !esd::RenommeSansEcraser(chemin, esd::JoinsChemin(dossier_, nom)))
+                return false;
+        }
+        std::filesystem::remove_all(revenue);
+    }
+    const auto copies = MisesDeCoteParAge(misesDeCote);
+    for (std::size_t i = MisesDeCoteMax; i < copies.size(); ++i) {
+        std::error_code erreur;
+        std::filesystem::remove_all(copies[i], erreur);
+        lignes.push_back(messages::MiseDeCoteSupprimee(copies[i].string()));
+    }
     return true;
 }
 

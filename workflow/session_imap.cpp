@@ -138,6 +138,7 @@ std::optional<DossierImap> DossierListe(const ReponseImap& reponse, char& separa
 
 esd::EtatConnexion SessionImap::ouvre(const esd::ParametresConnexion& parametres)
 {
+    delai_ = parametres.delai;
     etat_ = connexion_.ouvre(parametres);
     if (etat_ != esd::EtatConnexion::Ouverte) {
         erreur_ = ErreurImap::Connexion;
@@ -167,20 +168,30 @@ std::string SessionImap::envoie(const std::string& commande)
     return etiquette;
 }
 
-bool SessionImap::attends(const std::string& etiquette, const std::function<void(ReponseImap&)>& vue)
+bool SessionImap::attends(
+    const std::string& etiquette, std::uint64_t limite, const std::function<void(ReponseImap&)>& vue)
 {
     if (etiquette.empty())
         return false;
+    const auto debut = std::chrono::steady_clock::now();
+    std::uint64_t recus = 0;
+    lecteur_.fixeLimiteLitteral(static_cast<std::size_t>(std::min(limite, TailleMaxMessageImap + MargeReponse)));
     ReponseImap reponse;
     while (true) {
         switch (lecteur_.suivante(reponse)) {
         case parsing::LecteurReponsesImap::Resultat::Malformee:
-            return echoue(ErreurImap::ReponseMalformee);
+            return echoue(lecteur_.litteralTropLong() ? ErreurImap::ReponseDemesuree : ErreurImap::ReponseMalformee);
         case parsing::LecteurReponsesImap::Resultat::Incomplete:
+            // However it drips, the answer is whole by a deadline that grows
+            // with what came.
+            connexion_.fixeEcheance(debut + delai_ + std::chrono::milliseconds(recus * 1000 / DebitPlancher));
             recu_.clear();
             etat_ = connexion_.recois(recu_);
             if (etat_ != esd::EtatConnexion::Ouverte)
                 return echoue(ErreurImap::Connexion);
+            recus += recu_.size();
+            if (recus > limite)
+                return echoue(ErreurImap::ReponseDemesuree);
             lecteur_.ajoute(recu_);
             continue;
         case parsing::LecteurReponsesImap::Resultat::Complete:
@@ -196,15 +207,24 @@ bool SessionImap::attends(const std::string& etiquette, const std::function<void
             return echoue(ErreurDuCode(reponse.code));
         }
         vue(reponse);
+        if (erreur_ != ErreurImap::Aucune)
+            return false;
     }
 }
 
 std::string SessionImap::listeDossiers(const std::string& motif, std::vector<DossierImap>* dossiers)
 {
     char separateur = '\0';
-    attends(envoie("LIST \"\" " + parsing::ChaineImapQuotee(motif)), [&](ReponseImap& reponse) {
+    std::size_t listes = 0;
+    const std::uint64_t limite = DossiersMaxCompte * (NomMaxDossier + OctetsParMessageListe) + MargeReponse;
+    attends(envoie("LIST \"\" " + parsing::ChaineImapQuotee(motif)), limite, [&](ReponseImap& reponse) {
         char separateurDuNom = '\0';
-        if (auto dossier = DossierListe(reponse, separateurDuNom); dossier && dossiers)
+        auto dossier = DossierListe(reponse, separateurDuNom);
+        if (dossier && ++listes > DossiersMaxCompte) {
+            echoue(ErreurImap::ReponseDemesuree);
+            return;
+        }
+        if (dossier && dossiers && dossier->nomServeur.size() <= NomMaxDossier)
             dossiers->push_back(std::move(*dossier));
         if (reponse.valeurs.size() == 4 && EnCapitales(reponse.valeurs[0].texte) == "LIST")
             separateur = separateurDuNom;
@@ -243,7 +263,15 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
     const std::string examen = envoie("EXAMINE " + parsing::ChaineImapQuotee(nomServeur));
     const std::string tailles
         = envoie("UID FETCH " + std::to_string(std::max<std::uint32_t>(depuis, 1)) + ":* (UID RFC822.SIZE)");
-    const bool examine = attends(examen, [&](ReponseImap& reponse) {
+    // The sizes are bounded by the number of messages the folder announces.
+    std::size_t existants = 0;
+    const auto compteExistants = [&](const ReponseImap& reponse) {
+        if (reponse.etiquette == "*" && reponse.valeurs.size() == 2
+            && EnCapitales(reponse.valeurs[1].texte) == "EXISTS")
+            existants = std::min(MessagesMaxDossier, Nombre<std::size_t>(reponse.valeurs[0]).value_or(existants));
+    };
+    const bool examine = attends(examen, MargeReponse, [&](ReponseImap& reponse) {
+        compteExistants(reponse);
         if (EnCapitales(reponse.code).starts_with("UIDVALIDITY ")) {
             ValeurImap valeur{ValeurImap::Genre::Atome, reponse.code.substr(12), {}};
             etat.uidValidity = Nombre<std::uint32_t>(valeur).value_or(0);
@@ -254,10 +282,16 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
     // and so does one the server fails to read ([SERVERBUG], [NOPERM]…).
     if (!examine && erreur_ == ErreurImap::Refus && codeRefus_.empty())
         erreur_ = ErreurImap::DossierAbsent;
-    const bool liste = attends(tailles, [&](ReponseImap& reponse) {
+    std::size_t fetchs = 0;
+    const bool liste = attends(tailles, MargeReponse + existants * OctetsParMessageListe, [&](ReponseImap& reponse) {
+        compteExistants(reponse);
         const auto* donnees = DonneesFetch(reponse);
         if (!donnees)
             return;
+        if (++fetchs > existants) {
+            echoue(ErreurImap::ReponseDemesuree);
+            return;
+        }
         const auto uid = UidDe(*donnees);
         const ValeurImap* taille = Element(*donnees, "RFC822.SIZE");
         const auto octets = taille ? Nombre<std::uint64_t>(*taille) : std::nullopt;
@@ -270,31 +304,48 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
     etat.messages.erase(std::unique(etat.messages.begin(), etat.messages.end(),
                             [](const auto& a, const auto& b) { return a.first == b.first; }),
         etat.messages.end());
+    tailles_.clear();
+    for (const auto& [uid, taille] : etat.messages)
+        tailles_.emplace(uid, taille);
     return examine && liste;
 }
 
 std::string SessionImap::demande(const std::vector<std::uint32_t>& uids)
 {
-    attendus_.insert(uids.begin(), uids.end());
+    for (const std::uint32_t uid : uids) {
+        const auto taille = tailles_.find(uid);
+        const std::uint64_t octets
+            = (taille == tailles_.end() ? TailleMaxMessageImap : taille->second) + OctetsParMessageTelecharge;
+        if (attendus_.emplace(uid, octets).second)
+            octetsAttendus_ += octets;
+    }
     return envoie("UID FETCH " + EnsembleDUids(uids) + " (BODY.PEEK[])");
 }
 
 bool SessionImap::recoit(
-    const std::string& etiquette, const std::function<void(std::uint32_t uid, const std::string& octets)>& recu)
+    const std::string& etiquette, const std::function<bool(std::uint32_t uid, const std::string& octets)>& recu)
 {
-    return attends(etiquette, [&](ReponseImap& reponse) {
+    // Batches in flight may be answered together: the bound is that of all.
+    return attends(etiquette, octetsAttendus_ + MargeReponse, [&](ReponseImap& reponse) {
         const auto* donnees = DonneesFetch(reponse);
         const ValeurImap* corps = donnees ? Element(*donnees, "BODY[]") : nullptr;
         const auto uid = donnees ? UidDe(*donnees) : std::nullopt;
         // A UID never demanded, or sent twice, is left aside.
-        if (corps && uid && corps->genre == ValeurImap::Genre::Chaine && attendus_.erase(*uid) == 1)
-            recu(*uid, corps->texte);
+        const auto attendu = uid ? attendus_.find(*uid) : attendus_.end();
+        if (!corps || corps->genre != ValeurImap::Genre::Chaine || attendu == attendus_.end())
+            return;
+        octetsAttendus_ -= attendu->second;
+        attendus_.erase(attendu);
+        if (!recu(*uid, corps->texte)) {
+            etat_ = esd::EtatConnexion::Interrompue;
+            echoue(ErreurImap::Connexion);
+        }
     });
 }
 
 void SessionImap::termine()
 {
-    attends(envoie("LOGOUT"), [](ReponseImap&) {});
+    attends(envoie("LOGOUT"), MargeReponse, [](ReponseImap&) {});
 }
 
 }  // namespace workflow

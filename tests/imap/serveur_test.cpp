@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -256,8 +257,9 @@ TEST_F(ServeurImap, QuestionnaireIsFoundInTheSentFolderOfTheAccount)
 TEST_F(ServeurImap, FetchesOnlyNewMessagesAndNothingWhenNothingIsNew)
 {
     std::vector<std::size_t> totaux;
-    const auto progression = [&](std::size_t, std::size_t total) {
-        totaux.push_back(total);
+    const auto progression = [&](std::size_t faits, std::size_t total) {
+        if (faits == total)
+            totaux.push_back(total);
         return true;
     };
     EXPECT_EQ(Collecte(Compte("Ajouts"), progression).issue, IssueCollecte::Complete);
@@ -284,22 +286,27 @@ TEST_F(ServeurImap, FetchesTheFolderAgainWhenItsUidValidityChanges)
     EXPECT_EQ(resultat.issue, IssueCollecte::Complete);
     EXPECT_EQ(total, 3u);
     EXPECT_EQ(MessagesCopies("Validite"), 3u);
-    // The earlier copy is kept aside, never deleted.
+    // The earlier copy is kept aside, under its UIDVALIDITY, in the folder's
+    // own place.
     std::size_t misDeCote = 0;
-    for (const auto& entree : fs::directory_iterator(fs::path(DossierCopie("Validite")).parent_path().parent_path()))
-        if (entree.path().filename().string().starts_with("Validite.uidvalidity-") && entree.is_directory())
-            misDeCote += NombreDeFichiers((entree.path() / "cur").string());
+    for (const auto& entree :
+        fs::directory_iterator(fs::path(DossierCopie("Validite")).parent_path() / "mises-de-cote"))
+        misDeCote += NombreDeFichiers((entree.path() / "cur").string());
     EXPECT_EQ(misDeCote, 3u);
 }
 
 TEST_F(ServeurImap, CancelKeepsCompleteMessagesAndTheNextCollectionFinishes)
 {
-    const auto annule = Collecte(Compte("Volume"), [](std::size_t, std::size_t) { return false; });
+    // Stopped as the tenth message arrives, well within the first batch.
+    const auto annule = Collecte(Compte("Volume"), [](std::size_t faits, std::size_t) { return faits < 10; });
     EXPECT_EQ(annule.issue, IssueCollecte::Partielle);
     const std::size_t gardes = MessagesCopies("Volume");
-    EXPECT_GT(gardes, 0u);
-    EXPECT_LT(gardes, 600u);
-    EXPECT_EQ(NombreDeFichiers(corrigible_ + "/Volume"), 0u);
+    EXPECT_EQ(gardes, 10u);
+    EXPECT_NE(
+        std::find(annule.lignes.begin(), annule.lignes.end(), workflow::messages::TelechargementInterrompu(10, 600)),
+        annule.lignes.end());
+    // What arrived whole is filed.
+    EXPECT_EQ(NombreDeFichiers(corrigible_ + "/Volume"), gardes);
 
     std::size_t reste = 0;
     const auto reprise = Collecte(Compte("Volume"), [&](std::size_t, std::size_t total) {
@@ -454,7 +461,7 @@ TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
     const auto [statut, lignes] = LanceCli("collecter" + suite);
     EXPECT_EQ(statut, 0) << lignes;
     EXPECT_NE(lignes.find("T\xc3\xa9l\xc3\xa9"
-                          "chargement : 3 / 3 messages\n"),
+                          "chargement : 3 / 3 messages ("),
         std::string::npos)
         << lignes;
     EXPECT_NE(lignes.find("2 courriel(s) collect\xc3\xa9(s).\n"), std::string::npos) << lignes;
