@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,14 +28,24 @@ struct ArgumentsServeur {
 std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::string>& arguments);
 
 struct AccesServeur {
+    // Takes the password, wiping `source`.
+    AccesServeur(workflow::CompteImap leCompte, std::string& source);
+    AccesServeur(const AccesServeur&) = delete;
+    AccesServeur& operator=(const AccesServeur&) = delete;
+    ~AccesServeur();
+
     workflow::CompteImap compte;
+    // The one copy, wiped once logged in (see options()) or at the end.
     std::string motDePasse;
+
+    // `options` with the wiping of the password once logged in.
+    workflow::OptionsServeur options(const workflow::OptionsServeur& options);
 };
 // The account that `adresse` names and its password (the keyring's entry,
 // else the environment, else the terminal), once the folder `dossier` of this
 // computer is found: nothing, having said why on standard error, when one of
 // them is missing.
-std::optional<AccesServeur> AccesAuServeur(const std::string& adresse, const std::string& dossier);
+std::unique_ptr<AccesServeur> AccesAuServeur(const std::string& adresse, const std::string& dossier);
 
 // Prints the download's progress on standard error.
 bool AfficheTelechargement(std::size_t faits, std::size_t total);

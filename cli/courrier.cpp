@@ -14,6 +14,7 @@
 #include "cli/relance.h"
 #include "cli/sorties.h"
 #include "cli/usage.h"
+#include "esd/secret.h"
 #include "workflow/collecte.h"
 
 namespace {
@@ -40,6 +41,8 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
 
 int main(int argc, char** argv)
 {
+    // A password may come into this process: no core dump may carry it.
+    esd::InterditVidageMemoire();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto sortie = cli::CollecteServeur(arguments))
         return *sortie;

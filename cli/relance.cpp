@@ -85,8 +85,8 @@ std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
     const auto acces = AccesAuServeur(lus->positionnels[1], dossier);
     if (!acces)
         return SortieErreur;
-    const workflow::CopieDuCompte copie
-        = workflow::TelechargeDossier(acces->compte, acces->motDePasse, lus->options, AfficheTelechargement);
+    const workflow::CopieDuCompte copie = workflow::TelechargeDossier(
+        acces->compte, acces->motDePasse, acces->options(lus->options), AfficheTelechargement);
     for (const std::string& ligne : copie.lignes)
         std::cerr << Echappe(ligne) << '\n';
     if (copie.issue == workflow::IssueCollecte::Impossible)

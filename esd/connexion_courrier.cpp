@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/connexion_courrier.h"
 
+#include "esd/secret.h"
+
 #include <curl/curl.h>
 #include <poll.h>
 
@@ -100,7 +102,12 @@ constexpr std::chrono::milliseconds TrancheDAttente{100};
 ConnexionCourrier::ConnexionCourrier()
 {
     static std::once_flag initialisation;
-    std::call_once(initialisation, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // libcurl's copies of the password (its option, its login line) are wiped
+    // as it frees them.
+    std::call_once(initialisation, [] {
+        curl_global_init_mem(
+            CURL_GLOBAL_DEFAULT, AlloueEfface, LibereEfface, RealloueEfface, DupliqueEfface, AlloueZeroEfface);
+    });
     curl_ = curl_easy_init();
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "esd/casse.h"
+#include "esd/secret.h"
 #include "esd/synchronisation.h"
 #include "workflow/collecte.h"
 #include "workflow/copie_locale.h"
@@ -29,11 +30,17 @@ constexpr std::size_t LotsEnVol = 2;
 // again next time.
 constexpr std::size_t LotsParSynchronisation = 4;
 
-esd::ParametresConnexion Parametres(
-    const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
+// Logs in; the password's copy made for the connection is wiped at once.
+esd::EtatConnexion Ouvre(
+    SessionImap& session, const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
 {
-    return {compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite,
-        options.delai, options.continuer};
+    esd::ParametresConnexion parametres{compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse,
+        options.autorite, options.delai, options.continuer};
+    const esd::EtatConnexion etat = session.ouvre(parametres);
+    esd::EffaceSecret(parametres.motDePasse);
+    if (options.connecte)
+        options.connecte();
+    return etat;
 }
 
 // The session's failure in one sentence.
@@ -239,7 +246,7 @@ CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& mot
     CopieLocale copie(resultat.dossierDonnees, compte);
 
     SessionImap session;
-    if (session.ouvre(Parametres(compte, motDePasse, options)) != esd::EtatConnexion::Ouverte)
+    if (Ouvre(session, compte, motDePasse, options) != esd::EtatConnexion::Ouverte)
         return {IssueCollecte::Impossible, false, {ErreurDeSession(session, compte, options)}, {}};
     const std::string nomServeur = session.nomServeur(compte.dossier);
     if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
@@ -302,7 +309,7 @@ DossiersDuCompte ListeDossiersDuCompte(
 {
     SessionImap session;
     DossiersDuCompte liste;
-    if (session.ouvre(Parametres(compte, motDePasse, options)) == esd::EtatConnexion::Ouverte)
+    if (Ouvre(session, compte, motDePasse, options) == esd::EtatConnexion::Ouverte)
         for (DossierImap& dossier : session.dossiers())
             liste.noms.push_back(std::move(dossier.nom));
     // As a mail program shows them: the inbox first, then by name, each

@@ -28,6 +28,9 @@ struct OptionsServeur {
     // Told, before each step of the download's progress, the bytes of the
     // messages arrived whole and of all those awaited.
     std::function<void(std::uint64_t recus, std::uint64_t attendus)> octets;
+    // Called once the login is over, whatever its outcome: the caller may wipe
+    // its password then, none being sent again.
+    std::function<void()> connecte;
 };
 
 enum class IssueCollecte {

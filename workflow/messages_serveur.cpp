@@ -185,6 +185,13 @@ std::string AdresseServeurInvalide(const std::string& adresse)
         + " n'est pas celle d'un dossier de messagerie ; écrivez imaps://UTILISATEUR@SERVEUR[:PORT]/DOSSIER.";
 }
 
+std::string MotDePasseDansLAdresse()
+{
+    return "L'adresse du dossier contient un mot de passe (après « : » dans UTILISATEUR:MOT_DE_PASSE@SERVEUR) : "
+           "retirez-le de l'adresse, qui est écrite dans les rapports. Le mot de passe se garde dans le trousseau "
+           "(depuis la fenêtre), se donne dans la variable TALVORIN_MOT_DE_PASSE, ou se saisit quand il est demandé.";
+}
+
 std::string SansMotDePasse()
 {
     return "Aucun mot de passe : enregistrez-le dans le trousseau depuis la fenêtre, définissez "

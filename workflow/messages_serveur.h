@@ -37,6 +37,8 @@ std::string MessageTropGrand(std::uint32_t uid, std::uint64_t taille, std::uint6
 std::string MessageNonGarde(std::uint32_t uid, const std::string& dossier);
 
 std::string AdresseServeurInvalide(const std::string& adresse);
+// Never repeats the address, nor the password in it.
+std::string MotDePasseDansLAdresse();
 std::string SansMotDePasse();
 std::string TrousseauIndisponible();
 // The window's form.

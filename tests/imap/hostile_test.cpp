@@ -275,4 +275,59 @@ TEST_F(Hostile, ReplicasThatDisagreeTakeTurnsWithoutFailing)
     EXPECT_EQ(fs::directory_entry(corrigible_ + "/Hostile").exists(), true);
 }
 
+// The password never becomes part of the user name, the report or the local
+// copy's name, and is never repeated.
+TEST_F(Hostile, PasswordInTheAddressIsRefusedAndNeverRepeated)
+{
+    const ServeurHostile serveur("lent");
+    const Execution execution = LanceCli({"collecter", "--ca", options_.autorite,
+        "imaps://jeanne:S3cret-dans-l-adresse@localhost:" + std::to_string(serveur.port()) + "/INBOX", corrigible_});
+    EXPECT_EQ(execution.statut, 1);
+    EXPECT_NE(execution.sortie.find(workflow::messages::MotDePasseDansLAdresse()), std::string::npos)
+        << execution.sortie;
+    EXPECT_EQ(execution.sortie.find("S3cret"), std::string::npos) << execution.sortie;
+    EXPECT_TRUE(fs::is_empty(temporaire_ / "donnees"));
+}
+
+// Taken in the middle of a download, once logged in, a core of the batch
+// tool holds the password nowhere: not in the environment, not in libcurl's
+// buffers, not in a copy of ours.
+TEST_F(Hostile, PasswordLeavesNoTraceInACoreFile)
+{
+    if (std::system("command -v gcore >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gcore";
+    const std::string motDePasse = "Mot-de-passe-a-ne-pas-garder-7f3e";
+    ::setenv("TALVORIN_MOT_DE_PASSE", motDePasse.c_str(), 1);
+    const ServeurHostile serveur("lent");
+    const Enfant cli = Lance({TALVORIN_CLI, "collecter", "--ca", options_.autorite,
+        "imaps://jeanne@localhost:" + std::to_string(serveur.port()) + "/INBOX", corrigible_});
+    // Under way once the first message is told.
+    std::string sortie;
+    char c = 0;
+    while (sortie.find("chargement :") == std::string::npos && ::read(cli.sortie, &c, 1) == 1)
+        sortie += c;
+    const std::string coeur = temporaire_ / "coeur";
+    const int statut = std::system(
+        ("gcore -o " + coeur + " " + std::to_string(cli.pid) + " >" + std::string(temporaire_ / "gcore.log") + " 2>&1")
+            .c_str());
+    ::kill(cli.pid, SIGKILL);
+    ::waitpid(cli.pid, nullptr, 0);
+    ::close(cli.sortie);
+    ASSERT_EQ(statut, 0) << test::LitOctets(temporaire_ / "gcore.log");
+    const std::string octets = test::LitOctets(coeur + "." + std::to_string(cli.pid));
+    ASSERT_GT(octets.size(), 1u << 20);
+    EXPECT_EQ(octets.find(motDePasse), std::string::npos);
+    // The login line of SASL PLAIN, in base64, as libcurl sends it.
+    const std::string plain = std::string("\0jeanne\0", 8) + motDePasse;
+    std::string base64;
+    FILE* flux = ::popen(("printf '\\0jeanne\\0" + motDePasse + "' | base64 -w0").c_str(), "r");
+    char bloc[256];
+    while (const std::size_t lus = std::fread(bloc, 1, sizeof bloc, flux))
+        base64.append(bloc, lus);
+    ::pclose(flux);
+    ASSERT_FALSE(base64.empty());
+    EXPECT_EQ(octets.find(base64), std::string::npos) << base64;
+    EXPECT_EQ(octets.find(plain), std::string::npos);
+}
+
 }  // namespace

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "esd/secret.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace esd {
+
+void EffaceSecret(std::string& secret)
+{
+    // Bytes past the end too: a shorter text, or one moved away, leaves its
+    // bytes behind in the buffer.
+    secret.resize(secret.capacity());
+    ::explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+std::optional<std::string> PrendsVariableSecrete(const char* nom)
+{
+    char* valeur = std::getenv(nom);
+    if (!valeur)
+        return std::nullopt;
+    std::string secret(valeur);
+    ::explicit_bzero(valeur, secret.size());
+    ::unsetenv(nom);
+    return secret;
+}
+
+namespace {
+
+std::string Base64(std::string_view octets)
+{
+    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string code;
+    for (std::size_t i = 0; i < octets.size(); i += 3) {
+        std::uint32_t bloc = static_cast<std::uint8_t>(octets[i]) << 16;
+        if (i + 1 < octets.size())
+            bloc |= static_cast<std::uint8_t>(octets[i + 1]) << 8;
+        if (i + 2 < octets.size())
+            bloc |= static_cast<std::uint8_t>(octets[i + 2]);
+        code += Alphabet[(bloc >> 18) & 63];
+        code += Alphabet[(bloc >> 12) & 63];
+        code += i + 1 < octets.size() ? Alphabet[(bloc >> 6) & 63] : '=';
+        code += i + 2 < octets.size() ? Alphabet[bloc & 63] : '=';
+    }
+    return code;
+}
+
+constexpr std::size_t SecretMin = 8;
+
+}  // namespace
+
+std::vector<std::string> FormesDuMotDePasse(const std::string& utilisateur, const std::string& motDePasse)
+{
+    std::string plain = '\0' + utilisateur + '\0' + motDePasse;
+    std::vector<std::string> formes{motDePasse, Base64(plain), Base64(motDePasse)};
+    EffaceSecret(plain);
+    return formes;
+}
+
+void EffaceDeLaMemoire(std::vector<std::string>& secrets)
+{
+    // The texts looked for are copied where the search does not look.
+    std::size_t taille = 0;
+    for (const std::string& secret : secrets)
+        taille += secret.size();
+    void* zone = taille == 0 ? MAP_FAILED
+                             : ::mmap(nullptr, taille, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (zone == MAP_FAILED) {
+        for (std::string& secret : secrets)
+            EffaceSecret(secret);
+        return;
+    }
+    std::vector<std::string_view> motifs;
+    char* suite = static_cast<char*>(zone);
+    for (std::string& secret : secrets) {
+        std::memcpy(suite, secret.data(), secret.size());
+        if (secret.size() >= SecretMin)
+            motifs.emplace_back(suite, secret.size());
+        suite += secret.size();
+        EffaceSecret(secret);
+    }
+    const int carte = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    std::string lignes;
+    char bloc[4096];
+    ssize_t lus = 0;
+    while (carte >= 0 && (lus = ::read(carte, bloc, sizeof bloc)) > 0)
+        lignes.append(bloc, static_cast<std::size_t>(lus));
+    if (carte >= 0)
+        ::close(carte);
+    std::size_t debutLigne = 0;
+    while (debutLigne < lignes.size()) {
+        const std::size_t finLigne = std::min(lignes.find('\n', debutLigne), lignes.size());
+        const std::string ligne = lignes.substr(debutLigne, finLigne - debutLigne);
+        debutLigne = finLigne + 1;
+        unsigned long debut = 0;
+        unsigned long fin = 0;
+        char droits[5] = {};
+        int chemin = 0;
+        if (std::sscanf(ligne.c_str(), "%lx-%lx %4s %*s %*s %*s %n", &debut, &fin, droits, &chemin) < 3)
+            continue;
+        const std::string_view nom = std::string_view(ligne).substr(static_cast<std::size_t>(chemin));
+        // Readable and writable memory of this process; never a device's.
+        if (droits[0] != 'r' || droits[1] != 'w' || nom.starts_with("/dev/") || nom.starts_with("[v")
+            || reinterpret_cast<char*>(debut) == zone)
+            continue;
+        char* const memoire = reinterpret_cast<char*>(debut);
+        const std::size_t longueur = fin - debut;
+        for (const std::string_view motif : motifs)
+            for (char* trouve = memoire;
+                 (trouve = static_cast<char*>(::memmem(
+                      trouve, longueur - static_cast<std::size_t>(trouve - memoire), motif.data(), motif.size())));)
+                ::explicit_bzero(trouve, motif.size());
+    }
+    ::explicit_bzero(zone, taille);
+    ::munmap(zone, taille);
+}
+
+void InterditVidageMemoire()
+{
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+void* AlloueEfface(std::size_t taille)
+{
+    return std::malloc(taille);
+}
+
+void LibereEfface(void* bloc)
+{
+    if (!bloc)
+        return;
+    ::explicit_bzero(bloc, ::malloc_usable_size(bloc));
+    std::free(bloc);
+}
+
+void* RealloueEfface(void* bloc, std::size_t taille)
+{
+    if (!bloc)
+        return std::malloc(taille);
+    const std::size_t avant = ::malloc_usable_size(bloc);
+    if (taille <= avant)
+        return bloc;
+    void* nouveau = std::malloc(taille);
+    if (!nouveau)
+        return nullptr;
+    std::memcpy(nouveau, bloc, avant);
+    LibereEfface(bloc);
+    return nouveau;
+}
+
+char* DupliqueEfface(const char* texte)
+{
+    const std::size_t taille = std::strlen(texte) + 1;
+    auto* copie = static_cast<char*>(std::malloc(taille));
+    if (copie)
+        std::memcpy(copie, texte, taille);
+    return copie;
+}
+
+void* AlloueZeroEfface(std::size_t nombre, std::size_t taille)
+{
+    return std::calloc(nombre, taille);
+}
+
+}  // namespace esd
