@@ -58,6 +58,19 @@ std::string Base64(std::string_view octets)
 
 constexpr std::size_t SecretMin = 8;
 
+void EffaceDans(char* debut, char* fin, const std::vector<std::string_view>& motifs)
+{
+    for (const std::string_view motif : motifs)
+        for (char* trouve = debut; trouve < fin;) {
+            trouve = static_cast<char*>(
+                ::memmem(trouve, static_cast<std::size_t>(fin - trouve), motif.data(), motif.size()));
+            if (!trouve)
+                break;
+            ::explicit_bzero(trouve, motif.size());
+            trouve += motif.size();
+        }
+}
+
 }  // namespace
 
 std::vector<std::string> FormesDuMotDePasse(const std::string& utilisateur, const std::string& motDePasse)
@@ -111,16 +124,19 @@ void EffaceDeLaMemoire(std::vector<std::string>& secrets)
             continue;
         const std::string_view nom = std::string_view(ligne).substr(static_cast<std::size_t>(chemin));
         // Readable and writable memory of this process; never a device's.
-        if (droits[0] != 'r' || droits[1] != 'w' || nom.starts_with("/dev/") || nom.starts_with("[v")
-            || reinterpret_cast<char*>(debut) == zone)
+        if (droits[0] != 'r' || droits[1] != 'w' || nom.starts_with("/dev/") || nom.starts_with("[v"))
             continue;
-        char* const memoire = reinterpret_cast<char*>(debut);
-        const std::size_t longueur = fin - debut;
-        for (const std::string_view motif : motifs)
-            for (char* trouve = memoire;
-                 (trouve = static_cast<char*>(::memmem(
-                      trouve, longueur - static_cast<std::size_t>(trouve - memoire), motif.data(), motif.size())));)
-                ::explicit_bzero(trouve, motif.size());
+        // The system may have joined the zone of the texts to the mapping
+        // beside it: that part is left out.
+        auto* const memoire = reinterpret_cast<char*>(debut);
+        auto* const limite = reinterpret_cast<char*>(fin);
+        auto* const texte = static_cast<char*>(zone);
+        if (texte >= memoire && texte < limite) {
+            EffaceDans(memoire, texte, motifs);
+            EffaceDans(texte + taille, limite, motifs);
+        } else {
+            EffaceDans(memoire, limite, motifs);
+        }
     }
     ::explicit_bzero(zone, taille);
     ::munmap(zone, taille);

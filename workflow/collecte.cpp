@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "esd/chemins.h"
+#include "esd/verrou_dossier.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
 #include "parsing/extraction.h"
@@ -193,6 +194,9 @@ ResultatCollecte Collecte(
 {
     if (const auto raison = CorrigibleInutilisable(dossierCorrigible))
         return SansCollecte(*raison);
+    // Another run filing into the same folder would find names taken while it
+    // files, and tell them as other replies: one waits for the other.
+    const esd::VerrouDossier verrou(dossierCorrigible);
     switch (source.etat().genre) {
     case EtatSource::Genre::Inaccessible:
         return SansCollecte(source.etat().explication);

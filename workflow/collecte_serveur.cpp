@@ -9,6 +9,7 @@
 #include "esd/casse.h"
 #include "esd/secret.h"
 #include "esd/synchronisation.h"
+#include "esd/verrou_dossier.h"
 #include "workflow/collecte.h"
 #include "workflow/copie_locale.h"
 #include "workflow/listing.h"
@@ -234,16 +235,31 @@ private:
     bool annule_ = false;
 };
 
-}  // namespace
+// The data folder, and the folder's copy held by this run alone: another
+// run waits for it, that would otherwise read it half-written.
+struct CopieTenue {
+    explicit CopieTenue(const CompteImap& compte, const OptionsServeur& options)
+        : dossierDonnees(options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees),
+          copie(dossierDonnees, compte), prete(!dossierDonnees.empty() && copie.prepare()), verrou(copie.place())
+    {
+    }
 
-CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
-    const Progression& progression)
+    std::string dossierDonnees;
+    CopieLocale copie;
+    bool prete;
+    esd::VerrouDossier verrou;
+};
+
+CopieDuCompte Telecharge(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression, CopieTenue& tenue)
 {
     CopieDuCompte resultat;
-    resultat.dossierDonnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
+    resultat.dossierDonnees = tenue.dossierDonnees;
     if (resultat.dossierDonnees.empty())
         return {IssueCollecte::Impossible, false, {messages::SansDossierDeDonnees()}, {}};
-    CopieLocale copie(resultat.dossierDonnees, compte);
+    if (!tenue.prete)
+        return {IssueCollecte::Impossible, false, {messages::CopieLocaleImpossible(tenue.copie.dossier())}, {}};
+    CopieLocale& copie = tenue.copie;
 
     SessionImap session;
     if (Ouvre(session, compte, motDePasse, options) != esd::EtatConnexion::Ouverte)
@@ -274,6 +290,15 @@ CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& mot
     return resultat;
 }
 
+}  // namespace
+
+CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression)
+{
+    CopieTenue tenue(compte, options);
+    return Telecharge(compte, motDePasse, options, progression, tenue);
+}
+
 ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
     const std::string& dossierCorrigible, const OptionsServeur& options, const Progression& telechargement,
     const Progression& collecte)
@@ -284,7 +309,8 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
         resultat.lignes.push_back(messages::DossierCorrigibleVide());
         return resultat;
     }
-    CopieDuCompte copie = TelechargeDossier(compte, motDePasse, options, telechargement);
+    CopieTenue tenue(compte, options);
+    CopieDuCompte copie = Telecharge(compte, motDePasse, options, telechargement, tenue);
     resultat.issue = copie.issue;
     for (std::string& ligne : copie.lignes)
         resultat.lignes.push_back(std::move(ligne));

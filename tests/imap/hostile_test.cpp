@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,8 @@ Enfant Lance(const std::vector<std::string>& arguments)
         return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // Gone with the test, however it ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::dup2(tuyau[1], 1);
         ::dup2(tuyau[1], 2);
         ::close(tuyau[0]);
@@ -304,7 +307,9 @@ TEST_F(Hostile, PasswordLeavesNoTraceInACoreFile)
     // Under way once the first message is told.
     std::string sortie;
     char c = 0;
-    while (sortie.find("chargement :") == std::string::npos && ::read(cli.sortie, &c, 1) == 1)
+    pollfd attente{cli.sortie, POLLIN, 0};
+    while (sortie.find("chargement :") == std::string::npos && ::poll(&attente, 1, 30000) == 1
+        && ::read(cli.sortie, &c, 1) == 1)
         sortie += c;
     const std::string coeur = temporaire_ / "coeur";
     const int statut = std::system(

@@ -517,6 +517,49 @@ TEST_F(ServeurImap, BatchToolTakesThePeopleAskedFromTheSentFolder)
     EXPECT_EQ(LanceCli("relance --ca " + options_.autorite + " '" + reference + "' " + adresse + "/Absent").first, 1);
 }
 
+// Runs of talvorin-cli started together, and their exit status and output,
+// standard error included.
+std::vector<std::pair<int, std::string>> LanceCliEnMemeTemps(const std::vector<std::string>& lignes)
+{
+    std::vector<FILE*> flux;
+    for (const std::string& arguments : lignes)
+        flux.push_back(::popen((std::string(TALVORIN_CLI) + " " + arguments + " 2>&1").c_str(), "r"));
+    std::vector<std::pair<int, std::string>> resultats;
+    for (FILE* un : flux) {
+        std::string sortie;
+        char bloc[4096];
+        while (const std::size_t lus = std::fread(bloc, 1, sizeof bloc, un))
+            sortie.append(bloc, lus);
+        const int statut = ::pclose(un);
+        resultats.emplace_back(WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, sortie);
+    }
+    return resultats;
+}
+
+// Collections of one folder at once, for real, in processes of their own:
+// they wait for each other, and each tells what truly happened.
+TEST_F(ServeurImap, CollectionsRunAtOnceWaitForEachOther)
+{
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    ::setenv("TALVORIN_MOT_DE_PASSE", "secret-de-test", 1);
+    const std::string serveur = "imaps://jeanne@localhost:" + std::to_string(serveur_.imaps);
+    // The data folder does not exist yet: each run creates it.
+    ::setenv("XDG_DATA_HOME", (temporaire_ / "neuf").c_str(), 1);
+    const std::string reponses
+        = "collecter --ca " + options_.autorite + " " + serveur + "/R%C3%A9ponses " + corrigible_;
+    for (const auto& [statut, sortie] : LanceCliEnMemeTemps({reponses, reponses, reponses, reponses})) {
+        EXPECT_EQ(statut, 0) << sortie;
+        EXPECT_NE(sortie.find("2 courriel(s) collect\xc3\xa9(s)."), std::string::npos) << sortie;
+    }
+    const std::string volume = "collecter --ca " + options_.autorite + " " + serveur + "/Volume " + corrigible_;
+    for (const auto& [statut, sortie] : LanceCliEnMemeTemps({volume, volume})) {
+        EXPECT_EQ(statut, 0) << sortie;
+        EXPECT_NE(sortie.find("600 courriel(s) collect\xc3\xa9(s)."), std::string::npos) << sortie;
+        EXPECT_EQ(sortie.find("supprimez"), std::string::npos) << sortie;
+    }
+    EXPECT_EQ(NombreDeFichiers(corrigible_ + "/Volume"), 600u);
+}
+
 TEST_F(ServeurImap, MissingFolderIsSaid)
 {
     const auto resultat = Collecte(Compte("Inexistant/Sous"));
