@@ -6,6 +6,7 @@
 
 #include "esd/chemins.h"
 #include "esd/verrou_dossier.h"
+#include "esd/budget_memoire.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
 #include "parsing/extraction.h"
@@ -27,6 +28,17 @@ using messages::Raison;
 bool NommeUneEntree(const std::string& nom)
 {
     return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos && nom.find('\0') == std::string::npos;
+}
+
+// What decoding a message takes beyond its bytes, in times its size, and the
+// memory the threads decoding messages share.
+constexpr std::uint64_t FacteurDeDecodage = 4;
+constexpr std::uint64_t MemoireDeDecodage = 1ull << 30;
+
+esd::BudgetMemoire& BudgetDeDecodage()
+{
+    static esd::BudgetMemoire budget(MemoireDeDecodage);
+    return budget;
 }
 
 struct MessageLu {
@@ -54,6 +66,9 @@ MessageLu LisMessage(const SourceCourrier& source, std::size_t i, const DepotRep
     const auto octets = source.lis(i);
     if (!octets)
         return lu;
+    // Decoding takes a few times the message's size: the threads share one
+    // budget, and a message larger than it is decoded alone.
+    const esd::BudgetMemoire::Part memoire(BudgetDeDecodage(), octets->size() * FacteurDeDecodage);
     lu.reponse = parsing::TexteDeReponse(*octets);
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;
