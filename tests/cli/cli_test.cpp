@@ -318,7 +318,8 @@ TEST(Cli, SummaryExitStatus)
 }
 
 // A stranger's escape sequences would retitle the terminal and erase the
-// report's lines, and a name beginning with "-" would pass for an option.
+// report's lines, a control of direction would turn them around, and a name
+// beginning with "-" would pass for an option.
 TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
 {
     test::DossierTemporaire dossier;
@@ -326,7 +327,8 @@ TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
     std::filesystem::create_directory(dossier / "corrigible");
     test::EcritOctets(dossier / "courrier/1.eml",
         "From: -x@exemple.fr\r\nSubject: Re\r\n\r\n"
-        "-|Sortie\x1b]0;pirate\x07\x1b[1A\x1b[2K 02|- -|oui\x1b[2K|-\r\n");
+        "-|Sortie\x1b]0;pirate\x07\x1b[1A\x1b[2K 02|- -|oui\x1b[2K\xe2\x80\xae"
+        "dolor|-\r\n");
     const Sortie collecte = Lance({"collecter", dossier / "courrier", dossier / "corrigible"});
     EXPECT_EQ(collecte.statut, 0);
     const std::string reference = dossier / "corrigible/Sortie ]0;pirate  [1A [2K 02";
@@ -334,9 +336,11 @@ TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
 
     const Sortie synthese = Lance({"synthese", reference});
     EXPECT_EQ(synthese.statut, 0);
-    for (const std::string& affiche : {collecte.sortie, synthese.sortie})
+    for (const std::string& affiche : {collecte.sortie, synthese.sortie}) {
         EXPECT_EQ(affiche.find_first_of("\x1b\x07"), std::string::npos) << affiche;
-    EXPECT_NE(synthese.sortie.find("oui\\x1B[2K"), std::string::npos) << synthese.sortie;
+        EXPECT_EQ(affiche.find("\xe2\x80\xae"), std::string::npos) << affiche;
+    }
+    EXPECT_NE(synthese.sortie.find("oui\\x1B[2K\\xE2\\x80\\xAEdolor"), std::string::npos) << synthese.sortie;
 }
 
 TEST(Cli, WrongArgumentsShowTheUsage)
