@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "esd/controles_bidi.h"
 #include "parsing/utf7_imap.h"
 
 namespace workflow {
@@ -111,6 +112,19 @@ bool AUnDrapeau(const ValeurImap& drapeaux, std::string_view drapeau)
         [&](const ValeurImap& valeur) { return EnCapitales(valeur.texte) == drapeau; });
 }
 
+// Without control characters (U+0000 to U+001F, U+007F to U+009F) nor
+// controls of direction: the user would not read the name the server has.
+bool NomAffichable(std::string_view nom)
+{
+    for (std::size_t i = 0; i < nom.size(); ++i) {
+        const auto octet = static_cast<unsigned char>(nom[i]);
+        const bool c1 = octet == 0xc2 && i + 1 < nom.size() && static_cast<unsigned char>(nom[i + 1]) < 0xa0;
+        if (octet < 0x20 || octet == 0x7f || c1 || esd::LongueurControleBidi(nom.substr(i)) > 0)
+            return false;
+    }
+    return true;
+}
+
 // A folder of a LIST response as the user reads it; nothing for a name that
 // cannot be selected or shown without ambiguity.
 std::optional<DossierImap> DossierListe(const ReponseImap& reponse, char& separateur)
@@ -127,7 +141,7 @@ std::optional<DossierImap> DossierListe(const ReponseImap& reponse, char& separa
     if (nomServeur.empty() || !parsing::ChaineImapPermise(nomServeur))
         return std::nullopt;
     auto nom = parsing::DecodeUtf7Imap(nomServeur);
-    if (!nom || (separateur != '/' && nom->find('/') != std::string::npos))
+    if (!nom || (separateur != '/' && nom->find('/') != std::string::npos) || !NomAffichable(*nom))
         return std::nullopt;
     if (separateur)
         std::replace(nom->begin(), nom->end(), separateur, '/');

@@ -210,6 +210,15 @@ TEST_F(Hostile, CancelStopsAServerThatKeepsTalking)
     }
 }
 
+// A name the user would not read as the server has it is not listed.
+TEST_F(Hostile, FolderNamesWithControlsAreLeftOut)
+{
+    const ServeurHostile serveur("lent");
+    const auto liste = workflow::ListeDossiersDuCompte(Compte(serveur), "secret-de-test", options_);
+    EXPECT_EQ(liste.erreur, "");
+    EXPECT_EQ(liste.noms, (std::vector<std::string>{"INBOX", "Sous/Dossier"}));
+}
+
 // Progress counts each message as it arrives whole, with its bytes; after
 // "Annuler" what arrived is kept and filed, and the rest comes next time.
 TEST_F(Hostile, SlowServerShowsProgressAndCancelFilesWhatArrived)

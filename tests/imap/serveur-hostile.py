@@ -128,8 +128,11 @@ async def session(lecteur, ecrivain):
             elif commande == b"LIST":
                 if mode == "liste-sans-fin":
                     await sans_fin(ecrivain, lambda n: b'* LIST () "/" "F%d"\r\n' % n)
-                await envoie(ecrivain, b'* LIST () "/" "INBOX"\r\n* LIST () "/" "Sous/Dossier"\r\n%s OK ok\r\n'
-                             % etiquette)
+                # Beside two true folders, names with a control character, a
+                # C1 control and a control of direction.
+                await envoie(ecrivain, b'* LIST () "/" "INBOX"\r\n* LIST () "/" "Sous/Dossier"\r\n'
+                             b'* LIST () "/" "Ctl&AAE-"\r\n* LIST () "/" "&AIU-x"\r\n* LIST () "/" "&IC4-dolor"\r\n'
+                             b'%s OK ok\r\n' % etiquette)
             elif commande == b"EXAMINE":
                 await examine(ecrivain, etiquette)
             elif commande == b"UID":
