@@ -485,6 +485,17 @@ std::size_t PixelsDeCouleur(const std::string& ppm, unsigned couleur)
     return nombre;
 }
 
+// Ctrl-C at the password prompt gives the terminal its echo back: no shell
+// does it by itself.
+TEST(Cli, CtrlCAtThePasswordPromptLeavesTheTerminalEchoing)
+{
+    test::DossierTemporaire dossier;
+    const auto terminal = SortieDe("python3 " + test::Fixture("cli/interrompt-invite.py") + " " + TALVORIN_CLI + " "
+        + Guillemets(dossier.chemin().string()));
+    ASSERT_TRUE(terminal);
+    EXPECT_EQ(*terminal, "echo\n");
+}
+
 TEST(Cli, ReportIsAnA4PdfWithTheReferenceTheRateAndACharts)
 {
     test::DossierTemporaire dossier;
