@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <string_view>
 
 namespace esd {
 
@@ -22,7 +23,15 @@ CURL* Poignee(void* curl)
 // The folder of the system's authorities, searched beside an added one.
 constexpr const char* AutoritesSysteme = "/etc/ssl/certs";
 
-EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
+// OpenSSL's words when the two sides share no version of TLS.
+bool VersionRefusee(std::string_view erreur)
+{
+    return erreur.find("protocol version") != std::string_view::npos
+        || erreur.find("unsupported protocol") != std::string_view::npos
+        || erreur.find("no protocols available") != std::string_view::npos;
+}
+
+EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code, std::string_view erreur)
 {
     switch (code) {
     case CURLE_OK:
@@ -52,10 +61,11 @@ EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
         return EtatConnexion::Silence;
     case CURLE_ABORTED_BY_CALLBACK:
         return EtatConnexion::Interrompue;
+    case CURLE_SSL_CONNECT_ERROR:
+        return VersionRefusee(erreur) ? EtatConnexion::TlsTropAncien : EtatConnexion::Coupee;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_WEIRD_SERVER_REPLY:
         return EtatConnexion::Coupee;
     default:
@@ -150,7 +160,10 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueOuvertureSiDemande);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &continuer_);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl));
+    char erreur[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erreur);
+    const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl), erreur);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     // libcurl keeps a copy of the password as long as the handle: none is
     // needed past the login.
     curl_easy_setopt(curl, CURLOPT_PASSWORD, "");

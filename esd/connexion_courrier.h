@@ -24,6 +24,8 @@ enum class EtatConnexion {
     AutoriteIllisible,
     // The server cannot, or will not, switch to TLS: nothing is sent in clear.
     ChiffrementImpossible,
+    // The server offers no TLS version from 1.2 on.
+    TlsTropAncien,
     IdentifiantsRefuses,
     Silence,
     // A whole response took longer than its deadline (see fixeEcheance()).

@@ -73,6 +73,10 @@ std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, un
         return serveur
             + " ne permet pas de chiffrer la connexion (STARTTLS) ; aucun mot de passe n'a été envoyé. Choisissez "
               "la sécurité SSL/TLS (port 993).";
+    case esd::EtatConnexion::TlsTropAncien:
+        return serveur
+            + " ne propose que des versions de TLS antérieures à TLS 1.2, qui ne protègent plus assez votre mot de "
+              "passe : la collecte est arrêtée. Demandez à son administrateur d'activer TLS 1.2 ou 1.3.";
     case esd::EtatConnexion::IdentifiantsRefuses:
         return serveur + " refuse l'utilisateur ou le mot de passe"
             + (raison.empty() ? std::string() : " (" + Guillemets(raison) + ")") + " ; vérifiez-les et réessayez.";
