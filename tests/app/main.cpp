@@ -26,6 +26,7 @@ int main(int argc, char* argv[])
         {"CliFenetreTest", test::LanceTestsCliFenetre},
         {"ResultatsTest", test::LanceTestsResultats},
         {"CompteCourrierTest", test::LanceTestsCompteCourrier},
+        {"ServeurLentTest", test::LanceTestsServeurLent},
     };
     if (argc > 1) {
         if (const auto classe = classes.find(argv[1]); classe != classes.end()) {

@@ -63,6 +63,7 @@ int LanceTestsGestionnaires(int argc, char** argv);
 int LanceTestsCliFenetre(int argc, char** argv);
 int LanceTestsResultats(int argc, char** argv);
 int LanceTestsCompteCourrier(int argc, char** argv);
+int LanceTestsServeurLent(int argc, char** argv);
 int LanceTestsEcran(int argc, char** argv);
 
 }  // namespace test
