@@ -58,7 +58,11 @@ std::string Base64(std::string_view octets)
 
 constexpr std::size_t SecretMin = 8;
 
-void EffaceDans(char* debut, char* fin, const std::vector<std::string_view>& motifs)
+// Larger mappings are reservations (a sanitizer's shadow, an allocator's
+// arena), not memory the program has written.
+constexpr std::size_t MappingMax = std::size_t(1) << 30;
+
+void EffaceDansLaPlage(char* debut, char* fin, const std::vector<std::string_view>& motifs)
 {
     for (const std::string_view motif : motifs)
         for (char* trouve = debut; trouve < fin;) {
@@ -69,6 +73,29 @@ void EffaceDans(char* debut, char* fin, const std::vector<std::string_view>& mot
             ::explicit_bzero(trouve, motif.size());
             trouve += motif.size();
         }
+}
+
+// Within pages in memory only: reading the others would fill them for nothing.
+void EffaceDans(char* debut, char* fin, const std::vector<std::string_view>& motifs)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    if (fin <= debut)
+        return;
+    const std::size_t pages = (static_cast<std::size_t>(fin - debut) + page - 1) / page;
+    std::vector<unsigned char> presentes(pages);
+    if (::mincore(debut, static_cast<std::size_t>(fin - debut), presentes.data()) != 0)
+        return;
+    for (std::size_t i = 0; i < pages;) {
+        if (!(presentes[i] & 1)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < pages && (presentes[j] & 1))
+            ++j;
+        EffaceDansLaPlage(debut + i * page, std::min(fin, debut + j * page), motifs);
+        i = j;
+    }
 }
 
 }  // namespace
@@ -128,12 +155,15 @@ void EffaceDeLaMemoire(std::vector<std::string>& secrets)
             continue;
         // The system may have joined the zone of the texts to the mapping
         // beside it: that part is left out.
+        if (fin - debut > MappingMax)
+            continue;
         auto* const memoire = reinterpret_cast<char*>(debut);
         auto* const limite = reinterpret_cast<char*>(fin);
         auto* const texte = static_cast<char*>(zone);
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         if (texte >= memoire && texte < limite) {
             EffaceDans(memoire, texte, motifs);
-            EffaceDans(texte + taille, limite, motifs);
+            EffaceDans(texte + (taille + page - 1) / page * page, limite, motifs);
         } else {
             EffaceDans(memoire, limite, motifs);
         }
