@@ -101,10 +101,12 @@ public:
                 return false;
             // A server that renumbers the folder at each opening would have
             // it downloaded whole at every collection.
+            // An empty copy keeps no UIDVALIDITY: the next collection sets
+            // nothing aside for it.
             if (dossier.uidValidity != etat.uidValidity) {
                 lignes_.push_back(messages::UidValidityInstable(hote_));
                 partiel_ = true;
-                return false;
+                return !etat.uids.empty() || copie_.enregistre({}) ? false : nonGardee();
             }
         }
         nouveaux_ = aTelecharger(dossier, etat.dernier());
@@ -137,7 +139,6 @@ public:
     }
 
     bool partiel() const { return partiel_ || annule_; }
-    bool annule() const { return annule_; }
 
 private:
     // The new messages in UID order; those too large stay on the server.

@@ -260,11 +260,12 @@ TEST_F(Hostile, FolderRenumberedAtEachOpeningIsSaidNotCopiedAgain)
     const ServeurHostile serveur("uidvalidity-change");
     for (int collecte = 0; collecte < 3; ++collecte) {
         const auto resultat = workflow::CollecteServeur(Compte(serveur), "secret-de-test", corrigible_, options_);
-        EXPECT_NE(std::find(resultat.lignes.begin(), resultat.lignes.end(),
-                      workflow::messages::UidValidityInstable("localhost")),
-            resultat.lignes.end());
+        EXPECT_EQ(resultat.lignes.at(1), workflow::messages::UidValidityInstable("localhost"));
     }
     EXPECT_EQ(MessagesCopies(serveur), 0u);
+    // Nothing was set aside either.
+    EXPECT_FALSE(fs::exists(fs::path(temporaire_ / "donnees") / ("jeanne@localhost:" + std::to_string(serveur.port()))
+        / "INBOX/mises-de-cote"));
 }
 
 // Two replicas answering in turn under UIDVALIDITY 5 and 6: each collection
