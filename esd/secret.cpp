@@ -62,17 +62,24 @@ constexpr std::size_t SecretMin = 8;
 // arena), not memory the program has written.
 constexpr std::size_t MappingMax = std::size_t(1) << 30;
 
-void EffaceDansLaPlage(char* debut, char* fin, const std::vector<std::string_view>& motifs)
+// A search and a wipe of our own, byte by byte: a sanitizer would take the
+// reading of memory the program did not allocate itself for a fault.
+__attribute__((no_sanitize("address"))) void EffaceDansLaPlage(
+    char* debut, char* fin, const std::vector<std::string_view>& motifs)
 {
-    for (const std::string_view motif : motifs)
-        for (char* trouve = debut; trouve < fin;) {
-            trouve = static_cast<char*>(
-                ::memmem(trouve, static_cast<std::size_t>(fin - trouve), motif.data(), motif.size()));
-            if (!trouve)
-                break;
-            ::explicit_bzero(trouve, motif.size());
-            trouve += motif.size();
+    for (const std::string_view motif : motifs) {
+        const std::size_t longueur = motif.size();
+        for (char* p = debut; static_cast<std::size_t>(fin - p) >= longueur; ++p) {
+            std::size_t i = 0;
+            while (i < longueur && p[i] == motif[i])
+                ++i;
+            if (i < longueur)
+                continue;
+            for (volatile char* q = p; q != p + longueur; ++q)
+                *q = 0;
+            p += longueur - 1;
         }
+    }
 }
 
 // Within pages in memory only: reading the others would fill them for nothing.

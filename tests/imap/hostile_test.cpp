@@ -27,6 +27,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SousSanitiseur = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SousSanitiseur = true;
+#else
+constexpr bool SousSanitiseur = false;
+#endif
+#else
+constexpr bool SousSanitiseur = false;
+#endif
+
 // The certificates of the test Dovecot: the same authority for both.
 std::string DossierDovecot()
 {
@@ -309,6 +321,8 @@ TEST_F(Hostile, PasswordLeavesNoTraceInACoreFile)
 {
     if (std::system("command -v gcore >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no gcore";
+    if (SousSanitiseur)
+        GTEST_SKIP() << "a core of the sanitizer's shadow memory would fill the disk";
     const std::string motDePasse = "Mot-de-passe-a-ne-pas-garder-7f3e";
     ::setenv("TALVORIN_MOT_DE_PASSE", motDePasse.c_str(), 1);
     const ServeurHostile serveur("lent");
