@@ -185,7 +185,11 @@ std::string SessionImap::envoie(const std::string& commande)
 bool SessionImap::attends(
     const std::string& etiquette, std::uint64_t limite, const std::function<void(ReponseImap&)>& vue)
 {
-    if (etiquette.empty())
+    // After a refusal the next answer is read as usual; after a broken
+    // stream, nothing more is.
+    const bool rompu = erreur_ == ErreurImap::Connexion || erreur_ == ErreurImap::ReponseMalformee
+        || erreur_ == ErreurImap::ReponseDemesuree;
+    if (etiquette.empty() || rompu)
         return false;
     const auto debut = std::chrono::steady_clock::now();
     std::uint64_t recus = 0;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -45,6 +46,7 @@ public:
         if (pid_ == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(tuyau[1], 1);
+            ::dup2(::open("/dev/null", O_WRONLY), 2);
             ::close(tuyau[0]);
             ::execlp("python3", "python3", TALVORIN_SERVEUR_HOSTILE, "lent", certificats.c_str(), nullptr);
             ::_exit(127);

@@ -4,6 +4,7 @@
 // local copies; the user is told which server failed and how.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -52,7 +53,9 @@ struct Enfant {
     int sortie = -1;
 };
 
-Enfant Lance(const std::vector<std::string>& arguments)
+// `erreurs`: whether standard error goes to the pipe too, else nowhere (a
+// server's warnings, that nobody reads, would fill the pipe and stop it).
+Enfant Lance(const std::vector<std::string>& arguments, bool erreurs = true)
 {
     int tuyau[2];
     if (::pipe(tuyau) != 0)
@@ -62,7 +65,7 @@ Enfant Lance(const std::vector<std::string>& arguments)
         // Gone with the test, however it ends.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::dup2(tuyau[1], 1);
-        ::dup2(tuyau[1], 2);
+        ::dup2(erreurs ? tuyau[1] : ::open("/dev/null", O_WRONLY), 2);
         ::close(tuyau[0]);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
@@ -78,7 +81,7 @@ Enfant Lance(const std::vector<std::string>& arguments)
 class ServeurHostile {
 public:
     explicit ServeurHostile(const std::string& mode)
-        : enfant_(Lance({"python3", TALVORIN_SERVEUR_HOSTILE, mode, DossierDovecot()}))
+        : enfant_(Lance({"python3", TALVORIN_SERVEUR_HOSTILE, mode, DossierDovecot()}, false))
     {
         std::string ligne;
         char c = 0;
@@ -178,6 +181,7 @@ struct CasHostile {
     // The folder collected: a sub-folder needs the folder list.
     std::string dossier;
     std::string phrase;
+    std::chrono::seconds delai = 2s;
 };
 
 class ServeurQuiNeSArretePas : public Hostile, public testing::WithParamInterface<CasHostile> {};
@@ -188,8 +192,9 @@ TEST_P(ServeurQuiNeSArretePas, IsStoppedWithinBoundsOfTimeAndMemory)
 {
     const ServeurHostile serveur(GetParam().mode);
     ASSERT_NE(serveur.port(), 0u);
-    const Execution execution = LanceCli({"collecter", "--delai", "2", "--ca", options_.autorite,
-        "imaps://jeanne@localhost:" + std::to_string(serveur.port()) + "/" + GetParam().dossier, corrigible_});
+    const Execution execution
+        = LanceCli({"collecter", "--delai", std::to_string(GetParam().delai.count()), "--ca", options_.autorite,
+            "imaps://jeanne@localhost:" + std::to_string(serveur.port()) + "/" + GetParam().dossier, corrigible_});
     EXPECT_EQ(execution.statut, 1) << execution.sortie;
     EXPECT_NE(execution.sortie.find(GetParam().phrase), std::string::npos) << execution.sortie;
     EXPECT_LT(execution.duree, 20s);
@@ -203,7 +208,11 @@ INSTANTIATE_TEST_SUITE_P(Cas, ServeurQuiNeSArretePas,
         CasHostile{"EndlessSizes", "tailles-sans-fin", "INBOX", workflow::messages::ReponseDemesuree("localhost")},
         CasHostile{"GiantLiteral", "litteral-geant", "INBOX", workflow::messages::ReponseDemesuree("localhost")},
         CasHostile{"SlowDrip", "goutte", "INBOX",
-            workflow::messages::ErreurConnexion(esd::EtatConnexion::TropLente, "localhost", 0, "", 2s)}),
+            workflow::messages::ErreurConnexion(esd::EtatConnexion::TropLente, "localhost", 0, "", 2s)},
+        // Slow past the deadline of the answer to the first of two commands
+        // sent together: the second is not read on a broken stream.
+        CasHostile{"SlowDripOfTwoAnswers", "goutte", "INBOX",
+            workflow::messages::ErreurConnexion(esd::EtatConnexion::TropLente, "localhost", 0, "", 5s), 5s}),
     test::NomDuCas<CasHostile>);
 
 // "Annuler", as the window's dialog answers it, stops a folder list that

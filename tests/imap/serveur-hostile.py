@@ -22,7 +22,6 @@ import sys
 mode, dossier = sys.argv[1], pathlib.Path(sys.argv[2])
 examens = 0
 connexions = 0
-connecte = False
 
 
 def reponse(i):
@@ -46,7 +45,7 @@ async def goutte(ecrivain, octets):
 
 
 async def envoie(ecrivain, octets, debit=None):
-    if connecte and mode == "goutte":
+    if getattr(ecrivain, "connecte", False) and mode == "goutte":
         await goutte(ecrivain, octets)
     if debit is None:
         ecrivain.write(octets)
@@ -108,7 +107,7 @@ async def fetch(ecrivain, etiquette, ensemble, demande):
 
 
 async def session(lecteur, ecrivain):
-    global connexions, connecte
+    global connexions
     connexions += 1
     try:
         await envoie(ecrivain, b"* OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] hostile\r\n")
@@ -121,10 +120,10 @@ async def session(lecteur, ecrivain):
                 await envoie(ecrivain, b"+ \r\n")
                 base64.b64decode(await lecteur.readline())
                 await envoie(ecrivain, b"%s OK connecte\r\n" % etiquette)
-                connecte = True
+                ecrivain.connecte = True
             elif commande == b"LOGIN":
                 await envoie(ecrivain, b"%s OK connecte\r\n" % etiquette)
-                connecte = True
+                ecrivain.connecte = True
             elif commande == b"LIST":
                 if mode == "liste-sans-fin":
                     await sans_fin(ecrivain, lambda n: b'* LIST () "/" "F%d"\r\n' % n)
