@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/collecte.h"
 
+#include <optional>
 #include <set>
 #include <utility>
 
-#include "esd/chemins.h"
-#include "esd/verrou_dossier.h"
 #include "esd/budget_memoire.h"
+#include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
+#include "esd/verrou_dossier.h"
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
 #include "workflow/depot_reponses.h"
@@ -31,7 +32,7 @@ bool NommeUneEntree(const std::string& nom)
 }
 
 // What decoding a message takes beyond its bytes, in times its size, and the
-// memory the threads decoding messages share.
+// memory the threads reading messages share.
 constexpr std::uint64_t FacteurDeDecodage = 4;
 constexpr std::uint64_t MemoireDeDecodage = 1ull << 30;
 
@@ -63,12 +64,17 @@ bool NommeUnFichier(const MessageLu& lu)
 MessageLu LisMessage(const SourceCourrier& source, std::size_t i, const DepotReponses& depot)
 {
     MessageLu lu;
+    // Reading and decoding take a few times the message's size: the threads
+    // share one budget, reserved before the reading when the size is known,
+    // and a message larger than it is read alone.
+    std::optional<esd::BudgetMemoire::Part> memoire;
+    if (const auto annoncee = source.taille(i))
+        memoire.emplace(BudgetDeDecodage(), *annoncee * (1 + FacteurDeDecodage));
     const auto octets = source.lis(i);
     if (!octets)
         return lu;
-    // Decoding takes a few times the message's size: the threads share one
-    // budget, and a message larger than it is decoded alone.
-    const esd::BudgetMemoire::Part memoire(BudgetDeDecodage(), octets->size() * FacteurDeDecodage);
+    if (!memoire)
+        memoire.emplace(BudgetDeDecodage(), octets->size() * (1 + FacteurDeDecodage));
     lu.reponse = parsing::TexteDeReponse(*octets);
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;

@@ -226,6 +226,20 @@ void DossierCourrier::ajouteFichier(
         emplacements_.back().genre = Emplacement::Genre::Illisible;
 }
 
+std::optional<std::uint64_t> DossierCourrier::taille(std::size_t i) const
+{
+    const Emplacement& emplacement = emplacements_[i];
+    switch (emplacement.genre) {
+    case Emplacement::Genre::Fichier:
+        return esd::TailleFichier(chemins_[emplacement.fichier]);
+    case Emplacement::Genre::DansMbox:
+        return emplacement.plage.suivant - emplacement.plage.separateur;
+    case Emplacement::Genre::Illisible:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> DossierCourrier::lis(std::size_t i) const
 {
     const Emplacement& emplacement = emplacements_[i];

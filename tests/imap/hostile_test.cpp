@@ -231,6 +231,31 @@ TEST_F(Hostile, CancelStopsAServerThatKeepsTalking)
     }
 }
 
+// Huge messages from a stranger, read on every core: each takes several times
+// its size while it is decoded, so the threads share one memory budget and
+// these are decoded one at a time, whatever the number of cores.
+TEST(MessagesGeants, AreDecodedWithinAMemoryBudget)
+{
+    test::DossierTemporaire dossier;
+    fs::create_directories(dossier / "courrier");
+    fs::create_directories(dossier / "corrigible");
+    const std::string ligne = std::string(76, 'x') + "\r\n";
+    std::string corps;
+    for (std::size_t taille = 0; taille < (100u << 20); taille += ligne.size())
+        corps += ligne;
+    for (int i = 0; i < 4; ++i)
+        test::EcritOctets(dossier / ("courrier/" + std::to_string(i) + ".eml"),
+            "From: r" + std::to_string(i) + "@exemple.fr\r\n\r\nRef -|Gros|-\r\nChoix -|" + std::to_string(i) + "|-\r\n"
+                + corps);
+    corps.clear();
+    corps.shrink_to_fit();
+    const Execution execution = LanceCli({"collecter", dossier / "courrier", dossier / "corrigible"});
+    EXPECT_EQ(execution.statut, 0) << execution.sortie;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "corrigible/Gros"), {}), 4);
+    // One message of 100 MB decoded takes about 600 MB; four at once, 2.4 GB.
+    EXPECT_LT(execution.memoire, 1024 * 1024);
+}
+
 // A name the user would not read as the server has it is not listed.
 TEST_F(Hostile, FolderNamesWithControlsAreLeftOut)
 {
