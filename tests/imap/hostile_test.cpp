@@ -236,6 +236,8 @@ TEST_F(Hostile, CancelStopsAServerThatKeepsTalking)
 // these are decoded one at a time, whatever the number of cores.
 TEST(MessagesGeants, AreDecodedWithinAMemoryBudget)
 {
+    if (SousSanitiseur)
+        GTEST_SKIP() << "a sanitizer's own memory would hide the figure";
     test::DossierTemporaire dossier;
     fs::create_directories(dossier / "courrier");
     fs::create_directories(dossier / "corrigible");
