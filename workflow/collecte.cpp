@@ -33,7 +33,7 @@ bool NommeUneEntree(const std::string& nom)
 
 // What decoding a message takes beyond its bytes, in times its size, and the
 // memory the threads reading messages share.
-constexpr std::uint64_t FacteurDeDecodage = 4;
+constexpr std::uint64_t FacteurDeDecodage = 5;
 constexpr std::uint64_t MemoireDeDecodage = 1ull << 30;
 
 esd::BudgetMemoire& BudgetDeDecodage()

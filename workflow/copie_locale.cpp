@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <cstdio>
 #include <sstream>
 
@@ -50,6 +51,18 @@ constexpr const char* MisesDeCote = "mises-de-cote";
 std::string NomMiseDeCote(std::uint32_t validite)
 {
     return "uidvalidity-" + std::to_string(validite);
+}
+
+// Moves the parts of a copy that are there, in this order.
+bool DeplaceCopie(const std::string& de, const std::string& vers, std::initializer_list<const char*> parties)
+{
+    for (const char* partie : parties) {
+        const std::string chemin = esd::JoinsChemin(de, partie);
+        if ((esd::DossierExiste(chemin) || esd::FichierExiste(chemin))
+            && !esd::RenommeSansEcraser(chemin, esd::JoinsChemin(vers, partie)))
+            return false;
+    }
+    return true;
 }
 
 // The set-aside copies, the one used last first.
@@ -153,31 +166,21 @@ bool CopieLocale::metDeCote(
     const std::string misesDeCote = esd::JoinsChemin(dossier_, MisesDeCote);
     if (!CreeDossierManquant(misesDeCote))
         return false;
-    // The copy in use, its state last so that a copy cut halfway reads as empty.
+    std::error_code erreur;
     const std::string ancienne = esd::JoinsChemin(misesDeCote, NomMiseDeCote(ancienneValidite));
-    if (esd::DossierExiste(ancienne))
-        std::filesystem::remove_all(ancienne);
-    if (!esd::CreeDossier(ancienne))
+    std::filesystem::remove_all(ancienne, erreur);
+    // The place reads as an empty copy from the first move to the last: its
+    // state leaves first and comes back last.
+    if (!esd::CreeDossier(ancienne) || !DeplaceCopie(dossier_, ancienne, {"etat", "cur", "new", "tmp"}))
         return false;
-    for (const char* nom : {"cur", "new", "tmp", "etat"}) {
-        const std::string chemin = esd::JoinsChemin(dossier_, nom);
-        if ((esd::DossierExiste(chemin) || esd::FichierExiste(chemin))
-            && !esd::RenommeSansEcraser(chemin, esd::JoinsChemin(ancienne, nom)))
-            return false;
-    }
     const std::string revenue = esd::JoinsChemin(misesDeCote, NomMiseDeCote(nouvelleValidite));
     if (esd::DossierExiste(revenue)) {
-        for (const char* nom : {"cur", "new", "tmp", "etat"}) {
-            const std::string chemin = esd::JoinsChemin(revenue, nom);
-            if ((esd::DossierExiste(chemin) || esd::FichierExiste(chemin))
-                && !esd::RenommeSansEcraser(chemin, esd::JoinsChemin(dossier_, nom)))
-                return false;
-        }
-        std::filesystem::remove_all(revenue);
+        if (!DeplaceCopie(revenue, dossier_, {"cur", "new", "tmp", "etat"}))
+            return false;
+        std::filesystem::remove_all(revenue, erreur);
     }
     const auto copies = MisesDeCoteParAge(misesDeCote);
     for (std::size_t i = MisesDeCoteMax; i < copies.size(); ++i) {
-        std::error_code erreur;
         std::filesystem::remove_all(copies[i], erreur);
         lignes.push_back(messages::MiseDeCoteSupprimee(copies[i].string()));
     }

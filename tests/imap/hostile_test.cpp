@@ -243,7 +243,7 @@ TEST(MessagesGeants, AreDecodedWithinAMemoryBudget)
     fs::create_directories(dossier / "corrigible");
     const std::string ligne = std::string(76, 'x') + "\r\n";
     std::string corps;
-    for (std::size_t taille = 0; taille < (100u << 20); taille += ligne.size())
+    for (std::size_t taille = 0; taille < (110u << 20); taille += ligne.size())
         corps += ligne;
     for (int i = 0; i < 4; ++i)
         test::EcritOctets(dossier / ("courrier/" + std::to_string(i) + ".eml"),
@@ -254,7 +254,8 @@ TEST(MessagesGeants, AreDecodedWithinAMemoryBudget)
     const Execution execution = LanceCli({"collecter", dossier / "courrier", dossier / "corrigible"});
     EXPECT_EQ(execution.statut, 0) << execution.sortie;
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier / "corrigible/Gros"), {}), 4);
-    // One message of 100 MB decoded takes about 600 MB; four at once, 2.4 GB.
+    // One message of 110 MB read and decoded takes about 660 MB; four at once,
+    // 2.6 GB.
     EXPECT_LT(execution.memoire, 1024 * 1024);
 }
 
