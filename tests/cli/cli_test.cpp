@@ -520,6 +520,25 @@ TEST(Cli, ReportIsAnA4PdfWithTheReferenceTheRateAndACharts)
     EXPECT_GT(PixelsDeCouleur(*image, rapport::CouleurBarres), 100u);
 }
 
+// A control of direction in an answer would turn the report's text around.
+TEST(Cli, ReportIgnoresControlsOfDirection)
+{
+    test::DossierTemporaire dossier;
+    for (const char* qui : {"a", "b"})
+        test::EcritOctets(dossier / (std::string(qui) + ".txt"),
+            "From: " + std::string(qui)
+                + "@x.fr\r\n\r\nQuestionnaire -|T02|-\r\nAvis : -|\xe2\x80\xae"
+                  "dolor|-\r\n");
+    const std::string pdf = dossier / "rapport.pdf";
+    ASSERT_EQ(Lance({"rapport", dossier.chemin().string(), pdf}).statut, 0);
+    const auto texte = SortieDe("pdftotext " + Guillemets(pdf) + " -");
+    if (!texte)
+        GTEST_SKIP() << "poppler-utils absent";
+    EXPECT_NE(texte->find("dolor"), std::string::npos) << *texte;
+    EXPECT_EQ(texte->find("rolod"), std::string::npos) << *texte;
+    EXPECT_EQ(texte->find("\xe2\x80\xae"), std::string::npos) << *texte;
+}
+
 TEST(Cli, ReportThatCannotBeWrittenLeavesNothing)
 {
     test::DossierTemporaire dossier;
