@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "esd/vidage_memoire.h"
 #include "icone.h"
 #include "tform1.h"
 #include "traduction.h"
@@ -28,6 +29,8 @@ bool EcranDisponible()
 
 int main(int argc, char* argv[])
 {
+    // The window holds passwords: no core dump may carry them.
+    esd::InterditVidageMemoire();
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::puts("talvorin " TALVORIN_VERSION);
         return 0;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <atomic>
+#include <cstdint>
 #include <stdexcept>
 
 #include "aide.h"
@@ -224,13 +226,20 @@ void PageCollecte::collecteDuCompte()
             motDePasse.erreur);
     workflow::ResultatCollecteServeur resultat;
     SuiviProgression suivi(window(), QStringLiteral("Connexion au serveur…"));
-    const workflow::Progression telechargement = suivi.fonction([](std::size_t faits, std::size_t total) {
-        return QString::fromStdString(workflow::messages::Telechargement(faits, total));
+    // Set by the download's thread just before each step it tells.
+    std::atomic<std::uint64_t> octetsRecus{0};
+    std::atomic<std::uint64_t> octetsAttendus{0};
+    const workflow::Progression telechargement = suivi.fonction([&](std::size_t faits, std::size_t total) {
+        return QString::fromStdString(workflow::messages::Telechargement(faits, total, octetsRecus, octetsAttendus));
     });
     const workflow::Progression collecte
         = suivi.fonction([](std::size_t, std::size_t) { return QStringLiteral("Collecte du courrier…"); });
     workflow::OptionsServeur options = compte_->options();
     options.continuer = suivi.continuer();
+    options.octets = [&](std::uint64_t recus, std::uint64_t attendus) {
+        octetsRecus = recus;
+        octetsAttendus = attendus;
+    };
     suivi.execute([&](const workflow::Progression&) {
         resultat
             = workflow::CollecteServeur(*compte, *motDePasse.motDePasse, corrigible, options, telechargement, collecte);

@@ -113,7 +113,8 @@ void PageExportation::ButtonEnregistrerTableauClick()
     remplacementConfirme_ = nom;
     QString compteRendu = QString::fromStdString(workflow::messages::TableauEnregistre(fichier));
     if (alterees > 0) {
-        const QString pertes = QString::fromStdString(workflow::messages::CaracteresPerdus(alterees));
+        const QString pertes
+            = QString::fromStdString(workflow::FormatDIndex(ComboBoxFormats->currentIndex())->avertissement(alterees));
         compteRendu += u' ' + pertes;
         auto* avertissement
             = new QMessageBox(QMessageBox::Warning, window()->windowTitle(), pertes, QMessageBox::Ok, window());

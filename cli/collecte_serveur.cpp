@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -11,6 +12,7 @@
 #include "cli/dossier_present.h"
 #include "cli/sorties.h"
 #include "cli/usage.h"
+#include "esd/secret.h"
 #include "esd/terminal.h"
 #include "trousseau/trousseau.h"
 #include "workflow/messages_cli.h"
@@ -48,14 +50,28 @@ int Sortie(workflow::IssueCollecte issue)
     return SortieErreur;
 }
 
-// The keyring's entry, else the environment, else the terminal.
+std::uint64_t OctetsRecus = 0;
+std::uint64_t OctetsAttendus = 0;
+
+void NoteOctets(std::uint64_t recus, std::uint64_t attendus)
+{
+    OctetsRecus = recus;
+    OctetsAttendus = attendus;
+}
+
+// The keyring's entry, else the environment, else the terminal. The
+// environment's is taken out in any case, for no other program to inherit it.
 std::optional<std::string> MotDePasse(const workflow::CompteImap& compte)
 {
-    const trousseau::Lecture lecture = trousseau::LisMotDePasse(workflow::CleDuCompte(compte));
-    if (lecture.etat == trousseau::Etat::Fait)
-        return lecture.motDePasse;
-    if (const char* environnement = std::getenv("TALVORIN_MOT_DE_PASSE"))
-        return std::string(environnement);
+    std::optional<std::string> environnement = esd::PrendsVariableSecrete("TALVORIN_MOT_DE_PASSE");
+    trousseau::Lecture lecture = trousseau::LisMotDePasse(workflow::CleDuCompte(compte));
+    if (lecture.etat == trousseau::Etat::Fait) {
+        if (environnement)
+            esd::EffaceSecret(*environnement);
+        return std::move(lecture.motDePasse);
+    }
+    if (environnement)
+        return environnement;
     if (lecture.etat == trousseau::Etat::Indisponible)
         std::cerr << workflow::messages::TrousseauIndisponible() << '\n';
     return esd::DemandeSansEcho(workflow::messages::DemandeMotDePasse(workflow::CleDuCompte(compte)));
@@ -74,39 +90,70 @@ bool CommandeDuServeur(const std::vector<std::string>& arguments, std::string_vi
         && std::any_of(arguments.begin() + 1, arguments.end(), EstAdresseServeur);
 }
 
-std::optional<AccesServeur> AccesAuServeur(
+AccesServeur::AccesServeur(workflow::CompteImap leCompte, std::string& source)
+    : compte(std::move(leCompte)), motDePasse(source)
+{
+    esd::EffaceSecret(source);
+}
+
+AccesServeur::~AccesServeur()
+{
+    esd::EffaceSecret(motDePasse);
+}
+
+workflow::OptionsServeur AccesServeur::options(const workflow::OptionsServeur& options)
+{
+    workflow::OptionsServeur avecEffacement = options;
+    // libcurl's buffers too: this process has nothing else that may hold the
+    // same bytes.
+    avecEffacement.connecte = [this] {
+        std::vector<std::string> formes = esd::FormesDuMotDePasse(compte.utilisateur, motDePasse);
+        esd::EffaceSecret(motDePasse);
+        esd::EffaceDeLaMemoire(formes);
+    };
+    return avecEffacement;
+}
+
+std::unique_ptr<AccesServeur> AccesAuServeur(
     const std::string& adresse, const std::string& dossier, workflow::OptionsServeur& options)
 {
+    if (workflow::AdresseAvecMotDePasse(adresse)) {
+        std::cerr << workflow::messages::MotDePasseDansLAdresse() << '\n';
+        return nullptr;
+    }
     auto compte = workflow::CompteDeLAdresse(adresse);
     if (!compte) {
         std::cerr << workflow::messages::AdresseServeurInvalide(adresse) << '\n';
-        return std::nullopt;
+        return nullptr;
     }
     if (!DossierPresent(dossier))
-        return std::nullopt;
+        return nullptr;
     switch (AutorisationDuTrousseau(*compte, options)) {
-    case Autorisation::Obtenue:
-        return AccesServeur{std::move(*compte), {}};
+    case Autorisation::Obtenue: {
+        std::string sansMotDePasse;
+        return std::make_unique<AccesServeur>(std::move(*compte), sansMotDePasse);
+    }
     case Autorisation::Echec:
-        return std::nullopt;
+        return nullptr;
     case Autorisation::Aucune:
         break;
     }
     if (const std::string refus = RefusSansMotDePasse(*compte); !refus.empty()) {
         std::cerr << refus << '\n';
-        return std::nullopt;
+        return nullptr;
     }
     auto motDePasse = MotDePasse(*compte);
     if (!motDePasse) {
         std::cerr << workflow::messages::SansMotDePasse() << '\n';
-        return std::nullopt;
+        return nullptr;
     }
-    return AccesServeur{std::move(*compte), std::move(*motDePasse)};
+    return std::make_unique<AccesServeur>(std::move(*compte), *motDePasse);
 }
 
 std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::string>& arguments)
 {
     ArgumentsServeur lus;
+    lus.options.octets = NoteOctets;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool avecValeur = argument == "--ca" || argument == "--delai";
@@ -128,9 +175,15 @@ std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::strin
     return lus;
 }
 
+// Told as each message arrives, shown about once a second and at the end.
 bool AfficheTelechargement(std::size_t faits, std::size_t total)
 {
-    std::cerr << workflow::messages::Telechargement(faits, total) << '\n';
+    static std::chrono::steady_clock::time_point dernier;
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (faits != total && maintenant - dernier < std::chrono::seconds(1))
+        return true;
+    dernier = maintenant;
+    std::cerr << workflow::messages::Telechargement(faits, total, OctetsRecus, OctetsAttendus) << '\n';
     return true;
 }
 
@@ -145,8 +198,8 @@ std::optional<int> CollecteServeur(const std::vector<std::string>& arguments)
     const auto acces = AccesAuServeur(lus->adresse, lus->corrigible, options);
     if (!acces)
         return SortieErreur;
-    const workflow::ResultatCollecteServeur resultat
-        = workflow::CollecteServeur(acces->compte, acces->motDePasse, lus->corrigible, options, AfficheTelechargement);
+    const workflow::ResultatCollecteServeur resultat = workflow::CollecteServeur(
+        acces->compte, acces->motDePasse, lus->corrigible, acces->options(options), AfficheTelechargement);
     for (const std::string& ligne : resultat.lignes)
         std::cout << Echappe(ligne) << '\n';
     return Sortie(resultat.issue);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,15 +28,25 @@ struct ArgumentsServeur {
 std::optional<ArgumentsServeur> LisArgumentsServeur(const std::vector<std::string>& arguments);
 
 struct AccesServeur {
+    // Takes the password, wiping `source`.
+    AccesServeur(workflow::CompteImap leCompte, std::string& source);
+    AccesServeur(const AccesServeur&) = delete;
+    AccesServeur& operator=(const AccesServeur&) = delete;
+    ~AccesServeur();
+
     workflow::CompteImap compte;
+    // The one copy, wiped once logged in (see options()) or at the end.
     std::string motDePasse;
+
+    // `options` with the wiping of the password once logged in.
+    workflow::OptionsServeur options(const workflow::OptionsServeur& options);
 };
 // The account that `adresse` names and its password (the keyring's entry,
 // else the environment, else the terminal), once the folder `dossier` of this
 // computer is found: nothing, having said why on standard error, when one of
 // them is missing. An account the keyring holds an OAuth2 authorization for
 // signs in by a new access token, put in `options`, and has no password.
-std::optional<AccesServeur> AccesAuServeur(
+std::unique_ptr<AccesServeur> AccesAuServeur(
     const std::string& adresse, const std::string& dossier, workflow::OptionsServeur& options);
 
 // Prints the download's progress on standard error.

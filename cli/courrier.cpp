@@ -15,6 +15,7 @@
 #include "cli/relance.h"
 #include "cli/sorties.h"
 #include "cli/usage.h"
+#include "esd/vidage_memoire.h"
 #include "workflow/collecte.h"
 
 namespace {
@@ -41,6 +42,8 @@ int Collecter(const std::string& courrier, const std::string& corrigible)
 
 int main(int argc, char** argv)
 {
+    // A password may come into this process: no core dump may carry it.
+    esd::InterditVidageMemoire();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto sortie = cli::Connecte(arguments))
         return *sortie;

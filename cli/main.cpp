@@ -58,7 +58,7 @@ int Depouiller(const std::string& dossier, const std::string& argument, const st
         std::cout << Echappe(ligne) << '\n';
     try {
         if (const std::size_t alterees = format->ecris(tableau, fichier); alterees > 0)
-            std::cerr << workflow::messages::CaracteresPerdus(alterees) << '\n';
+            std::cerr << format->avertissement(alterees) << '\n';
     } catch (const std::exception& erreur) {
         std::cerr << Echappe(erreur.what()) << '\n';
         return SortieErreur;

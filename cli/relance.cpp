@@ -89,7 +89,7 @@ std::optional<int> RelanceServeur(const std::vector<std::string>& arguments)
     if (!acces)
         return SortieErreur;
     const workflow::CopieDuCompte copie
-        = workflow::TelechargeDossier(acces->compte, acces->motDePasse, options, AfficheTelechargement);
+        = workflow::TelechargeDossier(acces->compte, acces->motDePasse, acces->options(options), AfficheTelechargement);
     for (const std::string& ligne : copie.lignes)
         std::cerr << Echappe(ligne) << '\n';
     if (copie.issue == workflow::IssueCollecte::Impossible)

@@ -25,10 +25,13 @@ std::string DossierConfiguration(const std::string& cheminExecutable)
         donnees = JoinsChemin(JoinsChemin(home, ".local"), "share");
     }
     // The system provides the user's data folder, creating it when a new
-    // account lacks it; without one, the executable's folder serves.
+    // account lacks it (another run may create it at the same moment);
+    // without one, the executable's folder serves.
+    if (donnees.empty() || donnees.find('\0') != std::string::npos)
+        return dossierExe;
     std::error_code erreur;
-    if (donnees.empty() || donnees.find('\0') != std::string::npos
-        || (!DossierExiste(donnees) && !std::filesystem::create_directories(donnees, erreur)))
+    std::filesystem::create_directories(donnees, erreur);
+    if (!DossierExiste(donnees))
         return dossierExe;
     return JoinsChemin(donnees, nom) + SeparateurChemin;
 }

@@ -2,6 +2,7 @@
 #include "esd/connexion_courrier.h"
 
 #include "esd/connexion_sasl.h"
+#include "esd/secret.h"
 
 #include <curl/curl.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <string_view>
 
 namespace esd {
 
@@ -22,7 +24,15 @@ CURL* Poignee(void* curl)
 // The folder of the system's authorities, searched beside an added one.
 constexpr const char* AutoritesSysteme = "/etc/ssl/certs";
 
-EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
+// OpenSSL's words when the two sides share no version of TLS.
+bool VersionRefusee(std::string_view erreur)
+{
+    return erreur.find("protocol version") != std::string_view::npos
+        || erreur.find("unsupported protocol") != std::string_view::npos
+        || erreur.find("no protocols available") != std::string_view::npos;
+}
+
+EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code, std::string_view erreur)
 {
     switch (code) {
     case CURLE_OK:
@@ -52,10 +62,11 @@ EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
         return EtatConnexion::Silence;
     case CURLE_ABORTED_BY_CALLBACK:
         return EtatConnexion::Interrompue;
+    case CURLE_SSL_CONNECT_ERROR:
+        return VersionRefusee(erreur) ? EtatConnexion::TlsTropAncien : EtatConnexion::Coupee;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_WEIRD_SERVER_REPLY:
         return EtatConnexion::Coupee;
     default:
@@ -102,7 +113,12 @@ constexpr std::chrono::milliseconds TrancheDAttente{100};
 ConnexionCourrier::ConnexionCourrier()
 {
     static std::once_flag initialisation;
-    std::call_once(initialisation, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // libcurl's copies of the password (its option, its login line) are wiped
+    // as it frees them.
+    std::call_once(initialisation, [] {
+        curl_global_init_mem(
+            CURL_GLOBAL_DEFAULT, AlloueEfface, LibereEfface, RealloueEfface, DupliqueEfface, AlloueZeroEfface);
+    });
     curl_ = curl_easy_init();
 }
 
@@ -125,6 +141,8 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // Whatever the system's settings allow, nothing older than TLS 1.2.
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!parametres.autorite.empty()) {
@@ -142,7 +160,10 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueOuvertureSiDemande);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &continuer_);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl));
+    char erreur[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erreur);
+    const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl), erreur);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     OublieSecretSasl(curl);
     return etat;
 }
@@ -153,20 +174,33 @@ EtatConnexion ConnexionCourrier::attends(bool lecture)
     if (curl_easy_getinfo(Poignee(curl_), CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
         return EtatConnexion::Coupee;
     pollfd attente{socket, static_cast<short>(lecture ? POLLIN : POLLOUT), 0};
-    const auto limite = std::chrono::steady_clock::now() + delai_;
+    const auto silence = std::chrono::steady_clock::now() + delai_;
+    // A command leaves whatever time its answer took.
+    const auto echeance = lecture ? echeance_ : std::chrono::steady_clock::time_point::max();
     while (true) {
-        const auto reste
-            = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
-        if (reste.count() <= 0)
+        const auto maintenant = std::chrono::steady_clock::now();
+        if (maintenant >= echeance)
+            return EtatConnexion::TropLente;
+        if (maintenant >= silence)
             return EtatConnexion::Silence;
+        const auto reste = std::chrono::ceil<std::chrono::milliseconds>(std::min(silence, echeance) - maintenant);
         const int pret = ::poll(&attente, 1, static_cast<int>(std::min(reste, TrancheDAttente).count()));
         if (pret > 0)
             return EtatConnexion::Ouverte;
         if (pret < 0 && errno != EINTR)
             return EtatConnexion::Coupee;
-        if (continuer_ && !continuer_())
-            return EtatConnexion::Interrompue;
+        if (const EtatConnexion etat = demandeSiContinuer(); etat != EtatConnexion::Ouverte)
+            return etat;
     }
+}
+
+EtatConnexion ConnexionCourrier::demandeSiContinuer()
+{
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (!continuer_ || maintenant - derniereDemande_ < TrancheDAttente)
+        return EtatConnexion::Ouverte;
+    derniereDemande_ = maintenant;
+    return continuer_() ? EtatConnexion::Ouverte : EtatConnexion::Interrompue;
 }
 
 EtatConnexion ConnexionCourrier::envoie(std::string_view octets)
@@ -182,6 +216,8 @@ EtatConnexion ConnexionCourrier::envoie(std::string_view octets)
         if (code != CURLE_OK)
             return EtatConnexion::Coupee;
         octets.remove_prefix(envoyes);
+        if (const EtatConnexion etat = demandeSiContinuer(); etat != EtatConnexion::Ouverte)
+            return etat;
     }
     return EtatConnexion::Ouverte;
 }
@@ -200,7 +236,10 @@ EtatConnexion ConnexionCourrier::recois(std::string& octets)
         if (code != CURLE_OK || recus == 0)
             return EtatConnexion::Coupee;
         octets.append(bloc, recus);
-        return EtatConnexion::Ouverte;
+        // A server that never pauses is stopped as one that keeps silent.
+        if (std::chrono::steady_clock::now() >= echeance_)
+            return EtatConnexion::TropLente;
+        return demandeSiContinuer();
     }
 }
 

@@ -24,8 +24,12 @@ enum class EtatConnexion {
     AutoriteIllisible,
     // The server cannot, or will not, switch to TLS: nothing is sent in clear.
     ChiffrementImpossible,
+    // The server offers no TLS version from 1.2 on.
+    TlsTropAncien,
     IdentifiantsRefuses,
     Silence,
+    // A whole response took longer than its deadline (see fixeEcheance()).
+    TropLente,
     // The user stopped the wait.
     Interrompue,
     Coupee,
@@ -64,17 +68,26 @@ public:
     const std::vector<std::string>& lignesServeur() const { return lignesServeur_; }
 
     EtatConnexion envoie(std::string_view octets);
-    // Appends what the server sent, waiting for it at most the delay.
+    // Appends what the server sent, waiting for it at most the delay, and no
+    // later than the deadline.
     EtatConnexion recois(std::string& octets);
+    // The time by which the response being read must be whole; past it,
+    // recois() says TropLente.
+    void fixeEcheance(std::chrono::steady_clock::time_point echeance) { echeance_ = echeance; }
 
 private:
     // Ouverte once the socket is ready, else why not.
     EtatConnexion attends(bool lecture);
+    // Asks the user whether to go on, a few times a second however fast the
+    // server talks: Interrompue once the answer is no.
+    EtatConnexion demandeSiContinuer();
 
     void* curl_ = nullptr;
     std::vector<std::string> lignesServeur_;
     std::chrono::milliseconds delai_{30000};
     std::function<bool()> continuer_;
+    std::chrono::steady_clock::time_point echeance_ = std::chrono::steady_clock::time_point::max();
+    std::chrono::steady_clock::time_point derniereDemande_;
 };
 
 }  // namespace esd

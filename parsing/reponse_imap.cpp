@@ -256,7 +256,7 @@ std::size_t LecteurReponsesImap::finDeReponse(bool& malformee)
         }
         litteraux_ += *taille;
         if (*taille > limiteLitteral_ || litteraux_ > limiteLitteral_) {
-            malformee = true;
+            malformee = litteralTropLong_ = true;
             return 0;
         }
         ligne_ = finLigne + 1 + *taille;

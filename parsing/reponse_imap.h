@@ -42,11 +42,18 @@ public:
     // no message is ever held whole beyond that size.
     explicit LecteurReponsesImap(std::size_t limiteLitteral);
 
+    // Bounds the literals of the responses not begun yet, for an answer
+    // known to be smaller than the limit given at first.
+    void fixeLimiteLitteral(std::size_t limite) { limiteLitteral_ = limite; }
+
     void ajoute(std::string_view octets);
 
     enum class Resultat { Complete, Incomplete, Malformee };
     // The next whole response, taken out of what was received.
     Resultat suivante(ReponseImap& reponse);
+    // Whether the last Malformee came from a literal over the limit, told
+    // as soon as its size was read.
+    bool litteralTropLong() const { return litteralTropLong_; }
 
 private:
     std::size_t finDeReponse(bool& malformee);
@@ -59,6 +66,7 @@ private:
     std::size_t recherche_ = 0;
     std::uint64_t litteraux_ = 0;
     std::size_t limiteLitteral_;
+    bool litteralTropLong_ = false;
 };
 
 // Longest line outside literals, and deepest nesting of lists, accepted.

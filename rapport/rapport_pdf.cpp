@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "esd/controles_bidi.h"
 #include "esd/fichier.h"
 #include "workflow/ecriture_export.h"
 #include "workflow/interroges.h"
@@ -22,9 +23,11 @@ namespace rapport {
 
 namespace {
 
+// Without the controls of direction an answer may hold.
 QString Q(std::string_view texte)
 {
-    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+    const std::string propre = esd::SansControlesBidi(texte);
+    return QString::fromUtf8(propre.data(), static_cast<qsizetype>(propre.size()));
 }
 
 // Text laid out down the pages, a new page when the next block does not fit,

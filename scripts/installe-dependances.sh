@@ -17,6 +17,8 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          dovecot-core dovecot-imapd openssl curl gnome-keyring dbus-x11 libsecret-tools
          # The authorization server of the sign-in tests (OAuth2, OpenID Connect).
          glewlwyd
+         # gcore, to look for a password in a core of the batch tool.
+         gdb
          # The results page's charts; Qt Charts' CMake files need Qt
          # OpenGL's, which qt6-charts-dev does not bring.
          qt6-charts-dev libqt6opengl6-dev

@@ -41,8 +41,9 @@ bool EstDebutDeCaractere(char c)
 }
 
 // The cell's text as a spreadsheet takes it: UTF-8 (see TexteLisible), line
-// breaks as LF, U+FFFD for what XML forbids, and cut at what a cell holds.
-std::string_view TexteDeCellule(std::string_view cellule, std::string& tampon)
+// breaks as LF, U+FFFD for what XML forbids, and cut at what a cell holds
+// (`coupee` then says so).
+std::string_view TexteDeCellule(std::string_view cellule, std::string& tampon, bool& coupee)
 {
     std::string lisible;
     const std::string_view texte = TexteLisible(cellule, lisible);
@@ -58,8 +59,10 @@ std::string_view TexteDeCellule(std::string_view cellule, std::string& tampon)
     tampon.clear();
     caracteres = 0;
     for (const char* p = texte.data(); p != fin; ++p) {
-        if (EstDebutDeCaractere(*p) && ++caracteres > CaracteresParCellule)
+        if (EstDebutDeCaractere(*p) && ++caracteres > CaracteresParCellule) {
+            coupee = true;
             break;
+        }
         if (const std::size_t interdit = InterditEnXml(p, fin)) {
             tampon += Remplacant;
             p += interdit - 1;
@@ -134,6 +137,9 @@ public:
             feuilles_.push_back(feuille);
         return feuille;
     }
+    // Cells cut at what a cell holds.
+    void noteCoupee() { ++coupees_; }
+    std::size_t coupees() const { return coupees_; }
     lxw_format* gras() const { return gras_; }
     lxw_format* aLaLigne() const { return aLaLigne_; }
     // Keeps the first failure of a call to the library, and what the system
@@ -179,6 +185,7 @@ private:
 
     std::unique_ptr<lxw_workbook, FermeClasseur> classeur_;
     std::vector<lxw_worksheet*> feuilles_;
+    std::size_t coupees_ = 0;
     lxw_format* gras_ = nullptr;
     lxw_format* aLaLigne_ = nullptr;
     lxw_error erreur_ = LXW_NO_ERROR;
@@ -189,7 +196,10 @@ void EcritTexte(Classeur& classeur, lxw_worksheet* feuille, lxw_row_t ligne, lxw
     std::string_view cellule, lxw_format* format)
 {
     std::string tampon;
-    const std::string_view texte = TexteDeCellule(cellule, tampon);
+    bool coupee = false;
+    const std::string_view texte = TexteDeCellule(cellule, tampon, coupee);
+    if (coupee)
+        classeur.noteCoupee();
     if (texte.data() != tampon.data())
         tampon.assign(texte);  // NUL-terminated for the library
     const bool plusieursLignes = tampon.find('\n') != std::string::npos;
@@ -418,7 +428,7 @@ bool ClasseurComplet(const std::string& chemin)
 
 }  // namespace
 
-void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier)
+std::size_t EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
     ExigeNom(NomFichier);
     if (!Xlsx())
@@ -426,6 +436,7 @@ void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::strin
     if (tableau.nbLignes() > LXW_ROW_MAX)
         throw ErreurFichier(messages::TropDeLignes(NomFichier, LXW_ROW_MAX));
     const auto synthese = Synthese(tableau);
+    std::size_t coupees = 0;
     esd::FichierRemplacant fichier(NomFichier);
     if (!fichier.ouvert())
         VerifieEcriture(NomFichier, esd::ResultatEcriture::CreationImpossible, fichier.erreur());
@@ -446,11 +457,13 @@ void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::strin
             EcritSynthese(classeur, feuille, synthese, tableau.nbLignes());
         if (classeur.ferme() != LXW_NO_ERROR)
             fichier.echoue(classeur.erreurSysteme());
+        coupees = classeur.coupees();
     }
     if (!ClasseurComplet(fichier.cheminTemporaire()))
         fichier.echoue(0);  // the cause, if any, was given above
     const esd::ResultatEcriture resultat = fichier.termine();
     VerifieEcriture(NomFichier, resultat, fichier.erreur());
+    return coupees;
 }
 
 }  // namespace workflow

@@ -4,6 +4,7 @@
 // table, numbers as numbers, and a sheet "Synthèse" holding its summary with
 // formulas over the first sheet.
 
+#include <cstddef>
 #include <string>
 
 #include "workflow/tableau.h"
@@ -11,7 +12,8 @@
 namespace workflow {
 
 // Written as the other exports are (see EnregistreTableauXML), and with the
-// same errors; a table with more rows than a sheet holds is refused.
-void EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier);
+// same errors; a table with more rows than a sheet holds is refused. Returns
+// how many cells were cut at what a cell holds (32,767 characters).
+std::size_t EnregistreTableauXLSX(const TableauDepouillement& tableau, const std::string& NomFichier);
 
 }  // namespace workflow

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/collecte.h"
 
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
 
+#include "esd/budget_memoire.h"
 #include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
+#include "esd/verrou_dossier.h"
 #include "parsing/extraction.h"
 #include "parsing/texte_reponse.h"
 #include "workflow/depot_reponses.h"
@@ -28,6 +31,17 @@ using messages::Raison;
 bool NommeUneEntree(const std::string& nom)
 {
     return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos && nom.find('\0') == std::string::npos;
+}
+
+// What decoding a message takes beyond its bytes, in times its size, and the
+// memory the threads reading messages share.
+constexpr std::uint64_t FacteurDeDecodage = 5;
+constexpr std::uint64_t MemoireDeDecodage = 1ull << 30;
+
+esd::BudgetMemoire& BudgetDeDecodage()
+{
+    static esd::BudgetMemoire budget(MemoireDeDecodage);
+    return budget;
 }
 
 struct MessageLu {
@@ -68,9 +82,17 @@ MessageLu LisMessage(
         lu.souvenu = souvenu;
         return lu;
     }
+    // Reading and decoding take a few times the message's size: the threads
+    // share one budget, reserved before the reading when the size is known,
+    // and a message larger than it is read alone.
+    std::optional<esd::BudgetMemoire::Part> budget;
+    if (const auto annoncee = source.taille(i))
+        budget.emplace(BudgetDeDecodage(), *annoncee * (1 + FacteurDeDecodage));
     const auto octets = source.lis(i);
     if (!octets)
         return lu;
+    if (!budget)
+        budget.emplace(BudgetDeDecodage(), octets->size() * (1 + FacteurDeDecodage));
     lu.empreinte = EmpreinteMessage(*octets);
     if (souvenu && lu.empreinte == souvenu->empreinte && souvenuTient()) {
         lu.etat = MessageLu::Etat::Souvenu;
@@ -292,6 +314,9 @@ ResultatCollecte CollecteAvec(const SourceCourrier& source, const std::string& d
 {
     if (const auto raison = CorrigibleInutilisable(dossierCorrigible))
         return SansCollecte(*raison);
+    // Another run filing into the same folder would find names taken while it
+    // files, and tell them as other replies: one waits for the other.
+    const esd::VerrouDossier verrou(dossierCorrigible);
     switch (source.etat().genre) {
     case EtatSource::Genre::Inaccessible:
         return SansCollecte(source.etat().explication);

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "esd/casse.h"
+#include "esd/secret.h"
 #include "esd/synchronisation.h"
+#include "esd/verrou_dossier.h"
 #include "workflow/collecte.h"
 #include "workflow/copie_locale.h"
 #include "workflow/listing.h"
@@ -28,11 +31,18 @@ constexpr std::size_t LotsEnVol = 2;
 // again next time.
 constexpr std::size_t LotsParSynchronisation = 4;
 
-esd::ParametresConnexion Parametres(
-    const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
+// Logs in; the password's copy made for the connection is wiped at once.
+esd::EtatConnexion Ouvre(
+    SessionImap& session, const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options)
 {
-    return {compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse, options.autorite,
-        options.delai, options.continuer, options.jetonOAuth2, options.mecanismeOAuth2};
+    esd::ParametresConnexion parametres{compte.hote, compte.port, compte.tlsImplicite, compte.utilisateur, motDePasse,
+        options.autorite, options.delai, options.continuer, options.jetonOAuth2, options.mecanismeOAuth2};
+    const esd::EtatConnexion etat = session.ouvre(parametres);
+    esd::EffaceSecret(parametres.motDePasse);
+    esd::EffaceSecret(parametres.jetonOAuth2);
+    if (options.connecte)
+        options.connecte();
+    return etat;
 }
 
 // The session's failure in one sentence.
@@ -50,6 +60,8 @@ std::string ErreurDeSession(const SessionImap& session, const CompteImap& compte
         return messages::BoiteIndisponible(compte.dossier, session.raison());
     case ErreurImap::ReponseMalformee:
         return messages::ReponseNonConforme(compte.hote);
+    case ErreurImap::ReponseDemesuree:
+        return messages::ReponseDemesuree(compte.hote);
     case ErreurImap::Refus:
         return messages::RefusDuServeur(compte.hote, session.raison());
     }
@@ -58,13 +70,15 @@ std::string ErreurDeSession(const SessionImap& session, const CompteImap& compte
 
 class Telechargement {
 public:
-    Telechargement(SessionImap& session, CopieLocale& copie, const std::string& hote, std::vector<std::string>& lignes)
-        : session_(session), copie_(copie), hote_(hote), lignes_(lignes)
+    Telechargement(SessionImap& session, CopieLocale& copie, const std::string& hote, std::vector<std::string>& lignes,
+        const Progression& progression, const OptionsServeur& options)
+        : session_(session), copie_(copie), hote_(hote), lignes_(lignes), progression_(progression),
+          octets_(options.octets)
     {
     }
 
     // Downloads what the copy lacks; false when the download stopped short.
-    bool execute(const std::string& nomServeur, const Progression& progression)
+    bool execute(const std::string& nomServeur)
     {
         EtatCopie etat = copie_.etat();
         EtatDossierImap dossier;
@@ -74,16 +88,31 @@ public:
             return nonGardee();
         if (etat.uidValidity != dossier.uidValidity) {
             // Other messages under the same UIDs: the folder is fetched anew.
-            if (etat.uidValidity != 0 && !(copie_.metDeCote(etat.uidValidity) && copie_.prepare()))
+            // The copy kept for that UIDVALIDITY, if any, comes back.
+            if (etat.uidValidity != 0
+                && !(copie_.metDeCote(etat.uidValidity, dossier.uidValidity, lignes_) && copie_.prepare()))
                 return nonGardee();
-            etat = {dossier.uidValidity, {}};
+            etat = copie_.etat();
+            if (etat.uidValidity != dossier.uidValidity)
+                etat = {dossier.uidValidity, {}};
             if (!copie_.enregistre(etat))
                 return nonGardee();
             dossier = {};
-            if (!session_.examine(nomServeur, 1, dossier))
+            if (!session_.examine(nomServeur, etat.dernier() + 1, dossier))
                 return false;
+            // A server that renumbers the folder at each opening would have
+            // it downloaded whole at every collection.
+            // An empty copy keeps no UIDVALIDITY: the next collection sets
+            // nothing aside for it.
+            if (dossier.uidValidity != etat.uidValidity) {
+                lignes_.push_back(messages::UidValidityInstable(hote_));
+                partiel_ = true;
+                return !etat.uids.empty() || copie_.enregistre({}) ? false : nonGardee();
+            }
         }
         nouveaux_ = aTelecharger(dossier, etat.dernier());
+        for (const std::uint32_t uid : nouveaux_)
+            octetsTotal_ += tailles_[uid];
         const auto lots = Lots(nouveaux_);
         // The next batch is asked for before this one is read: the server
         // never waits for the program to write a batch.
@@ -96,19 +125,21 @@ public:
             demandes.pop_front();
             if (!complet)
                 return false;
-            if (progression && !progression(suivant_, nouveaux_.size())) {
-                lignes_.push_back(messages::TelechargementInterrompu(suivant_, nouveaux_.size()));
-                annule_ = true;
-                return consigne || consigneEtat(etat);
-            }
             if (i + LotsEnVol < lots.size())
                 demandes.push_back(session_.demande(lots[i + LotsEnVol]));
         }
         return true;
     }
 
+    // Stopped by the user, while a message was awaited or as one arrived:
+    // the messages that arrived whole are kept, and said.
+    void noteInterruption()
+    {
+        annule_ = true;
+        lignes_.push_back(messages::TelechargementInterrompu(gardes_.size(), nouveaux_.size()));
+    }
+
     bool partiel() const { return partiel_ || annule_; }
-    bool annule() const { return annule_; }
 
 private:
     // The new messages in UID order; those too large stay on the server.
@@ -124,6 +155,7 @@ private:
                 continue;
             }
             uids.push_back(uid);
+            tailles_[uid] = taille;
         }
         return uids;
     }
@@ -146,10 +178,15 @@ private:
         const bool recu = session_.recoit(demande, [&](std::uint32_t uid, const std::string& octets) {
             if (copie_.garde(uid, octets)) {
                 gardes_.insert(uid);
+                octetsGardes_ += octets.size();
             } else {
                 nonGardes_.insert(uid);
                 lignes_.push_back(messages::MessageNonGarde(uid, copie_.dossier()));
             }
+            // Told as each message arrives, the user may stop between two.
+            if (octets_)
+                octets_(octetsGardes_, std::max(octetsGardes_, octetsTotal_));
+            return !progression_ || progression_(gardes_.size(), nouveaux_.size());
         });
         // The state names messages already on the disk, and none past one
         // missing: that one is asked for again next time.
@@ -186,7 +223,12 @@ private:
     CopieLocale& copie_;
     const std::string& hote_;
     std::vector<std::string>& lignes_;
+    const Progression& progression_;
+    const std::function<void(std::uint64_t, std::uint64_t)>& octets_;
     std::vector<std::uint32_t> nouveaux_;
+    std::unordered_map<std::uint32_t, std::uint64_t> tailles_;
+    std::uint64_t octetsTotal_ = 0;
+    std::uint64_t octetsGardes_ = 0;
     // Where the messages recorded in the state end among the new ones.
     std::size_t suivant_ = 0;
     std::unordered_set<std::uint32_t> gardes_;
@@ -195,31 +237,51 @@ private:
     bool annule_ = false;
 };
 
-}  // namespace
+// The data folder, and the folder's copy held by this run alone: another
+// run waits for it, that would otherwise read it half-written.
+struct CopieTenue {
+    explicit CopieTenue(const CompteImap& compte, const OptionsServeur& options)
+        : dossierDonnees(options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees),
+          copie(dossierDonnees, compte), prete(!dossierDonnees.empty() && copie.prepare()), verrou(copie.place())
+    {
+    }
 
-CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
-    const Progression& progression)
+    std::string dossierDonnees;
+    CopieLocale copie;
+    bool prete;
+    esd::VerrouDossier verrou;
+};
+
+CopieDuCompte Telecharge(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression, CopieTenue& tenue)
 {
     CopieDuCompte resultat;
-    resultat.dossierDonnees = options.dossierDonnees.empty() ? DossierDonneesImap() : options.dossierDonnees;
+    resultat.dossierDonnees = tenue.dossierDonnees;
     if (resultat.dossierDonnees.empty())
         return {IssueCollecte::Impossible, false, {messages::SansDossierDeDonnees()}, {}};
-    CopieLocale copie(resultat.dossierDonnees, compte);
+    if (!tenue.prete)
+        return {IssueCollecte::Impossible, false, {messages::CopieLocaleImpossible(tenue.copie.dossier())}, {}};
+    CopieLocale& copie = tenue.copie;
 
     SessionImap session;
-    if (session.ouvre(Parametres(compte, motDePasse, options)) != esd::EtatConnexion::Ouverte)
+    if (Ouvre(session, compte, motDePasse, options) != esd::EtatConnexion::Ouverte)
         return {IssueCollecte::Impossible, false, {ErreurDeSession(session, compte, options)}, {}};
     const std::string nomServeur = session.nomServeur(compte.dossier);
     if (nomServeur.empty() && session.erreur() == ErreurImap::Aucune)
         return {IssueCollecte::Impossible, false, {messages::DossierServeurAbsent(compte.dossier)}, {}};
 
-    Telechargement telecharge(session, copie, compte.hote, resultat.lignes);
+    Telechargement telecharge(session, copie, compte.hote, resultat.lignes, progression, options);
     const std::size_t avant = copie.etat().uids.size();
-    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur, progression);
-    if (!complet && session.erreur() != ErreurImap::Aucune) {
+    const bool complet = !nomServeur.empty() && telecharge.execute(nomServeur);
+    // Stopped by the user, as a message arrived or while the server was awaited.
+    resultat.annulee = session.etatConnexion() == esd::EtatConnexion::Interrompue;
+    const bool rienAuDisque = copie.etat().uids.size() == avant && avant == 0;
+    if (resultat.annulee && !rienAuDisque) {
+        telecharge.noteInterruption();
+    } else if (!complet && session.erreur() != ErreurImap::Aucune) {
         resultat.lignes.push_back(ErreurDeSession(session, compte, options));
         // Nothing downloaded before the failure and nothing earlier to read.
-        if (copie.etat().uids.size() == avant && avant == 0) {
+        if (rienAuDisque) {
             resultat.issue = IssueCollecte::Impossible;
             return resultat;
         }
@@ -227,9 +289,16 @@ CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& mot
     session.termine();
     if (!complet || telecharge.partiel())
         resultat.issue = IssueCollecte::Partielle;
-    // Stopped by the user, between batches or while the server was awaited.
-    resultat.annulee = telecharge.annule() || session.etatConnexion() == esd::EtatConnexion::Interrompue;
     return resultat;
+}
+
+}  // namespace
+
+CopieDuCompte TelechargeDossier(const CompteImap& compte, const std::string& motDePasse, const OptionsServeur& options,
+    const Progression& progression)
+{
+    CopieTenue tenue(compte, options);
+    return Telecharge(compte, motDePasse, options, progression, tenue);
 }
 
 ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::string& motDePasse,
@@ -242,15 +311,17 @@ ResultatCollecteServeur CollecteServeur(const CompteImap& compte, const std::str
         resultat.lignes.push_back(messages::DossierCorrigibleVide());
         return resultat;
     }
-    CopieDuCompte copie = TelechargeDossier(compte, motDePasse, options, telechargement);
+    CopieTenue tenue(compte, options);
+    CopieDuCompte copie = Telecharge(compte, motDePasse, options, telechargement, tenue);
     resultat.issue = copie.issue;
     for (std::string& ligne : copie.lignes)
         resultat.lignes.push_back(std::move(ligne));
-    // Stopped by the user: the messages downloaded are filed next time.
-    if (resultat.issue == IssueCollecte::Impossible || copie.annulee)
+    // Stopped by the user, the messages that arrived whole are filed all the same.
+    if (resultat.issue == IssueCollecte::Impossible)
         return resultat;
-    ResultatCollecte rangement = Collecte(
-        SourceCopieLocale(CopieLocale(copie.dossierDonnees, compte), compte.dossier), dossierCorrigible, collecte);
+    // After "Annuler", what arrived is filed without asking again.
+    ResultatCollecte rangement = Collecte(SourceCopieLocale(CopieLocale(copie.dossierDonnees, compte), compte.dossier),
+        dossierCorrigible, copie.annulee ? Progression() : collecte);
     for (std::string& ligne : rangement.lignes)
         resultat.lignes.push_back(std::move(ligne));
     resultat.dossiersReponses = std::move(rangement.dossiersReponses);
@@ -266,7 +337,7 @@ DossiersDuCompte ListeDossiersDuCompte(
 {
     SessionImap session;
     DossiersDuCompte liste;
-    if (session.ouvre(Parametres(compte, motDePasse, options)) == esd::EtatConnexion::Ouverte)
+    if (Ouvre(session, compte, motDePasse, options) == esd::EtatConnexion::Ouverte)
         for (DossierImap& dossier : session.dossiers())
             liste.noms.push_back(std::move(dossier.nom));
     // As a mail program shows them: the inbox first, then by name, each

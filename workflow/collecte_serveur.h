@@ -5,6 +5,7 @@
 // that copy are filed as those of any mail folder on disk are.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -28,6 +29,12 @@ struct OptionsServeur {
     // the SASL mechanism (XOAUTH2, OAUTHBEARER, or empty for either).
     std::string jetonOAuth2;
     std::string mecanismeOAuth2;
+    // Told, before each step of the download's progress, the bytes of the
+    // messages arrived whole and of all those awaited.
+    std::function<void(std::uint64_t recus, std::uint64_t attendus)> octets;
+    // Called once the login is over, whatever its outcome: the caller may wipe
+    // its password then, none being sent again.
+    std::function<void()> connecte;
 };
 
 enum class IssueCollecte {

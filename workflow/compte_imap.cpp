@@ -95,10 +95,29 @@ bool LisHote(std::string_view texte, CompteImap& compte)
     return numero.has_value();
 }
 
+// USER@HOST[:PORT], before the folder.
+std::string_view Autorite(std::string_view adresse)
+{
+    const auto schema = adresse.find("://");
+    if (schema == std::string_view::npos)
+        return {};
+    adresse.remove_prefix(schema + 3);
+    return adresse.substr(0, adresse.find('/'));
+}
+
 }  // namespace
+
+bool AdresseAvecMotDePasse(std::string_view adresse)
+{
+    const std::string_view autorite = Autorite(adresse);
+    const auto arobase = autorite.rfind('@');
+    return arobase != std::string_view::npos && autorite.substr(0, arobase).find(':') != std::string_view::npos;
+}
 
 std::optional<CompteImap> CompteDeLAdresse(std::string_view adresse)
 {
+    if (AdresseAvecMotDePasse(adresse))
+        return std::nullopt;
     CompteImap compte;
     if (adresse.starts_with("imaps://")) {
         adresse.remove_prefix(8);

@@ -19,10 +19,15 @@ struct CompteImap {
     std::string dossier = "INBOX";
 };
 
-// Nothing for an address that is not of that form, whose host is not a host
-// name or an address, or whose user or folder holds control characters or
-// invalid UTF-8 once percent-decoded.
+// Nothing for an address that is not of that form, that holds a password,
+// whose host is not a host name or an address, or whose user or folder holds
+// control characters or invalid UTF-8 once percent-decoded.
 std::optional<CompteImap> CompteDeLAdresse(std::string_view adresse);
+
+// Whether the address holds a password (imaps://USER:PASSWORD@HOST/…): such
+// an address is refused, and never repeated, for the password would become
+// part of the user name, of the report and of the local copy's name.
+bool AdresseAvecMotDePasse(std::string_view adresse);
 
 // USER@HOST:PORT: the account's key in the keyring and its local copy's name.
 std::string CleDuCompte(const CompteImap& compte);

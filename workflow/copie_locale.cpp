@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <cstdio>
 #include <sstream>
 
 #include "esd/chemins.h"
 #include "esd/fichier.h"
 #include "workflow/donnees_programme.h"
+#include "workflow/messages_serveur.h"
 
 namespace workflow {
 
@@ -36,9 +40,46 @@ std::string NomSur(const std::string& texte)
     return nom;
 }
 
+// Another run may create it at the same moment: the folder is there either way.
 bool CreeDossierManquant(const std::string& chemin)
 {
-    return esd::DossierExiste(chemin) || esd::CreeDossier(chemin);
+    return esd::CreeDossier(chemin) || esd::DossierExiste(chemin);
+}
+
+constexpr const char* MisesDeCote = "mises-de-cote";
+
+std::string NomMiseDeCote(std::uint32_t validite)
+{
+    return "uidvalidity-" + std::to_string(validite);
+}
+
+// Moves the parts of a copy that are there, in this order.
+bool DeplaceCopie(const std::string& de, const std::string& vers, std::initializer_list<const char*> parties)
+{
+    for (const char* partie : parties) {
+        const std::string chemin = esd::JoinsChemin(de, partie);
+        if ((esd::DossierExiste(chemin) || esd::FichierExiste(chemin))
+            && !esd::RenommeSansEcraser(chemin, esd::JoinsChemin(vers, partie)))
+            return false;
+    }
+    return true;
+}
+
+// The set-aside copies, the one used last first.
+std::vector<std::filesystem::path> MisesDeCoteParAge(const std::string& dossier)
+{
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> copies;
+    std::error_code erreur;
+    for (const auto& entree : std::filesystem::directory_iterator(dossier, erreur)) {
+        std::error_code sansDate;
+        const auto date = std::filesystem::last_write_time(entree.path() / "etat", sansDate);
+        copies.emplace_back(sansDate ? std::filesystem::file_time_type::min() : date, entree.path());
+    }
+    std::sort(copies.begin(), copies.end(), std::greater<>());
+    std::vector<std::filesystem::path> chemins;
+    for (auto& [date, chemin] : copies)
+        chemins.push_back(std::move(chemin));
+    return chemins;
 }
 
 std::optional<std::uint32_t> Uid(std::string_view texte)
@@ -54,7 +95,7 @@ std::optional<std::uint32_t> Uid(std::string_view texte)
 
 CopieLocale::CopieLocale(const std::string& dossierDonnees, const CompteImap& compte)
     : compte_(esd::JoinsChemin(dossierDonnees, NomSur(CleDuCompte(compte)))),
-      dossier_(esd::JoinsChemin(compte_, NomSur(compte.dossier))), fichierEtat_(dossier_ + ".etat")
+      dossier_(esd::JoinsChemin(compte_, NomSur(compte.dossier))), fichierEtat_(esd::JoinsChemin(dossier_, "etat"))
 {
 }
 
@@ -119,12 +160,30 @@ bool CopieLocale::garde(std::uint32_t uid, const std::string& octets) const
     return esd::LisFichier(chemin) == octets || esd::RemplaceFichier(chemin, octets) == esd::ResultatEcriture::Ecrit;
 }
 
-bool CopieLocale::metDeCote(std::uint32_t ancienneValidite) const
+bool CopieLocale::metDeCote(
+    std::uint32_t ancienneValidite, std::uint32_t nouvelleValidite, std::vector<std::string>& lignes) const
 {
-    const std::string ancien = dossier_ + ".uidvalidity-" + std::to_string(ancienneValidite);
-    if (!esd::RenommeSansEcraser(dossier_, ancien))
+    const std::string misesDeCote = esd::JoinsChemin(dossier_, MisesDeCote);
+    if (!CreeDossierManquant(misesDeCote))
         return false;
-    (void)esd::RenommeSansEcraser(fichierEtat_, ancien + ".etat");
+    std::error_code erreur;
+    const std::string ancienne = esd::JoinsChemin(misesDeCote, NomMiseDeCote(ancienneValidite));
+    std::filesystem::remove_all(ancienne, erreur);
+    // The place reads as an empty copy from the first move to the last: its
+    // state leaves first and comes back last.
+    if (!esd::CreeDossier(ancienne) || !DeplaceCopie(dossier_, ancienne, {"etat", "cur", "new", "tmp"}))
+        return false;
+    const std::string revenue = esd::JoinsChemin(misesDeCote, NomMiseDeCote(nouvelleValidite));
+    if (esd::DossierExiste(revenue)) {
+        if (!DeplaceCopie(revenue, dossier_, {"cur", "new", "tmp", "etat"}))
+            return false;
+        std::filesystem::remove_all(revenue, erreur);
+    }
+    const auto copies = MisesDeCoteParAge(misesDeCote);
+    for (std::size_t i = MisesDeCoteMax; i < copies.size(); ++i) {
+        std::filesystem::remove_all(copies[i], erreur);
+        lignes.push_back(messages::MiseDeCoteSupprimee(copies[i].string()));
+    }
     return true;
 }
 

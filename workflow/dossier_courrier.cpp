@@ -251,6 +251,20 @@ std::optional<std::string> DossierCourrier::identite(std::size_t i) const
     return identite->texte();
 }
 
+std::optional<std::uint64_t> DossierCourrier::taille(std::size_t i) const
+{
+    const Emplacement& emplacement = emplacements_[i];
+    switch (emplacement.genre) {
+    case Emplacement::Genre::Fichier:
+        return esd::TailleFichier(chemins_[emplacement.fichier]);
+    case Emplacement::Genre::DansMbox:
+        return emplacement.plage.suivant - emplacement.plage.separateur;
+    case Emplacement::Genre::Illisible:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> DossierCourrier::lis(std::size_t i) const
 {
     const Emplacement& emplacement = emplacements_[i];

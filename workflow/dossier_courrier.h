@@ -40,6 +40,7 @@ public:
     const EtatSource& etat() const override { return etat_; }
     const std::vector<MessageSource>& messages() const override { return messages_; }
     std::optional<std::string> lis(std::size_t i) const override;
+    std::optional<std::uint64_t> taille(std::size_t i) const override;
     bool lecturesParalleles() const override { return true; }
     const std::vector<EntreeNonLue>& nonLues() const override { return nonLues_; }
     std::string lieu() const override { return lieu_; }

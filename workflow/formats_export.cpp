@@ -28,20 +28,21 @@ std::size_t EcritCsvUtf8(const TableauDepouillement& tableau, const std::string&
     return EnregistreTableauCSVUtf8(tableau, NomFichier, ';');
 }
 
-// A workbook keeps every character.
+// A workbook keeps every character, up to what a cell holds.
 std::size_t EcritXlsx(const TableauDepouillement& tableau, const std::string& NomFichier)
 {
-    EnregistreTableauXLSX(tableau, NomFichier);
-    return 0;
+    return EnregistreTableauXLSX(tableau, NomFichier);
 }
 
 constexpr std::array Formats{
-    FormatExport{Format::CsvPointVirgule, messages::FormatCsvPointVirgule, EcritCsvPointVirgule, ".csv"},
-    FormatExport{Format::CsvVirgule, messages::FormatCsvVirgule, EcritCsvVirgule, ".csv"},
-    FormatExport{Format::XmlUtf8, messages::FormatXmlUtf8, EnregistreTableauXML, ".xml"},
-    FormatExport{Format::XmlWindows, messages::FormatXmlWindows, EnregistreTableauXMLWindows, ".xml"},
-    FormatExport{Format::Xlsx, messages::FormatXlsx, EcritXlsx, ".xlsx"},
-    FormatExport{Format::CsvUtf8, messages::FormatCsvUtf8, EcritCsvUtf8, ".csv"},
+    FormatExport{Format::CsvPointVirgule, messages::FormatCsvPointVirgule, EcritCsvPointVirgule,
+        messages::CaracteresPerdus, ".csv"},
+    FormatExport{Format::CsvVirgule, messages::FormatCsvVirgule, EcritCsvVirgule, messages::CaracteresPerdus, ".csv"},
+    FormatExport{Format::XmlUtf8, messages::FormatXmlUtf8, EnregistreTableauXML, messages::CaracteresPerdus, ".xml"},
+    FormatExport{Format::XmlWindows, messages::FormatXmlWindows, EnregistreTableauXMLWindows,
+        messages::CaracteresPerdus, ".xml"},
+    FormatExport{Format::Xlsx, messages::FormatXlsx, EcritXlsx, messages::CellulesCoupees, ".xlsx"},
+    FormatExport{Format::CsvUtf8, messages::FormatCsvUtf8, EcritCsvUtf8, messages::CaracteresPerdus, ".csv"},
 };
 
 constexpr bool RangesParIndex()

@@ -18,8 +18,11 @@ enum class Format { CsvPointVirgule, CsvVirgule, XmlUtf8, XmlWindows, Xlsx, CsvU
 struct FormatExport {
     Format format;
     std::string_view libelle;
-    // Returns how many cells lost characters that the format's encoding lacks.
+    // Returns how many cells lost characters: those the format's encoding
+    // lacks, or those past what a cell holds.
     std::size_t (*ecris)(const TableauDepouillement& tableau, const std::string& NomFichier);
+    // The warning for that many cells.
+    std::string (*avertissement)(std::size_t cellules);
     std::string_view extension;  // the default one, with its dot
 };
 

@@ -51,6 +51,15 @@ inline std::string CaracteresPerdus(std::size_t cellules)
           "ils sont devenus « ? » dans ce fichier. Les formats XLSX et CSV UTF-8 gardent tous les caractères.";
 }
 
+// After an export in a workbook: `cellules` cells held more than a cell of a
+// spreadsheet can.
+inline std::string CellulesCoupees(std::size_t cellules)
+{
+    return "Attention : " + std::to_string(cellules)
+        + " cellule(s) contenaient plus de 32 767 caractères, ce qu'une cellule de tableur ne peut pas garder : "
+          "elles ont été coupées dans ce fichier. Les formats CSV UTF-8 et XML gardent les réponses entières.";
+}
+
 // A failure's sentence followed by its cause, when the system gave one.
 inline std::string AvecCause(std::string echec, int erreur)
 {

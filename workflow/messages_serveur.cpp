@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages_serveur.h"
 
+#include "workflow/copie_locale.h"
+#include "workflow/limites_imap.h"
+
 namespace workflow::messages {
 
 namespace {
@@ -23,6 +26,15 @@ constexpr const char* MessagesGardes
 std::string Telechargement(std::size_t faits, std::size_t total)
 {
     return "Téléchargement : " + std::to_string(faits) + " / " + std::to_string(total) + " messages";
+}
+
+std::string Telechargement(std::size_t faits, std::size_t total, std::uint64_t octets, std::uint64_t octetsTotal)
+{
+    // Both in the unit of the total, the part arrived rounded down.
+    const unsigned decalage = octetsTotal >= (1 << 20) ? 20 : 10;
+    const std::uint64_t unite = std::uint64_t(1) << decalage;
+    return Telechargement(faits, total) + " (" + std::to_string(octets >> decalage) + " / "
+        + std::to_string((octetsTotal + unite - 1) >> decalage) + (decalage == 20 ? " Mo)" : " Ko)");
 }
 
 std::string TelechargementInterrompu(std::size_t faits, std::size_t total)
@@ -63,12 +75,19 @@ std::string ErreurConnexion(esd::EtatConnexion etat, const std::string& hote, un
         return serveur
             + " ne permet pas de chiffrer la connexion (STARTTLS) ; aucun mot de passe n'a été envoyé. Choisissez "
               "la sécurité SSL/TLS (port 993).";
+    case esd::EtatConnexion::TlsTropAncien:
+        return serveur
+            + " ne propose que des versions de TLS antérieures à TLS 1.2, qui ne protègent plus assez votre mot de "
+              "passe : la collecte est arrêtée. Demandez à son administrateur d'activer TLS 1.2 ou 1.3.";
     case esd::EtatConnexion::IdentifiantsRefuses:
         return serveur + " refuse l'utilisateur ou le mot de passe"
             + (raison.empty() ? std::string() : " (" + Guillemets(raison) + ")") + " ; vérifiez-les et réessayez.";
     case esd::EtatConnexion::Silence:
         return serveur + " ne répond pas (aucune réponse en " + std::to_string(delai.count())
             + " s) ; réessayez plus tard" + MessagesGardes;
+    case esd::EtatConnexion::TropLente:
+        return serveur + " envoie ses réponses trop lentement (moins de " + std::to_string(DebitPlancher / 1024)
+            + " Ko par seconde) ; réessayez plus tard" + MessagesGardes;
     case esd::EtatConnexion::Interrompue:
         return "La connexion au serveur " + Guillemets(hote) + " a été interrompue à votre demande" + MessagesGardes;
     case esd::EtatConnexion::Coupee:
@@ -110,6 +129,19 @@ std::string ReponseNonConforme(const std::string& hote)
         + MessagesGardes;
 }
 
+std::string UidValidityInstable(const std::string& hote)
+{
+    return "Le serveur " + Guillemets(hote)
+        + " renumérote les messages du dossier à chaque ouverture (UIDVALIDITY) : rien n'est téléchargé, pour ne pas "
+          "copier tout le dossier à chaque collecte ; signalez-le à l'administrateur du serveur.";
+}
+
+std::string ReponseDemesuree(const std::string& hote)
+{
+    return "Le serveur " + Guillemets(hote) + " envoie bien plus que ce qui lui a été demandé, la collecte est arrêtée"
+        + MessagesGardes;
+}
+
 std::string ConnexionCoupee(const std::string& hote)
 {
     return "La connexion au serveur " + Guillemets(hote) + " a été coupée" + MessagesGardes;
@@ -125,6 +157,13 @@ std::string CopieLocaleImpossible(const std::string& dossier)
 {
     return "La copie locale des messages (" + Guillemets(dossier)
         + ") n'a pas pu être écrite ; vérifiez qu'il reste de la place et que vous avez le droit d'y écrire.";
+}
+
+std::string MiseDeCoteSupprimee(const std::string& dossier)
+{
+    return "La plus ancienne copie locale d'une numérotation précédente du dossier (" + Guillemets(dossier)
+        + ") a été supprimée : seules les " + std::to_string(MisesDeCoteMax)
+        + " plus récentes sont gardées ; les réponses déjà collectées restent dans le dossier des réponses.";
 }
 
 std::string SansDossierDeDonnees()
@@ -150,6 +189,13 @@ std::string AdresseServeurInvalide(const std::string& adresse)
 {
     return "L'adresse " + Guillemets(adresse)
         + " n'est pas celle d'un dossier de messagerie ; écrivez imaps://UTILISATEUR@SERVEUR[:PORT]/DOSSIER.";
+}
+
+std::string MotDePasseDansLAdresse()
+{
+    return "L'adresse du dossier contient un mot de passe (après « : » dans UTILISATEUR:MOT_DE_PASSE@SERVEUR) : "
+           "retirez-le de l'adresse, qui est écrite dans les rapports. Le mot de passe se garde dans le trousseau "
+           "(depuis la fenêtre), se donne dans la variable TALVORIN_MOT_DE_PASSE, ou se saisit quand il est demandé.";
 }
 
 std::string SansMotDePasse()

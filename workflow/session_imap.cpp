@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "esd/controles_bidi.h"
 #include "parsing/utf7_imap.h"
 
 namespace workflow {
@@ -111,6 +112,19 @@ bool AUnDrapeau(const ValeurImap& drapeaux, std::string_view drapeau)
         [&](const ValeurImap& valeur) { return EnCapitales(valeur.texte) == drapeau; });
 }
 
+// Without control characters (U+0000 to U+001F, U+007F to U+009F) nor
+// controls of direction: the user would not read the name the server has.
+bool NomAffichable(std::string_view nom)
+{
+    for (std::size_t i = 0; i < nom.size(); ++i) {
+        const auto octet = static_cast<unsigned char>(nom[i]);
+        const bool c1 = octet == 0xc2 && i + 1 < nom.size() && static_cast<unsigned char>(nom[i + 1]) < 0xa0;
+        if (octet < 0x20 || octet == 0x7f || c1 || esd::LongueurControleBidi(nom.substr(i)) > 0)
+            return false;
+    }
+    return true;
+}
+
 // A folder of a LIST response as the user reads it; nothing for a name that
 // cannot be selected or shown without ambiguity.
 std::optional<DossierImap> DossierListe(const ReponseImap& reponse, char& separateur)
@@ -127,7 +141,7 @@ std::optional<DossierImap> DossierListe(const ReponseImap& reponse, char& separa
     if (nomServeur.empty() || !parsing::ChaineImapPermise(nomServeur))
         return std::nullopt;
     auto nom = parsing::DecodeUtf7Imap(nomServeur);
-    if (!nom || (separateur != '/' && nom->find('/') != std::string::npos))
+    if (!nom || (separateur != '/' && nom->find('/') != std::string::npos) || !NomAffichable(*nom))
         return std::nullopt;
     if (separateur)
         std::replace(nom->begin(), nom->end(), separateur, '/');
@@ -138,6 +152,7 @@ std::optional<DossierImap> DossierListe(const ReponseImap& reponse, char& separa
 
 esd::EtatConnexion SessionImap::ouvre(const esd::ParametresConnexion& parametres)
 {
+    delai_ = parametres.delai;
     etat_ = connexion_.ouvre(parametres);
     if (etat_ != esd::EtatConnexion::Ouverte) {
         erreur_ = ErreurImap::Connexion;
@@ -167,20 +182,34 @@ std::string SessionImap::envoie(const std::string& commande)
     return etiquette;
 }
 
-bool SessionImap::attends(const std::string& etiquette, const std::function<void(ReponseImap&)>& vue)
+bool SessionImap::attends(
+    const std::string& etiquette, std::uint64_t limite, const std::function<void(ReponseImap&)>& vue)
 {
-    if (etiquette.empty())
+    // After a refusal the next answer is read as usual; after a broken
+    // stream, nothing more is.
+    const bool rompu = erreur_ == ErreurImap::Connexion || erreur_ == ErreurImap::ReponseMalformee
+        || erreur_ == ErreurImap::ReponseDemesuree;
+    if (etiquette.empty() || rompu)
         return false;
+    const auto debut = std::chrono::steady_clock::now();
+    std::uint64_t recus = 0;
+    lecteur_.fixeLimiteLitteral(static_cast<std::size_t>(std::min(limite, TailleMaxMessageImap + MargeReponse)));
     ReponseImap reponse;
     while (true) {
         switch (lecteur_.suivante(reponse)) {
         case parsing::LecteurReponsesImap::Resultat::Malformee:
-            return echoue(ErreurImap::ReponseMalformee);
+            return echoue(lecteur_.litteralTropLong() ? ErreurImap::ReponseDemesuree : ErreurImap::ReponseMalformee);
         case parsing::LecteurReponsesImap::Resultat::Incomplete:
+            // However it drips, the answer is whole by a deadline that grows
+            // with what came.
+            connexion_.fixeEcheance(debut + delai_ + std::chrono::milliseconds(recus * 1000 / DebitPlancher));
             recu_.clear();
             etat_ = connexion_.recois(recu_);
             if (etat_ != esd::EtatConnexion::Ouverte)
                 return echoue(ErreurImap::Connexion);
+            recus += recu_.size();
+            if (recus > limite)
+                return echoue(ErreurImap::ReponseDemesuree);
             lecteur_.ajoute(recu_);
             continue;
         case parsing::LecteurReponsesImap::Resultat::Complete:
@@ -196,15 +225,24 @@ bool SessionImap::attends(const std::string& etiquette, const std::function<void
             return echoue(ErreurDuCode(reponse.code));
         }
         vue(reponse);
+        if (erreur_ != ErreurImap::Aucune)
+            return false;
     }
 }
 
 std::string SessionImap::listeDossiers(const std::string& motif, std::vector<DossierImap>* dossiers)
 {
     char separateur = '\0';
-    attends(envoie("LIST \"\" " + parsing::ChaineImapQuotee(motif)), [&](ReponseImap& reponse) {
+    std::size_t listes = 0;
+    const std::uint64_t limite = DossiersMaxCompte * (NomMaxDossier + OctetsParMessageListe) + MargeReponse;
+    attends(envoie("LIST \"\" " + parsing::ChaineImapQuotee(motif)), limite, [&](ReponseImap& reponse) {
         char separateurDuNom = '\0';
-        if (auto dossier = DossierListe(reponse, separateurDuNom); dossier && dossiers)
+        auto dossier = DossierListe(reponse, separateurDuNom);
+        if (dossier && ++listes > DossiersMaxCompte) {
+            echoue(ErreurImap::ReponseDemesuree);
+            return;
+        }
+        if (dossier && dossiers && dossier->nomServeur.size() <= NomMaxDossier)
             dossiers->push_back(std::move(*dossier));
         if (reponse.valeurs.size() == 4 && EnCapitales(reponse.valeurs[0].texte) == "LIST")
             separateur = separateurDuNom;
@@ -243,7 +281,15 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
     const std::string examen = envoie("EXAMINE " + parsing::ChaineImapQuotee(nomServeur));
     const std::string tailles
         = envoie("UID FETCH " + std::to_string(std::max<std::uint32_t>(depuis, 1)) + ":* (UID RFC822.SIZE)");
-    const bool examine = attends(examen, [&](ReponseImap& reponse) {
+    // The sizes are bounded by the number of messages the folder announces.
+    std::size_t existants = 0;
+    const auto compteExistants = [&](const ReponseImap& reponse) {
+        if (reponse.etiquette == "*" && reponse.valeurs.size() == 2
+            && EnCapitales(reponse.valeurs[1].texte) == "EXISTS")
+            existants = std::min(MessagesMaxDossier, Nombre<std::size_t>(reponse.valeurs[0]).value_or(existants));
+    };
+    const bool examine = attends(examen, MargeReponse, [&](ReponseImap& reponse) {
+        compteExistants(reponse);
         if (EnCapitales(reponse.code).starts_with("UIDVALIDITY ")) {
             ValeurImap valeur{ValeurImap::Genre::Atome, reponse.code.substr(12), {}};
             etat.uidValidity = Nombre<std::uint32_t>(valeur).value_or(0);
@@ -254,10 +300,16 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
     // and so does one the server fails to read ([SERVERBUG], [NOPERM]…).
     if (!examine && erreur_ == ErreurImap::Refus && codeRefus_.empty())
         erreur_ = ErreurImap::DossierAbsent;
-    const bool liste = attends(tailles, [&](ReponseImap& reponse) {
+    std::size_t fetchs = 0;
+    const bool liste = attends(tailles, MargeReponse + existants * OctetsParMessageListe, [&](ReponseImap& reponse) {
+        compteExistants(reponse);
         const auto* donnees = DonneesFetch(reponse);
         if (!donnees)
             return;
+        if (++fetchs > existants) {
+            echoue(ErreurImap::ReponseDemesuree);
+            return;
+        }
         const auto uid = UidDe(*donnees);
         const ValeurImap* taille = Element(*donnees, "RFC822.SIZE");
         const auto octets = taille ? Nombre<std::uint64_t>(*taille) : std::nullopt;
@@ -270,31 +322,48 @@ bool SessionImap::examine(const std::string& nomServeur, std::uint32_t depuis, E
     etat.messages.erase(std::unique(etat.messages.begin(), etat.messages.end(),
                             [](const auto& a, const auto& b) { return a.first == b.first; }),
         etat.messages.end());
+    tailles_.clear();
+    for (const auto& [uid, taille] : etat.messages)
+        tailles_.emplace(uid, taille);
     return examine && liste;
 }
 
 std::string SessionImap::demande(const std::vector<std::uint32_t>& uids)
 {
-    attendus_.insert(uids.begin(), uids.end());
+    for (const std::uint32_t uid : uids) {
+        const auto taille = tailles_.find(uid);
+        const std::uint64_t octets
+            = (taille == tailles_.end() ? TailleMaxMessageImap : taille->second) + OctetsParMessageTelecharge;
+        if (attendus_.emplace(uid, octets).second)
+            octetsAttendus_ += octets;
+    }
     return envoie("UID FETCH " + EnsembleDUids(uids) + " (BODY.PEEK[])");
 }
 
 bool SessionImap::recoit(
-    const std::string& etiquette, const std::function<void(std::uint32_t uid, const std::string& octets)>& recu)
+    const std::string& etiquette, const std::function<bool(std::uint32_t uid, const std::string& octets)>& recu)
 {
-    return attends(etiquette, [&](ReponseImap& reponse) {
+    // Batches in flight may be answered together: the bound is that of all.
+    return attends(etiquette, octetsAttendus_ + MargeReponse, [&](ReponseImap& reponse) {
         const auto* donnees = DonneesFetch(reponse);
         const ValeurImap* corps = donnees ? Element(*donnees, "BODY[]") : nullptr;
         const auto uid = donnees ? UidDe(*donnees) : std::nullopt;
         // A UID never demanded, or sent twice, is left aside.
-        if (corps && uid && corps->genre == ValeurImap::Genre::Chaine && attendus_.erase(*uid) == 1)
-            recu(*uid, corps->texte);
+        const auto attendu = uid ? attendus_.find(*uid) : attendus_.end();
+        if (!corps || corps->genre != ValeurImap::Genre::Chaine || attendu == attendus_.end())
+            return;
+        octetsAttendus_ -= attendu->second;
+        attendus_.erase(attendu);
+        if (!recu(*uid, corps->texte)) {
+            etat_ = esd::EtatConnexion::Interrompue;
+            echoue(ErreurImap::Connexion);
+        }
     });
 }
 
 void SessionImap::termine()
 {
-    attends(envoie("LOGOUT"), [](ReponseImap&) {});
+    attends(envoie("LOGOUT"), MargeReponse, [](ReponseImap&) {});
 }
 
 }  // namespace workflow

@@ -6,20 +6,18 @@
 // LOGOUT. libcurl's own IMAP requests would mark each message read and ask
 // for one message per round trip. The server's answers are untrusted input.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "esd/connexion_courrier.h"
 #include "parsing/reponse_imap.h"
+#include "workflow/limites_imap.h"
 
 namespace workflow {
-
-// Largest message downloaded; a larger one stays on the server and is named
-// in the report.
-inline constexpr std::uint64_t TailleMaxMessageImap = 64ull << 20;
 
 enum class ErreurImap {
     Aucune,
@@ -27,6 +25,8 @@ enum class ErreurImap {
     DossierAbsent,
     BoiteIndisponible,  // over quota, locked, in use
     ReponseMalformee,
+    // More than the answer to the command can hold: the server is stopped.
+    ReponseDemesuree,
     Refus,  // any other NO or BAD
 };
 
@@ -64,15 +64,19 @@ public:
     std::string demande(const std::vector<std::uint32_t>& uids);
     // Reads up to the end of the answer to a demand, demands being answered
     // in the order they were made, giving `recu` each message demanded as it
-    // arrives, whichever demand it answers.
+    // arrives, whichever demand it answers. `recu` returns false to stop
+    // there: the connection is then left, Interrompue.
     bool recoit(
-        const std::string& etiquette, const std::function<void(std::uint32_t uid, const std::string& octets)>& recu);
+        const std::string& etiquette, const std::function<bool(std::uint32_t uid, const std::string& octets)>& recu);
     void termine();
 
 private:
     std::string envoie(const std::string& commande);
-    // Reads responses up to the tagged one, giving each untagged one to `vue`.
-    bool attends(const std::string& etiquette, const std::function<void(parsing::ReponseImap&)>& vue);
+    // Reads responses up to the tagged one, giving each untagged one to `vue`,
+    // which may stop the wait by failing the session. The answer may hold
+    // `limite` bytes, and must be whole by its deadline.
+    bool attends(
+        const std::string& etiquette, std::uint64_t limite, const std::function<void(parsing::ReponseImap&)>& vue);
     bool echoue(ErreurImap erreur);
     std::string listeDossiers(const std::string& motif, std::vector<DossierImap>* dossiers);
 
@@ -85,8 +89,13 @@ private:
     std::string raison_;
     // The response code of the refusal, if it gave one.
     std::string codeRefus_;
-    // UIDs demanded and not received yet.
-    std::unordered_set<std::uint32_t> attendus_;
+    std::chrono::milliseconds delai_{30000};
+    // The sizes the folder examined last announced.
+    std::unordered_map<std::uint32_t, std::uint64_t> tailles_;
+    // UIDs demanded and not received yet, with the bytes their answers may
+    // hold, all together.
+    std::unordered_map<std::uint32_t, std::uint64_t> attendus_;
+    std::uint64_t octetsAttendus_ = 0;
 };
 
 }  // namespace workflow

@@ -17,6 +17,11 @@ SourceCopieLocale::SourceCopieLocale(const CopieLocale& copie, const std::string
         etat_ = {EtatSource::Genre::SansMessage, messages::DossierServeurVide(dossierServeur)};
 }
 
+std::optional<std::uint64_t> SourceCopieLocale::taille(std::size_t i) const
+{
+    return esd::TailleFichier(esd::JoinsChemin(dossier_, messages_[i].nom));
+}
+
 std::optional<std::string> SourceCopieLocale::lis(std::size_t i) const
 {
     return esd::LisFichier(esd::JoinsChemin(dossier_, messages_[i].nom));

@@ -22,6 +22,7 @@ public:
     const EtatSource& etat() const override { return etat_; }
     const std::vector<MessageSource>& messages() const override { return messages_; }
     std::optional<std::string> lis(std::size_t i) const override;
+    std::optional<std::uint64_t> taille(std::size_t i) const override;
     bool lecturesParalleles() const override { return true; }
     // A message of the copy missing from its state is downloaded again next
     // time, so there is nothing here to report.

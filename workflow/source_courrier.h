@@ -6,6 +6,7 @@
 // class behind this interface, and the filing stays as it is.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     // message is then reported unreadable, files no answer, and the next
     // collection tries it again.
     virtual std::optional<std::string> lis(std::size_t i) const = 0;
+    // The bytes lis(i) will read, when known beforehand: the memory that
+    // decoding them takes is then reserved before they are read.
+    virtual std::optional<std::uint64_t> taille(std::size_t) const { return std::nullopt; }
     // True when lis may run on several threads at once.
     virtual bool lecturesParalleles() const = 0;
     // The entries of the store that are neither messages nor read, each with

@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
         {"AccesTest", test::LanceTestsAcces},
         {"CompteOAuth2Test", test::LanceTestsCompteOAuth2},
         {"ManuelTest", test::LanceTestsManuel},
+        {"ServeurLentTest", test::LanceTestsServeurLent},
     };
     if (argc > 1) {
         if (const auto classe = classes.find(argv[1]); classe != classes.end()) {

@@ -66,6 +66,7 @@ int LanceTestsCompteCourrier(int argc, char** argv);
 int LanceTestsAcces(int argc, char** argv);
 int LanceTestsCompteOAuth2(int argc, char** argv);
 int LanceTestsManuel(int argc, char** argv);
+int LanceTestsServeurLent(int argc, char** argv);
 int LanceTestsEcran(int argc, char** argv);
 
 }  // namespace test

@@ -318,7 +318,8 @@ TEST(Cli, SummaryExitStatus)
 }
 
 // A stranger's escape sequences would retitle the terminal and erase the
-// report's lines, and a name beginning with "-" would pass for an option.
+// report's lines, a control of direction would turn them around, and a name
+// beginning with "-" would pass for an option.
 TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
 {
     test::DossierTemporaire dossier;
@@ -326,7 +327,8 @@ TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
     std::filesystem::create_directory(dossier / "corrigible");
     test::EcritOctets(dossier / "courrier/1.eml",
         "From: -x@exemple.fr\r\nSubject: Re\r\n\r\n"
-        "-|Sortie\x1b]0;pirate\x07\x1b[1A\x1b[2K 02|- -|oui\x1b[2K|-\r\n");
+        "-|Sortie\x1b]0;pirate\x07\x1b[1A\x1b[2K 02|- -|oui\x1b[2K\xe2\x80\xae"
+        "dolor|-\r\n");
     const Sortie collecte = Lance({"collecter", dossier / "courrier", dossier / "corrigible"});
     EXPECT_EQ(collecte.statut, 0);
     const std::string reference = dossier / "corrigible/Sortie ]0;pirate  [1A [2K 02";
@@ -334,9 +336,11 @@ TEST(Cli, EscapeSequencesOfAMessageReachNeitherNamesNorTheTerminal)
 
     const Sortie synthese = Lance({"synthese", reference});
     EXPECT_EQ(synthese.statut, 0);
-    for (const std::string& affiche : {collecte.sortie, synthese.sortie})
+    for (const std::string& affiche : {collecte.sortie, synthese.sortie}) {
         EXPECT_EQ(affiche.find_first_of("\x1b\x07"), std::string::npos) << affiche;
-    EXPECT_NE(synthese.sortie.find("oui\\x1B[2K"), std::string::npos) << synthese.sortie;
+        EXPECT_EQ(affiche.find("\xe2\x80\xae"), std::string::npos) << affiche;
+    }
+    EXPECT_NE(synthese.sortie.find("oui\\x1B[2K\\xE2\\x80\\xAEdolor"), std::string::npos) << synthese.sortie;
 }
 
 TEST(Cli, WrongArgumentsShowTheUsage)
@@ -513,6 +517,17 @@ std::size_t PixelsDeCouleur(const std::string& ppm, unsigned couleur)
     return nombre;
 }
 
+// Ctrl-C at the password prompt gives the terminal its echo back: no shell
+// does it by itself.
+TEST(Cli, CtrlCAtThePasswordPromptLeavesTheTerminalEchoing)
+{
+    test::DossierTemporaire dossier;
+    const auto terminal = SortieDe("python3 " + test::Fixture("cli/interrompt-invite.py") + " " + TALVORIN_CLI + " "
+        + Guillemets(dossier.chemin().string()));
+    ASSERT_TRUE(terminal);
+    EXPECT_EQ(*terminal, "echo\n");
+}
+
 TEST(Cli, ReportIsAnA4PdfWithTheReferenceTheRateAndACharts)
 {
     test::DossierTemporaire dossier;
@@ -588,6 +603,25 @@ TEST(Cli, ReportNamesRespondentsWithoutAddressesUnlessAskedAndWhoHasNotAnswered)
         ASSERT_TRUE(texte);
         EXPECT_NE(texte->find(workflow::messages::NumeroDePage(page, pages)), std::string::npos) << *texte;
     }
+}
+
+// A control of direction in an answer would turn the report's text around.
+TEST(Cli, ReportIgnoresControlsOfDirection)
+{
+    test::DossierTemporaire dossier;
+    for (const char* qui : {"a", "b"})
+        test::EcritOctets(dossier / (std::string(qui) + ".txt"),
+            "From: " + std::string(qui)
+                + "@x.fr\r\n\r\nQuestionnaire -|T02|-\r\nAvis : -|\xe2\x80\xae"
+                  "dolor|-\r\n");
+    const std::string pdf = dossier / "rapport.pdf";
+    ASSERT_EQ(Lance({"rapport", dossier.chemin().string(), pdf}).statut, 0);
+    const auto texte = SortieDe("pdftotext " + Guillemets(pdf) + " -");
+    if (!texte)
+        GTEST_SKIP() << "poppler-utils absent";
+    EXPECT_NE(texte->find("dolor"), std::string::npos) << *texte;
+    EXPECT_EQ(texte->find("rolod"), std::string::npos) << *texte;
+    EXPECT_EQ(texte->find("\xe2\x80\xae"), std::string::npos) << *texte;
 }
 
 TEST(Cli, ReportThatCannotBeWrittenLeavesNothing)

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -256,8 +257,9 @@ TEST_F(ServeurImap, QuestionnaireIsFoundInTheSentFolderOfTheAccount)
 TEST_F(ServeurImap, FetchesOnlyNewMessagesAndNothingWhenNothingIsNew)
 {
     std::vector<std::size_t> totaux;
-    const auto progression = [&](std::size_t, std::size_t total) {
-        totaux.push_back(total);
+    const auto progression = [&](std::size_t faits, std::size_t total) {
+        if (faits == total)
+            totaux.push_back(total);
         return true;
     };
     EXPECT_EQ(Collecte(Compte("Ajouts"), progression).issue, IssueCollecte::Complete);
@@ -284,22 +286,27 @@ TEST_F(ServeurImap, FetchesTheFolderAgainWhenItsUidValidityChanges)
     EXPECT_EQ(resultat.issue, IssueCollecte::Complete);
     EXPECT_EQ(total, 3u);
     EXPECT_EQ(MessagesCopies("Validite"), 3u);
-    // The earlier copy is kept aside, never deleted.
+    // The earlier copy is kept aside, under its UIDVALIDITY, in the folder's
+    // own place.
     std::size_t misDeCote = 0;
-    for (const auto& entree : fs::directory_iterator(fs::path(DossierCopie("Validite")).parent_path().parent_path()))
-        if (entree.path().filename().string().starts_with("Validite.uidvalidity-") && entree.is_directory())
-            misDeCote += NombreDeFichiers((entree.path() / "cur").string());
+    for (const auto& entree :
+        fs::directory_iterator(fs::path(DossierCopie("Validite")).parent_path() / "mises-de-cote"))
+        misDeCote += NombreDeFichiers((entree.path() / "cur").string());
     EXPECT_EQ(misDeCote, 3u);
 }
 
 TEST_F(ServeurImap, CancelKeepsCompleteMessagesAndTheNextCollectionFinishes)
 {
-    const auto annule = Collecte(Compte("Volume"), [](std::size_t, std::size_t) { return false; });
+    // Stopped as the tenth message arrives, well within the first batch.
+    const auto annule = Collecte(Compte("Volume"), [](std::size_t faits, std::size_t) { return faits < 10; });
     EXPECT_EQ(annule.issue, IssueCollecte::Partielle);
     const std::size_t gardes = MessagesCopies("Volume");
-    EXPECT_GT(gardes, 0u);
-    EXPECT_LT(gardes, 600u);
-    EXPECT_EQ(NombreDeFichiers(corrigible_ + "/Volume"), 0u);
+    EXPECT_EQ(gardes, 10u);
+    EXPECT_NE(
+        std::find(annule.lignes.begin(), annule.lignes.end(), workflow::messages::TelechargementInterrompu(10, 600)),
+        annule.lignes.end());
+    // What arrived whole is filed.
+    EXPECT_EQ(NombreDeFichiers(corrigible_ + "/Volume"), gardes);
 
     std::size_t reste = 0;
     const auto reprise = Collecte(Compte("Volume"), [&](std::size_t, std::size_t total) {
@@ -454,7 +461,7 @@ TEST_F(ServeurImap, BatchToolCollectsAndExitsWithWhatHappened)
     const auto [statut, lignes] = LanceCli("collecter" + suite);
     EXPECT_EQ(statut, 0) << lignes;
     EXPECT_NE(lignes.find("T\xc3\xa9l\xc3\xa9"
-                          "chargement : 3 / 3 messages\n"),
+                          "chargement : 3 / 3 messages ("),
         std::string::npos)
         << lignes;
     EXPECT_NE(lignes.find("2 courriel(s) collect\xc3\xa9(s).\n"), std::string::npos) << lignes;
@@ -508,6 +515,49 @@ TEST_F(ServeurImap, BatchToolTakesThePeopleAskedFromTheSentFolder)
 
     EXPECT_EQ(LanceCli("relance --ca '" + reference + "' " + adresse).first, 2);
     EXPECT_EQ(LanceCli("relance --ca " + options_.autorite + " '" + reference + "' " + adresse + "/Absent").first, 1);
+}
+
+// Runs of talvorin-cli started together, and their exit status and output,
+// standard error included.
+std::vector<std::pair<int, std::string>> LanceCliEnMemeTemps(const std::vector<std::string>& lignes)
+{
+    std::vector<FILE*> flux;
+    for (const std::string& arguments : lignes)
+        flux.push_back(::popen((std::string(TALVORIN_CLI) + " " + arguments + " 2>&1").c_str(), "r"));
+    std::vector<std::pair<int, std::string>> resultats;
+    for (FILE* un : flux) {
+        std::string sortie;
+        char bloc[4096];
+        while (const std::size_t lus = std::fread(bloc, 1, sizeof bloc, un))
+            sortie.append(bloc, lus);
+        const int statut = ::pclose(un);
+        resultats.emplace_back(WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, sortie);
+    }
+    return resultats;
+}
+
+// Collections of one folder at once, for real, in processes of their own:
+// they wait for each other, and each tells what truly happened.
+TEST_F(ServeurImap, CollectionsRunAtOnceWaitForEachOther)
+{
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    ::setenv("TALVORIN_MOT_DE_PASSE", "secret-de-test", 1);
+    const std::string serveur = "imaps://jeanne@localhost:" + std::to_string(serveur_.imaps);
+    // The data folder does not exist yet: each run creates it.
+    ::setenv("XDG_DATA_HOME", (temporaire_ / "neuf").c_str(), 1);
+    const std::string reponses
+        = "collecter --ca " + options_.autorite + " " + serveur + "/R%C3%A9ponses " + corrigible_;
+    for (const auto& [statut, sortie] : LanceCliEnMemeTemps({reponses, reponses, reponses, reponses})) {
+        EXPECT_EQ(statut, 0) << sortie;
+        EXPECT_NE(sortie.find("2 courriel(s) collect\xc3\xa9(s)."), std::string::npos) << sortie;
+    }
+    const std::string volume = "collecter --ca " + options_.autorite + " " + serveur + "/Volume " + corrigible_;
+    for (const auto& [statut, sortie] : LanceCliEnMemeTemps({volume, volume})) {
+        EXPECT_EQ(statut, 0) << sortie;
+        EXPECT_NE(sortie.find("600 courriel(s) collect\xc3\xa9(s)."), std::string::npos) << sortie;
+        EXPECT_EQ(sortie.find("supprimez"), std::string::npos) << sortie;
+    }
+    EXPECT_EQ(NombreDeFichiers(corrigible_ + "/Volume"), 600u);
 }
 
 TEST_F(ServeurImap, MissingFolderIsSaid)

@@ -51,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Cas, AdresseImap,
         CasAdresse{"HostWithSlashOrQuery", "imaps://j@exemple.fr?x/INBOX", std::nullopt},
         CasAdresse{"LineBreakInFolder", "imaps://j@exemple.fr/A%0D%0At1%20DELETE%20INBOX", std::nullopt},
         CasAdresse{"TruncatedPercent", "imaps://j@exemple.fr/A%4", std::nullopt},
-        CasAdresse{"InvalidUtf8", "imaps://j%FF@exemple.fr/INBOX", std::nullopt}),
+        CasAdresse{"InvalidUtf8", "imaps://j%FF@exemple.fr/INBOX", std::nullopt},
+        CasAdresse{"PasswordInTheAddress", "imaps://jeanne:S3cret@exemple.fr/INBOX", std::nullopt},
+        CasAdresse{"PasswordBeforeAnAddressAsUser", "imaps://jeanne@exemple.fr:S3cret@exemple.fr/INBOX", std::nullopt}),
     test::NomDuCas<CasAdresse>);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "workflow/erreurs.h"
 #include "workflow/exportation.h"
 #include "workflow/formats_export.h"
+#include "workflow/messages_export.h"
 #include "workflow/tableau.h"
 
 namespace {
@@ -428,6 +429,22 @@ TEST_P(EchecTest, AFifoBearingTheNameIsRefusedWithoutWaiting)
 // The spreadsheet library keeps its sheets in temporary files while it
 // writes: on a full disk the workbook in place stays whole, the user is told
 // why in French, and the library's own lines never reach the terminal.
+// A cell of a workbook holds 32,767 characters: an answer cut there is
+// counted, and only that one; the other formats keep it whole.
+TEST(ExportXlsx, CellsCutAtWhatACellHoldsAreCounted)
+{
+    test::DossierTemporaire dossier;
+    const std::string longue(40000, 'a');
+    const std::string juste(32767, 'b');
+    const TableauDepouillement tableau
+        = Tableau({{"Expéditeur", "Remarque"}, {"Ana", longue}, {"Bob", juste}, {"Eve", longue}});
+    const workflow::FormatExport& xlsx = *workflow::FormatDIndex(workflow::IndexFormat(workflow::Format::Xlsx));
+    EXPECT_EQ(xlsx.ecris(tableau, dossier / "t.xlsx"), 2u);
+    EXPECT_EQ(xlsx.avertissement(2), workflow::messages::CellulesCoupees(2));
+    const workflow::FormatExport& csv = *workflow::FormatDIndex(workflow::IndexFormat(workflow::Format::CsvUtf8));
+    EXPECT_EQ(csv.ecris(tableau, dossier / "t.csv"), 0u);
+}
+
 TEST(ExportXlsx, AFullDiskKeepsThePreviousWorkbookAndSaysWhy)
 {
     test::PetitDisque disque(512 * 1024);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,6 +68,56 @@ TEST(SourceCopieLocale, EmptyCopySaysTheFolderHasNoMessage)
     EXPECT_EQ(source.etat().genre, workflow::EtatSource::Genre::SansMessage);
     EXPECT_NE(source.etat().explication.find("R\xc3\xa9ponses"), std::string::npos);
     EXPECT_TRUE(source.messages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every name the program makes lives inside the folder's own place: server
+// folders named like them keep copies of their own, whatever is set aside,
+// and set-aside copies are bounded, the newest kept and each removal said.
+TEST(CopieLocale, NamesTheProgramMakesAreNoServerFolderNames)
+{
+    test::DossierTemporaire donnees;
+    const auto copie = [&](const std::string& dossier) {
+        return workflow::CopieLocale(donnees.chemin().string(), {"imap.exemple.fr", 993, true, "jeanne", dossier});
+    };
+    const std::vector<std::string> voisins{
+        "Sondage.etat", "Sondage.uidvalidity-7", "Sondage/etat", "Sondage/mises-de-cote", "Sondage/cur"};
+    for (std::size_t i = 0; i < voisins.size(); ++i) {
+        workflow::CopieLocale voisin = copie(voisins[i]);
+        ASSERT_TRUE(voisin.prepare());
+        ASSERT_TRUE(voisin.garde(1, voisins[i]));
+        ASSERT_TRUE(voisin.enregistre({static_cast<std::uint32_t>(100 + i), {1}}));
+    }
+    workflow::CopieLocale sondage = copie("Sondage");
+    std::vector<std::string> lignes;
+    for (std::uint32_t validite = 1; validite <= 5; ++validite) {
+        ASSERT_TRUE(sondage.prepare());
+        ASSERT_TRUE(sondage.garde(1, "v" + std::to_string(validite)));
+        ASSERT_TRUE(sondage.enregistre({validite, {1}}));
+        std::filesystem::last_write_time(std::filesystem::path(sondage.place()) / "etat",
+            std::filesystem::file_time_type::clock::now() + std::chrono::seconds(validite));
+        ASSERT_TRUE(sondage.metDeCote(validite, validite + 1, lignes));
+    }
+    // Five set aside, three kept: those of 3, 4 and 5.
+    EXPECT_EQ(lignes.size(), 2u);
+    std::vector<std::string> gardees;
+    for (const auto& entree : std::filesystem::directory_iterator(sondage.place() + "/mises-de-cote"))
+        gardees.push_back(entree.path().filename().string());
+    std::sort(gardees.begin(), gardees.end());
+    EXPECT_EQ(gardees, (std::vector<std::string>{"uidvalidity-3", "uidvalidity-4", "uidvalidity-5"}));
+    // The copy of 4 comes back when the server numbers the folder 4 again.
+    ASSERT_TRUE(sondage.metDeCote(6, 4, lignes));
+    EXPECT_EQ(sondage.etat().uidValidity, 4u);
+    EXPECT_EQ(test::LitOctets(sondage.place() + "/" + workflow::CopieLocale::NomDuMessage(1)), "v4");
+
+    for (std::size_t i = 0; i < voisins.size(); ++i) {
+        const workflow::CopieLocale voisin = copie(voisins[i]);
+        EXPECT_EQ(voisin.etat().uidValidity, 100 + i) << voisins[i];
+        EXPECT_EQ(test::LitOctets(voisin.place() + "/" + workflow::CopieLocale::NomDuMessage(1)), voisins[i]);
+    }
 }
 
 }  // namespace
