@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (relu != *ecrit)
         std::abort();
 
-    fuzz::VerifieReponse(parsing::ExtraisLesChampsTxt(reponse));
+    fuzz::VerifieReponse(parsing::ExtraisReponse(*ecrit), *ecrit);
     ::unlink(reponse.c_str());
 
     // The same bytes as a mail store: every message lies inside it.

@@ -31,7 +31,7 @@ bool NommeUneEntree(const std::string& nom)
 struct MessageLu {
     enum class Etat { Illisible, PasUnCourriel, Demesure, Lu } etat = Etat::Illisible;
     parsing::TexteReponse reponse;
-    parsing::TQuestionnaire questionnaire;
+    parsing::Extracteur questionnaire;
     // The reference folder's name, cleaned; the answer as written ahead.
     std::string reference;
     DepotReponses::Ecrite ecrite;
@@ -40,8 +40,8 @@ struct MessageLu {
 // The answer's reference and sender, when they may name its folder and file.
 bool NommeUnFichier(const MessageLu& lu)
 {
-    return lu.questionnaire.NbreChamps > 0 && NommeUneEntree(lu.reference)
-        && NommeUneEntree(lu.questionnaire.Champ[0] + ".txt");
+    return lu.questionnaire.nombreDeChamps() > 0 && NommeUneEntree(lu.reference)
+        && NommeUneEntree(lu.questionnaire.expediteur() + ".txt");
 }
 
 // Everything that can be done apart from the other messages: reading,
@@ -63,12 +63,12 @@ MessageLu LisMessage(const SourceCourrier& source, std::size_t i, const DepotRep
         return lu;
     }
     lu.etat = MessageLu::Etat::Lu;
-    lu.questionnaire = parsing::ExtraisLesChampsTexte(lu.reponse.texte);
-    if (lu.questionnaire.NbreChamps > 0)
-        lu.reference = esd::OteCaractIllegaux(lu.questionnaire.Champ[1]);
+    lu.questionnaire = parsing::ExtraisReponse(lu.reponse.texte);
+    if (lu.questionnaire.nombreDeChamps() > 0)
+        lu.reference = esd::OteCaractIllegaux(std::string(lu.questionnaire.champ(1)));
     if (NommeUnFichier(lu))
-        lu.ecrite
-            = depot.ecrisAvance(lu.reference, lu.questionnaire.Champ[0], lu.reponse.expediteurAncien, lu.reponse.texte);
+        lu.ecrite = depot.ecrisAvance(
+            lu.reference, lu.questionnaire.expediteur(), lu.reponse.expediteurAncien, lu.reponse.texte);
     return lu;
 }
 
@@ -100,13 +100,13 @@ public:
             return rapport_.ajoute(nom, Raison::PasUnCourriel);
         if (lu.etat == MessageLu::Etat::Demesure)
             return rapport_.ajoute(nom, Raison::Demesure, messages::Demesure(lu.reponse.exces));
-        const parsing::TQuestionnaire& questionnaire = lu.questionnaire;
-        if (questionnaire.NbreChamps < 0)
+        const parsing::Extracteur& questionnaire = lu.questionnaire;
+        if (questionnaire.nombreDeChamps() < 0)
             return rapport_.ajoute(nom, Raison::SansExpediteur);
-        if (questionnaire.NbreChamps == 0)
+        if (questionnaire.nombreDeChamps() == 0)
             return rapport_.ajoute(nom, Raison::SansChamp);
         const std::string& reference = lu.reference;
-        const std::string& expediteur = questionnaire.Champ[0];
+        const std::string& expediteur = questionnaire.expediteur();
         if (!NommeUneEntree(reference))
             return rapport_.ajoute(nom, Raison::NomRefuse, reference);
         if (!NommeUneEntree(expediteur + ".txt"))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/depouillement.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,17 +15,19 @@
 #include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"
 #include "workflow/messages.h"
+#include "workflow/messages_export.h"
 
 namespace workflow {
 
 namespace {
 
-// A field's column header carries that field's number.
+// A field's column header carries that field's number: the header row the
+// exports write, whatever the questions are.
 void EcritEnTetes(TableauDepouillement& tableau)
 {
     std::vector<std::string> textes{"Expéditeur", "Nombre de champs", "Référence"};
     for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne)
-        textes.push_back("Champ " + std::to_string(NumeroDuChamp(colonne)));
+        textes.push_back(messages::ChampSansLibelle(NumeroDuChamp(colonne)));
     tableau.fixeLigne(0, std::vector<std::string_view>(textes.begin(), textes.end()));
 }
 
@@ -45,6 +48,7 @@ ResultatDepouillement Depouille(
     tableau.fixeNbLignes(1);
     tableau.fixeNbColonnes(PremiereColonneDeChamp);
     EcritEnTetes(tableau);
+    tableau.fixeLibelles({});
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();
 
@@ -77,12 +81,19 @@ ResultatDepouillement Depouille(
     int compteurReponses = 0;
     std::size_t faits = 0;
     std::vector<std::string> sansLigne;
+    // Each field's label from the first answer, in listing order, that has one.
+    std::vector<std::string> libelles;
     // A name is moved into its row once its file is read, never before.
     lecture.rends(OrdreDesNoms(noms), [&](std::string& nom, std::optional<LigneDeReponse>&& reponse) {
         if (!reponse) {
             sansLigne.push_back(messages::FichierNonLu(nom));
         } else if (reponse->nombreDeChamps > 0) {
             ++compteurReponses;
+            const CellulesLigne& trouves = reponse->libelles;
+            libelles.resize(std::max(libelles.size(), trouves.taille()));
+            for (std::size_t k = 0; k < trouves.taille(); ++k)
+                if (libelles[k].empty())
+                    libelles[k] = trouves.cellule(k);
             EcritReponse(tableau, compteurReponses, std::move(*reponse));
             tableau.fixeFichier(compteurReponses, std::move(nom));
         } else {
@@ -93,6 +104,7 @@ ResultatDepouillement Depouille(
     });
     tableau.fixeNbLignes(compteurReponses + 1);
     EcritEnTetes(tableau);
+    tableau.fixeLibelles(CellulesLigne(std::vector<std::string_view>(libelles.begin(), libelles.end())));
 
     ResultatDepouillement resultat;
     ComptesDepouillement& comptes = resultat.comptes;

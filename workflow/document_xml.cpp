@@ -76,10 +76,8 @@ std::size_t AuRemplacement(const char* p, const char* fin, Codage codage, std::s
 }
 
 // Runs of characters needing nothing go across in one piece.
-void AjouteEchappe(TexteExporte& sortie, std::string_view cellule)
+void AjouteEchappe(TexteExporte& sortie, std::string_view texte)
 {
-    std::string tampon;
-    const std::string_view texte = TexteLisible(cellule, tampon);
     const char* debut = texte.data();
     const char* const fin = texte.data() + texte.size();
     for (const char* p = debut; p != fin; ++p) {

@@ -2,22 +2,22 @@
 #pragma once
 
 #include "parsing/extraction.h"
-#include "parsing/questionnaire.h"
 #include "workflow/tableau.h"
 
 namespace workflow {
 
 // An answer as a row: sender, count, then its fields, the rest of the row
-// empty; a text without sender line gives an empty row.
+// empty; a text without sender line gives an empty row. Beside it, the label
+// of each field, from the first on.
 struct LigneDeReponse {
     int nombreDeChamps = -1;
     CellulesLigne cellules;
+    CellulesLigne libelles;
 };
 LigneDeReponse LigneDe(const parsing::Extracteur& reponse);
 
 // Writes an answer into row `ligne`. Columns are added, without headers,
 // when the answer has more fields than the table has room for.
 void EcritReponse(TableauDepouillement& tableau, int ligne, LigneDeReponse reponse);
-void EcritReponse(TableauDepouillement& tableau, int ligne, const parsing::TQuestionnaire& reponse);
 
 }  // namespace workflow

@@ -2,6 +2,7 @@
 // Each button reaches its job with the right folders and texts, and brings
 // the page of its result to the front.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +17,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "tdirectoryedit.h"
 #include "tfilenameedit.h"
@@ -62,6 +65,7 @@ private slots:
     void tallyFillsGridSelectsFirstAnswerAndShowsTable();
     void tallyOfEmptyFolderLeavesHeaderOnly();
     void gridColumnsFitTheirTextsUpToALimit();
+    void headerClickSortsTheRowsOneWayThenTheOther();
     void collectionAppendsItsLinesAndShowsPageFour();
     void mailFolderFoundOnThisComputerFillsTheFolderToCollect();
     void exportButtonOnlyShowsPageSeven();
@@ -97,7 +101,9 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     QCOMPARE(modele->rowCount(), 2);
     QCOMPARE(modele->columnCount(), 5);
     QCOMPARE(modele->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Expéditeur"));
-    QCOMPARE(modele->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Champ 3"));
+    // Each question's label heads its column.
+    QCOMPARE(modele->headerData(3, Qt::Horizontal).toString(), QStringLiteral("mai"));
+    QCOMPARE(modele->headerData(4, Qt::Horizontal).toString(), QStringLiteral("juin"));
     QCOMPARE(Cellule(Form1, 0, 0), QStringLiteral("alice@exemple.org"));
     QCOMPARE(Cellule(Form1, 1, 1), QStringLiteral("3"));
     QCOMPARE(Cellule(Form1, 1, 4), QStringLiteral("0"));
@@ -126,6 +132,50 @@ void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
     QCOMPARE(modele->columnCount(), 3);
     QCOMPARE(modele->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Référence"));
     QVERIFY(!test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->hasSelection());
+}
+
+// In the listing's collation: letter case aside, "é" beside "e". The row
+// opened is the one shown where the user clicked, and a new tally comes in
+// the table's own order.
+void GestionnairesTest::headerClickSortsTheRowsOneWayThenTheOther()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    test::DossierTemporaire dossier;
+    const std::vector<std::pair<std::string, std::string>> reponses{
+        {"a@exemple.org", "Zoé"}, {"b@exemple.org", "élodie"}, {"c@exemple.org", "Bruno"}, {"d@exemple.org", "emma"}};
+    for (const auto& [adresse, prenom] : reponses)
+        test::EcritOctets(dossier / (adresse + ".txt"), Reponse(adresse, "Réf -|R|- Prénom : -|" + prenom + "|-"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(dossier.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QTableView* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
+    const auto colonne = [&] {
+        QStringList textes;
+        for (int ligne = 0; ligne < grille->model()->rowCount(); ++ligne)
+            textes.push_back(Cellule(Form1, ligne, 3));
+        return textes;
+    };
+    QCOMPARE(grille->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Prénom"));
+    QCOMPARE(colonne(), (QStringList{"Zoé", "élodie", "Bruno", "emma"}));
+    const auto clique = [&](int section) {
+        QHeaderView* entete = grille->horizontalHeader();
+        const QPoint point(entete->sectionViewportPosition(section) + entete->sectionSize(section) / 2, 5);
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, point);
+    };
+    clique(3);
+    QCOMPARE(colonne(), (QStringList{"Bruno", "élodie", "emma", "Zoé"}));
+    clique(3);
+    QCOMPARE(colonne(), (QStringList{"Zoé", "emma", "élodie", "Bruno"}));
+    grille->selectionModel()->setCurrentIndex(
+        grille->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QVERIFY(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).join(u'\n').contains("emma"));
+    test::Controle<QPushButton>(Form1, "ButtonAbandonnerCorrection")->click();
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(colonne(), (QStringList{"Zoé", "élodie", "Bruno", "emma"}));
 }
 
 void GestionnairesTest::gridColumnsFitTheirTextsUpToALimit()
@@ -450,6 +500,9 @@ void GestionnairesTest::answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8()
     Depouillement depouillement(Form1);
     test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt",
         "From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|-");
+    // The grid reads it as every other reader does.
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(Cellule(Form1, 0, 3), QStringLiteral("végétarien"));
     test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
     QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).last(),
         QStringLiteral("-|Toulouse 02|- -|végétarien|-"));

@@ -169,10 +169,10 @@ TEST(Conversion, AnswerReadsBackWithTheSameFields)
         "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
         "-|Toulouse 02|- -| pr=C3=A9f=C3=A8re le mois=\n de mai |-\n");
     ASSERT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    const auto txt = parsing::ExtraisLesChampsTxt(dossier / "r.txt");
-    EXPECT_EQ(txt.Champ[0], "René (rene@example.org)");
-    EXPECT_EQ(txt.NbreChamps, 2);
-    EXPECT_EQ(txt.Champ[2], "préfère le mois de mai");
+    const auto txt = parsing::ExtraisReponse(test::LitOctets(dossier / "r.txt"));
+    EXPECT_EQ(txt.expediteur(), "René (rene@example.org)");
+    EXPECT_EQ(txt.nombreDeChamps(), 2);
+    EXPECT_EQ(txt.champ(2), "préfère le mois de mai");
 }
 
 // Found by fuzzing: a CR that the mail library leaves inside the sender's
@@ -264,7 +264,7 @@ TEST(Conversion, HeaderFieldBeyondTheLimitIsNotDecoded)
         destinataires += ",\r\n m" + std::to_string(i) + "@example.org";
     const auto reponse = parsing::TexteDeReponse("From: a@x\r\n" + destinataires + "\r\n\r\n-|R|-\r\n");
     EXPECT_EQ(reponse.exces, parsing::Exces::Aucun);
-    EXPECT_EQ(parsing::ExtraisLesChampsTexte(reponse.texte).Champ[1], "R");
+    EXPECT_EQ(parsing::ExtraisReponse(reponse.texte).champ(1), "R");
 }
 
 // Each "=?" opens a word whose end is looked for; the search must not start

@@ -30,10 +30,11 @@ TEST(CourrierAuthentique, EveryMessageReadsWithItsSenderAndText)
         const std::string nom = entree.path().filename().string();
         ASSERT_TRUE(reponse.estMessage) << nom;
         EXPECT_TRUE(esd::EstUtf8Valide(reponse.texte)) << nom;
-        const auto questionnaire = parsing::ExtraisLesChampsTexte(reponse.texte);
-        EXPECT_EQ(questionnaire.NbreChamps, 0) << nom;
-        EXPECT_FALSE(questionnaire.Champ[0].empty()) << nom;
-        EXPECT_EQ(questionnaire.Champ[0].find("=?"), std::string::npos) << nom << ": " << questionnaire.Champ[0];
+        const auto questionnaire = parsing::ExtraisReponse(reponse.texte);
+        EXPECT_EQ(questionnaire.nombreDeChamps(), 0) << nom;
+        EXPECT_FALSE(questionnaire.expediteur().empty()) << nom;
+        EXPECT_EQ(questionnaire.expediteur().find("=?"), std::string::npos)
+            << nom << ": " << questionnaire.expediteur();
         const auto corps = reponse.texte.find("\r\n\r\n");
         ASSERT_NE(corps, std::string::npos) << nom;
         // Only the respondent's text: no part header of the message's MIME structure.

@@ -110,9 +110,9 @@ TEST_F(Collecte, ThreeAnswersFillOneReferenceFolder)
             "Corrigible/Toulouse 02/Alice Martin (alice@example.org).txt",
             "Corrigible/Toulouse 02/bob@example.net.txt",
         }));
-    const auto bob = parsing::ExtraisLesChampsTxt(corrigible + "/Toulouse 02/bob@example.net.txt");
-    EXPECT_EQ(bob.NbreChamps, 2);
-    EXPECT_EQ(bob.Champ[1], "Toulouse 02");
+    const auto bob = parsing::ExtraisReponse(test::LitOctets(corrigible + "/Toulouse 02/bob@example.net.txt"));
+    EXPECT_EQ(bob.nombreDeChamps(), 2);
+    EXPECT_EQ(bob.champ(1), "Toulouse 02");
 }
 
 TEST_F(Collecte, SecondCollectionRewritesNothing)
@@ -197,8 +197,8 @@ TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedTwice)
     EcritMessage("b.eml", Reponse("a@example.org", "R", "-| second |-"));
     EcritMessage("A.eml", Reponse("a@example.org", "R", "-| premier |-"));
     EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
-    const auto reponse = parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt");
-    EXPECT_EQ(reponse.Champ[2], "premier");
+    const auto reponse = parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt"));
+    EXPECT_EQ(reponse.champ(2), "premier");
 }
 
 TEST_F(Collecte, MessagesWithoutAnswerAreSkipped)
@@ -355,10 +355,10 @@ TEST(CollecteExemple, TheSampleMailFolder)
         (std::set<std::string>{"Alice Martin (alice.martin@example.org).txt", "bernard.roux@example.net.txt",
             "Chloé Dubois (chloe.dubois@example.com).txt"}));
     // The webmail reply's HTML part stays out of its answer.
-    const auto chloe
-        = parsing::ExtraisLesChampsTxt(corrigible / "Toulouse 02/Chloé Dubois (chloe.dubois@example.com).txt");
-    EXPECT_EQ(chloe.NbreChamps, 5);
-    EXPECT_EQ(chloe.Champ[5], "Juin ou septembre, pas en mai.");
+    const auto chloe = parsing::ExtraisReponse(
+        test::LitOctets(corrigible / "Toulouse 02/Chloé Dubois (chloe.dubois@example.com).txt"));
+    EXPECT_EQ(chloe.nombreDeChamps(), 5);
+    EXPECT_EQ(chloe.champ(5), "Juin ou septembre, pas en mai.");
 }
 
 }  // namespace
@@ -443,11 +443,11 @@ TEST_F(Collecte, MboxMessagesAreCollectedOneByOne)
         "From - Tue Mar 10 18:42:07 2009\r\n" + Reponse("a@example.org", "R")
             + ">From the start -|x|-\r\n\r\nFrom - Wed Mar 11 09:00:00 2009\r\n" + Reponse("b@example.org", "R"));
     EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
-    const auto a = parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt");
-    EXPECT_EQ(a.NbreChamps, 3);
-    EXPECT_EQ(a.Champ[3], "x");
+    const auto a = parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt"));
+    EXPECT_EQ(a.nombreDeChamps(), 3);
+    EXPECT_EQ(a.champ(3), "x");
     EXPECT_NE(test::LitOctets(corrigible + "/R/a@example.org.txt").find("\r\nFrom the start"), std::string::npos);
-    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/b@example.org.txt").NbreChamps, 2);
+    EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/b@example.org.txt")).nombreDeChamps(), 2);
 }
 
 TEST_F(Collecte, MaildirIsReadFromCurAndNew)
@@ -572,8 +572,8 @@ TEST_F(Collecte, MboxChangedAfterItWasSplit)
         const auto apres = workflow::Collecte(courrier, corrigible).comptes;
         EXPECT_EQ(apres.echecs(), 0u);
         EXPECT_EQ(apres.collectes(), 3u);
-        EXPECT_EQ(
-            parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt").Champ[2], "Peut-on prévoir un repas ?");
+        EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt")).champ(2),
+            "Peut-on prévoir un repas ?");
     }
 }
 
@@ -720,7 +720,7 @@ TEST_F(Collecte, TheSourceOrderDecidesWhichReplyIsFiled)
     const SourceEnMemoire source({{"uid 7", Reponse("a@example.org", "R", "-| premier |-")},
         {"uid 3", Reponse("a@example.org", "R", "-| second |-")}, {"uid 9", ""}});
     const auto resultat = workflow::Collecte(source, corrigible);
-    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt").Champ[2], "premier");
+    EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt")).champ(2), "premier");
     EXPECT_EQ(resultat.comptes.dejaClassees(), 1u);
     EXPECT_EQ(resultat.echecs,
         (Lignes{"« uid 9 » : message illisible en entier (ouvert ailleurs, sans droit de lecture, ou changé par la "
@@ -764,7 +764,7 @@ TEST_F(Collecte, NamesTakenInAFullReferenceFolderAreFound)
             + "/R/dossier@example.org.txt » n'a pas pu être écrit : un dossier porte le nom du fichier ; renommez ce "
               "dossier, puis recommencez.");
     EXPECT_EQ(test::LitOctets(corrigible + "/R/deja@example.org.txt"), "corrigé à la main");
-    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/nouveau@example.org.txt").NbreChamps, 2);
+    EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/nouveau@example.org.txt")).nombreDeChamps(), 2);
     EXPECT_EQ(std::distance(fs::directory_iterator(corrigible + "/R"), fs::directory_iterator()), 303);
 }
 

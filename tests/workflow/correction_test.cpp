@@ -239,7 +239,8 @@ TEST_F(CorrectionTest, OpenAndSaveWithoutEditKeepsBytesAndRow)
     fixeLigne(1, {"alice@exemple.fr", "3", "Toulouse 02", "\xe9t\xe9", "oui"});
     enregistre(correction.ouvre(tableau, 1));
     EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"), octets);
-    EXPECT_EQ(ligne(1), (Cellules{"alice@exemple.fr", "3", "Toulouse 02", "\xe9t\xe9", "oui"}));
+    // The row reads the Windows-1252 answer as UTF-8.
+    EXPECT_EQ(ligne(1), (Cellules{"alice@exemple.fr", "3", "Toulouse 02", "été", "oui"}));
 }
 
 TEST_F(CorrectionTest, SaveGoesToTheOpenedRowWhateverIsSelectedSince)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "esd/windows1252.h"
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
 #include "workflow/depouillement.h"
@@ -261,7 +262,8 @@ TEST_P(TailleDuDossier, EveryAnswerFileGivesItsRowInTheListingsOrder)
         const int ligne = static_cast<int>(i) + 1;
         const std::string nom = noms[i].substr(0, noms[i].size() - 4);
         ASSERT_EQ(tableau.fichier(ligne), noms[i]) << ligne;
-        EXPECT_EQ(tableau.cellule(2, ligne), nom) << ligne;
+        // Names that are not UTF-8 read as Windows-1252 in the table.
+        EXPECT_EQ(tableau.cellule(2, ligne), esd::Windows1252VersUtf8(nom)) << ligne;
     }
 }
 
