@@ -143,7 +143,9 @@ public:
         }
         ResultatCollecte resultat{
             rapport_.comptes(), std::move(lignes_), rapport_.echecs(), {}, std::move(dossiersReponses_)};
-        resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.collectes()));
+        // The answers this collection filed: not those filed before, nor the
+        // replies left for the one already filed.
+        resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.classeesMaintenant));
         if (resultat.comptes.lus > 0)
             for (auto& ligne : rapport_.lignes())
                 resultat.lignes.push_back(std::move(ligne));

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages_serveur.h"
 
+#include "workflow/messages_communs.h"
+
 namespace workflow::messages {
 
 namespace {
-
-std::string Guillemets(const std::string& texte)
-{
-    return "« " + texte + " »";
-}
 
 std::string MegaOctets(std::uint64_t octets)
 {
@@ -27,7 +24,7 @@ std::string Telechargement(std::size_t faits, std::size_t total)
 
 std::string TelechargementInterrompu(std::size_t faits, std::size_t total)
 {
-    return "Téléchargement interrompu après " + std::to_string(faits) + " message(s) sur " + std::to_string(total)
+    return "Téléchargement interrompu après " + Nombre(faits, "message", "messages") + " sur " + std::to_string(total)
         + MessagesGardes;
 }
 
@@ -115,8 +112,8 @@ std::string ConnexionCoupee(const std::string& hote)
 
 std::string MessagesNonEnvoyes(const std::string& hote, std::size_t nombre)
 {
-    return "Le serveur " + Guillemets(hote) + " n'a pas envoyé " + std::to_string(nombre) + " message(s) demandé(s)"
-        + MessagesGardes;
+    return "Le serveur " + Guillemets(hote) + " n'a pas envoyé "
+        + Nombre(nombre, "message demandé", "messages demandés") + MessagesGardes;
 }
 
 std::string CopieLocaleImpossible(const std::string& dossier)

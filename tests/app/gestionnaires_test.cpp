@@ -113,7 +113,7 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     QCOMPARE(selection.first().row(), 0);
     // The answer count stays in sight on every page.
     QCOMPARE(Form1.findChild<QLabel*>(QStringLiteral("LabelCompteReponses"))->text(),
-        QStringLiteral("2 réponse(s) dans le tableau"));
+        QStringLiteral("2 réponses dans le tableau"));
 }
 
 void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
@@ -225,7 +225,7 @@ void GestionnairesTest::mailFolderFoundOnThisComputerFillsTheFolderToCollect()
 
     auto* trouves = test::Controle<QComboBox>(Form1, "ComboBoxDossiersTrouves");
     QTRY_COMPARE(trouves->count(), 2);
-    QCOMPARE(trouves->itemText(1), QStringLiteral("mutt › reponses (1 message(s))"));
+    QCOMPARE(trouves->itemText(1), QStringLiteral("mutt › reponses (1 message)"));
     QTest::keyClick(trouves, Qt::Key_Down);
     QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->directory(),
         test::Texte(personnel / "Mail/reponses"));
@@ -255,11 +255,11 @@ void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
     // Collected again, the messages are simply in place: no advice to
     // delete their answers.
     QCOMPARE(lignes.mid(7),
-        QStringList({QStringLiteral("MESSAGES EVENTUELS"), debut, dossierCree,
-            QStringLiteral("2 courriel(s) collecté(s)."),
-            QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant)."), debut,
-            QStringLiteral("2 courriel(s) collecté(s)."),
-            QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 déjà dans le dossier « Corrigible »).")}));
+        QStringList(
+            {QStringLiteral("MESSAGES EVENTUELS"), debut, dossierCree, QStringLiteral("2 courriel(s) collecté(s)."),
+                QStringLiteral("Bilan : 2 messages lus : 2 réponses classées maintenant."), debut,
+                QStringLiteral("0 courriel(s) collecté(s)."),
+                QStringLiteral("Bilan : 2 messages lus : 2 déjà dans le dossier « Corrigible ».")}));
     QVERIFY(std::filesystem::exists(corrigible / "Toulouse 02/zoe@exemple.org.txt"));
     // The one reference folder collected is the one to tally next.
     QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(),
@@ -443,7 +443,7 @@ void GestionnairesTest::collidingSenderIsRefusedAndEverythingStays()
 
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
-    QVERIFY2(boite->text().contains(QStringLiteral("la réponse de \"alice@exemple.org\"")), qPrintable(boite->text()));
+    QVERIFY2(boite->text().contains(QStringLiteral("la réponse de « alice@exemple.org »")), qPrintable(boite->text()));
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
     QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText(), texte);
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), alice);
@@ -636,7 +636,7 @@ void GestionnairesTest::windowsCsvSaysHowManyCellsLostCharacters()
     test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
-    QVERIFY2(boite->text().startsWith(QStringLiteral("Attention : 2 cellule(s)")), qPrintable(boite->text()));
+    QVERIFY2(boite->text().startsWith(QStringLiteral("Attention : 2 cellules contenaient")), qPrintable(boite->text()));
     QVERIFY2(boite->text().contains(QStringLiteral("XLSX")), qPrintable(boite->text()));
     QVERIFY2(
         Form1.statusBar()->currentMessage().contains(boite->text()), qPrintable(Form1.statusBar()->currentMessage()));

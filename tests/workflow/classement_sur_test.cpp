@@ -104,7 +104,7 @@ TEST_F(ClassementSur, NamesTooLongForTheDiskAreShortenedTheSameWayEachTime)
 
     // Found again under the same names: already filed, nothing added.
     const auto seconde = workflow::Collecte(courrier, corrigible);
-    EXPECT_TRUE(Contient(seconde.lignes, "2 courriel(s) collecté(s).")) << Texte(seconde.lignes);
+    EXPECT_TRUE(Contient(seconde.lignes, "0 courriel(s) collecté(s).")) << Texte(seconde.lignes);
     EXPECT_EQ(seconde.comptes.classeesAvant, 2u) << Texte(seconde.lignes);
     EXPECT_EQ(Noms(corrigible), dossiers);
     EXPECT_EQ(Noms(fs::path(corrigible) / dossiers[0]), fichiers);

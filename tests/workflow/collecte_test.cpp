@@ -126,12 +126,13 @@ TEST_F(Collecte, SecondCollectionRewritesNothing)
     const auto dateBob = fs::last_write_time(bob);
 
     const auto lignes = workflow::Collecte(dossier, corrigible).lignes;
-    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(3)}));
+    // Nothing new was filed: the count says so.
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(0)}));
     // A file whose header lines were rewritten holds another reply, as far
     // as the collection can tell.
     EXPECT_EQ(lignes.back(),
-        "Bilan : 3 message(s) lu(s) : 3 collecté(s) (2 déjà dans le dossier « Corrigible » et 1 autre(s) réponse(s)"
-        " d'un expéditeur déjà classé, non prise(s)).");
+        "Bilan : 3 messages lus : 2 déjà dans le dossier « Corrigible » et 1 autre réponse"
+        " d'un expéditeur déjà classé, non prise.");
     EXPECT_EQ(test::LitOctets(alice), "From: Alice corrigée\r\n-|Toulouse 02|- -|3|-");
     EXPECT_EQ(test::LitOctets(bob), contenuBob);
     EXPECT_EQ(fs::last_write_time(bob), dateBob);
@@ -192,11 +193,12 @@ TEST_F(Collecte, SendersGiveTheFileNames)
             "Corrigible/R", "Corrigible/R/.txt", "Corrigible/R/...txt", "Corrigible/R/abc.txt", "Corrigible/R/x.txt"}));
 }
 
-TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedTwice)
+// The count is of the answers filed: the second reply is said, not counted.
+TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedOnce)
 {
     EcritMessage("b.eml", Reponse("a@example.org", "R", "-| second |-"));
     EcritMessage("A.eml", Reponse("a@example.org", "R", "-| premier |-"));
-    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
     const auto reponse = parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt"));
     EXPECT_EQ(reponse.champ(2), "premier");
 }
@@ -291,7 +293,7 @@ TEST_F(Collecte, ProgressionIsToldAndCanStop)
         appels.emplace_back(faits, total);
         return faits < 2;
     }).lignes;
-    EXPECT_EQ(lignes.back(), "Collecte interrompue après 2 message(s) sur 3.");
+    EXPECT_EQ(lignes.back(), "Collecte interrompue après 2 messages sur 3.");
     EXPECT_EQ(appels, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
     EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/a@example.org.txt"}));
@@ -318,9 +320,10 @@ TEST_F(Collecte, BadInputNeitherStopsNorHidesGoodMessages)
     fs::create_directory(courrier + "/10 dossier");
     EcritMessage("11 bon.eml", Reponse("deux@example.org", "R"));
 
-    // The link reads the first message again: its file is in place.
+    // The link reads the first message again: its file is in place, not
+    // filed again.
     EXPECT_EQ(
-        Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/Résumé"), LigneCompte(5)}));
+        Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/Résumé"), LigneCompte(4)}));
     EXPECT_EQ(Crees(),
         (std::set<std::string>{"Corrigible/R", "Corrigible/R/un@example.org.txt", "Corrigible/R/deux@example.org.txt",
             "Corrigible/R/champs@example.org.txt", "Corrigible/Résumé",
@@ -335,19 +338,19 @@ TEST(CollecteExemple, TheSampleMailFolder)
     const std::string alice = "Alice Martin (alice.martin@example.org)";
     EXPECT_EQ(lignes,
         (Lignes{"Collecte du dossier « " + exemple + " » dans « " + corrigible.chemin().string() + " » :",
-            LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4),
+            LigneDossier(corrigible / "Toulouse 02"), LigneCompte(3),
             "« 04 Denis Leroy.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
             "« 05 Alice Martin bis.eml » : réponse de " + alice + " déjà classée (fichier « " + alice
                 + ".txt ») ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
-            "Bilan : 5 message(s) lu(s) : 4 collecté(s) (3 réponse(s) classée(s) maintenant et 1 autre(s) réponse(s)"
-            " d'un expéditeur déjà classé, non prise(s)) ; 1 laissé(s) de côté."}));
+            "Bilan : 5 messages lus : 3 réponses classées maintenant et 1 autre réponse"
+            " d'un expéditeur déjà classé, non prise ; 1 laissé de côté."}));
     // Collected again, only the second reply of Alice is told: the others
     // are in place, from these very messages.
     const auto encore = workflow::Collecte(exemple, corrigible.chemin().string()).lignes;
     EXPECT_EQ(Lignes(encore.begin() + 1, encore.end()),
-        (Lignes{LigneCompte(4), lignes[3], lignes[4],
-            "Bilan : 5 message(s) lu(s) : 4 collecté(s) (3 déjà dans le dossier « Corrigible » et 1 autre(s)"
-            " réponse(s) d'un expéditeur déjà classé, non prise(s)) ; 1 laissé(s) de côté."}));
+        (Lignes{LigneCompte(0), lignes[3], lignes[4],
+            "Bilan : 5 messages lus : 3 déjà dans le dossier « Corrigible » et 1 autre"
+            " réponse d'un expéditeur déjà classé, non prise ; 1 laissé de côté."}));
     std::set<std::string> fichiers;
     for (const auto& entree : fs::directory_iterator(corrigible / "Toulouse 02"))
         fichiers.insert(entree.path().filename().string());
@@ -381,7 +384,7 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
               "From: e@example.org\n\nRien.\n");
     EcritMessage("07 Inbox.msf", "// <!-- <mdb:mork:z v=\"1.4\"/> -->");
     const auto lignes = CollecterTout();
-    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(3)}));
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
     EXPECT_EQ(Rapport(lignes),
         (Lignes{"« 02 correction.eml » : réponse de alice@example.org déjà classée (fichier « alice@example.org.txt »)"
                 " ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
@@ -392,8 +395,8 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
             " corrigez le message ou classez la réponse à la main.",
             "« 07 Inbox, message n° 2 <m2@example.org> » : aucun champ de questionnaire (-| … |-), message laissé de "
             "côté.",
-            "Bilan : 8 message(s) lu(s) : 3 collecté(s) (2 réponse(s) classée(s) maintenant et 1 autre(s) réponse(s)"
-            " d'un expéditeur déjà classé, non prise(s)) ; 5 laissé(s) de côté."}));
+            "Bilan : 8 messages lus : 2 réponses classées maintenant et 1 autre réponse"
+            " d'un expéditeur déjà classé, non prise ; 5 laissés de côté."}));
     EXPECT_EQ(Crees(),
         (std::set<std::string>{
             "Corrigible/R", "Corrigible/R/alice@example.org.txt", "Corrigible/R/d@example.org.txt"}));
@@ -423,7 +426,7 @@ TEST_F(Collecte, MessagesBeyondTheLimitsAreReportedAndFileNothing)
             "« 02 expediteur.eml » : message démesuré (une ligne d'en-tête de plus de 32 Ko), laissé de côté :"
             " aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et, s'il en contient une,"
             " classez-la à la main.",
-            "Bilan : 3 message(s) lu(s) : 1 collecté(s) (1 réponse(s) classée(s) maintenant) ; 2 laissé(s) de côté."}));
+            "Bilan : 3 messages lus : 1 réponse classée maintenant ; 2 laissés de côté."}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/c@example.org.txt"}));
 }
 
@@ -433,7 +436,7 @@ TEST_F(Collecte, ReasonsPastFiftyLinesAreCounted)
         EcritMessage("m" + std::to_string(100 + i), "From: a@example.org\r\n\r\nRien.");
     const auto rapport = Rapport(CollecterTout());
     ASSERT_EQ(rapport.size(), 52u);
-    EXPECT_EQ(rapport[50], "… et 3 autre(s) sans champ.");
+    EXPECT_EQ(rapport[50], "… et 3 autres sans champ.");
 }
 
 TEST_F(Collecte, MboxMessagesAreCollectedOneByOne)
@@ -470,7 +473,8 @@ TEST_F(Collecte, AnswersFiledByEarlierVersionsCountAsFiled)
     fs::create_directory(corrigible + "/R");
     test::EcritOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt", "corrigé à la main");
     const auto lignes = CollecterTout();
-    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(1)}));
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(lignes.back(), "Bilan : 1 message lu : 1 autre réponse d'un expéditeur déjà classé, non prise.");
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/'Zoé_Fontaine' (z@example.org).txt"}));
     EXPECT_EQ(test::LitOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt"), "corrigé à la main");
 }
@@ -603,8 +607,8 @@ TEST_F(Collecte, EntriesNotReadAreNamed)
             "« boucle » : lien symbolique qui mène à lui-même (boucle de liens), laissé de côté.",
             "« lien mort » : lien symbolique vers un fichier qui n'existe plus, laissé de côté.",
             "« tube » : tube nommé (FIFO), ce n'est pas un fichier de message, laissé de côté.",
-            "Bilan : 1 message(s) lu(s) : 1 collecté(s) (1 réponse(s) classée(s) maintenant) ; 4 autre(s) entrée(s)"
-            " du dossier non lue(s)."}));
+            "Bilan : 1 message lu : 1 réponse classée maintenant ; 4 autres entrées"
+            " du dossier non lues."}));
 }
 
 TEST_F(Collecte, MaildirNamesItsOtherFoldersOnce)

@@ -70,8 +70,7 @@ TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
     // The messages area says what the table holds and names the answer text
     // files that gave no row.
     EXPECT_EQ(lignes,
-        (std::vector<std::string>{
-            "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
+        (std::vector<std::string>{"Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse dans le tableau.",
             "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
             "« sans-expediteur.txt » : pas de ligne au tableau (aucune ligne d'expéditeur From:)."}));
 }
@@ -89,8 +88,7 @@ TEST(Depouillement, AFileThatCannotBeReadIsToldAsSuch)
     EXPECT_EQ(resultat.comptes.reponses, 1u);
     EXPECT_EQ(resultat.comptes.sansLigne, 3u);
     EXPECT_EQ(resultat.lignes,
-        (std::vector<std::string>{
-            "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
+        (std::vector<std::string>{"Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse dans le tableau.",
             "« illisible.txt » : pas de ligne au tableau (le fichier n'a pas pu être lu ; vérifiez qu'il est "
             "lisible, puis dépouillez à nouveau).",
             "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
@@ -176,7 +174,7 @@ TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
     EXPECT_EQ(resultat.comptes.lus, 2u);
     EXPECT_EQ(resultat.comptes.fichiers, 3u);
     EXPECT_EQ(
-        lignes.back(), "Dépouillement interrompu après 2 fichier(s) sur 3 : le tableau ne montre que ces fichiers.");
+        lignes.back(), "Dépouillement interrompu après 2 fichiers sur 3 : le tableau ne montre que ces fichiers.");
     EXPECT_EQ(etapes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
     ASSERT_EQ(tableau.nbLignes(), 3);
     EXPECT_EQ(Ligne(tableau, 0),
