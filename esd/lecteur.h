@@ -30,9 +30,6 @@ public:
     ~LecteurLignes();
 
     bool ouvre(const std::string& chemin);
-    // The `longueur` bytes of the file from `debut` on: one message of a
-    // mail store that holds many.
-    bool ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur);
     bool lis(std::string& s);
     bool ferme();
 
@@ -51,7 +48,6 @@ private:
     int pt_ = 1;  // 1-based position of the byte examined last
     Fichier fichier_;
     std::uint64_t position_ = 0;  // in the file, of the next block
-    std::uint64_t restant_ = 0;  // bytes of the source not read yet
     bool erreur_ = false;
     const char* prochainCR_ = nullptr;
 };

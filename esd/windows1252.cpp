@@ -165,14 +165,6 @@ std::size_t AjouteEnWindows1252(std::string& sortie, std::string_view texte)
     return perdus;
 }
 
-std::string Utf8VersWindows1252(const std::string& texte)
-{
-    std::string resultat;
-    resultat.reserve(texte.size());
-    AjouteEnWindows1252(resultat, texte);
-    return resultat;
-}
-
 bool EstUtf8Valide(std::string_view texte)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
