@@ -198,17 +198,4 @@ void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& t
     AjouteLigne(document, "</CONFIG>");
 }
 
-std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage)
-{
-    const Mesure mesure = MesureCellules(tableau);
-    TexteExporte document(codage, 256 + mesure.octets + mesure.cellules * 64);
-    AjouteDocumentTableau(document, tableau);
-    return document.prends();
-}
-
-std::string DocumentXML(const TableauDepouillement& tableau)
-{
-    return DocumentTableau(tableau, Codage::Utf8);
-}
-
 }  // namespace workflow
