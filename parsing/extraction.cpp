@@ -56,11 +56,15 @@ void Extracteur::Corps::vide()
     debutsDeLigne.clear();
 }
 
-// Between `depuis` (where the previous field ended) and the start marker at
-// `marque`: the part of the marker's line, else of the line right above it
-// (never across an empty line, so never the header lines of the text).
-Extracteur::Piece Extracteur::libelleAvant(const Corps& corps, std::size_t depuis, std::size_t marque) const
+// Between the end of the previous field and the start marker: the part of
+// the marker's line, else of the line right above it (never across an empty
+// line, so never the header lines of the text).
+std::string_view Extracteur::libelle(int numero) const
 {
+    const Piece avant = avantLesChamps_[static_cast<std::size_t>(numero - 1)];
+    const std::size_t depuis = avant.debut;
+    const std::size_t marque = avant.debut + avant.longueur;
+    const Corps& corps = corpsDesChamps();
     const std::string_view texte(corps.texte);
     const auto troncon = [&](std::size_t debut, std::size_t fin) {
         debut = std::max(debut, depuis);
@@ -77,9 +81,7 @@ Extracteur::Piece Extracteur::libelleAvant(const Corps& corps, std::size_t depui
     libelle = SansMarquesDeCitation(libelle);
     while (libelle.ends_with(':'))
         libelle = esd::OteBlancs(libelle.substr(0, libelle.size() - 1));
-    if (libelle.empty())
-        return {};
-    return {static_cast<std::size_t>(libelle.data() - texte.data()), libelle.size()};
+    return libelle;
 }
 
 void Extracteur::chercheChamps(const Corps& corps)
@@ -100,7 +102,7 @@ void Extracteur::chercheChamps(const Corps& corps)
         ++nombre_;
         const std::string_view champ = esd::OteBlancs(texte.substr(contenu, fin - contenu));
         champs_.push_back({static_cast<std::size_t>(champ.data() - texte.data()), champ.size()});
-        libelles_.push_back(libelleAvant(corps, position, debut));
+        avantLesChamps_.push_back({position, debut - position});
         position = fin + TailleMarque;
     }
 }
@@ -147,7 +149,7 @@ void Extracteur::extrais(std::span<char> texte)
     entreCitations_.clear();
     dansLaCitation_ = false;
     champs_.clear();
-    libelles_.clear();
+    avantLesChamps_.clear();
     esd::DecoupeLignes(texte, lignes_);
     // Every line from the sender line on is read left-trimmed.
     std::size_t i = 0;

@@ -30,7 +30,8 @@ public:
     // before its start marker, after any field closed earlier on that line,
     // or the line right above when nothing stands there; without quote marks,
     // blanks and a final ":". "14-17 mai :  -|2|-" gives "14-17 mai".
-    std::string_view libelle(int numero) const { return piece(libelles_[static_cast<std::size_t>(numero - 1)]); }
+    // Worked out when asked: a tally asks only until it knows each label.
+    std::string_view libelle(int numero) const;
 
 private:
     // A run of the body the fields were found in.
@@ -44,12 +45,12 @@ private:
         void vide();
         void ajoute(std::string_view ligne);
     };
+    const Corps& corpsDesChamps() const { return dansLaCitation_ ? cite_ : propre_; }
     std::string_view piece(Piece p) const
     {
-        return std::string_view(dansLaCitation_ ? cite_.texte : propre_.texte).substr(p.debut, p.longueur);
+        return std::string_view(corpsDesChamps().texte).substr(p.debut, p.longueur);
     }
     void chercheChamps(const Corps& corps);
-    Piece libelleAvant(const Corps& corps, std::size_t depuis, std::size_t marque) const;
     void chercheChampsDuRepondant(std::size_t premiere);
 
     std::vector<std::string_view> lignes_;
@@ -59,7 +60,8 @@ private:
     std::string expediteur_;
     bool dansLaCitation_ = false;
     std::vector<Piece> champs_;
-    std::vector<Piece> libelles_;
+    // Before each field: from the end of the previous one to its start marker.
+    std::vector<Piece> avantLesChamps_;
     int nombre_ = -1;
 };
 

@@ -61,6 +61,10 @@ ResultatDepouillement Depouille(
     // order, each thread in buffers of its own kept from file to file. Rows
     // are written in listing order. A file that cannot be read gives no row,
     // and is said.
+    // Each field's label from the first answer, in listing order, that has
+    // one: the rows read once it is known carry it no more.
+    std::vector<std::string> libelles;
+    LibellesConnus connus{};
     esd::Anticipation<std::string, std::optional<LigneDeReponse>> lecture(
         [&](const std::string& nom) -> std::optional<LigneDeReponse> {
             thread_local std::string octets;
@@ -69,7 +73,9 @@ ResultatDepouillement Depouille(
             if (!taille)
                 return std::nullopt;
             extracteur.extrais(std::span<char>(octets.data(), *taille));
-            return LigneDe(extracteur);
+            LigneDeReponse ligne = LigneDe(extracteur);
+            ligne.libelles = LibellesInconnus(extracteur, connus);
+            return ligne;
         });
     ListeDossierParLots(dossier, "*.txt", [&](std::vector<std::string>&& lot) { lecture.ajoute(std::move(lot)); });
     std::vector<const std::string*> noms(lecture.taille());
@@ -81,8 +87,6 @@ ResultatDepouillement Depouille(
     int compteurReponses = 0;
     std::size_t faits = 0;
     std::vector<std::string> sansLigne;
-    // Each field's label from the first answer, in listing order, that has one.
-    std::vector<std::string> libelles;
     // A name is moved into its row once its file is read, never before.
     lecture.rends(OrdreDesNoms(noms), [&](std::string& nom, std::optional<LigneDeReponse>&& reponse) {
         if (!reponse) {
@@ -91,9 +95,12 @@ ResultatDepouillement Depouille(
             ++compteurReponses;
             const CellulesLigne& trouves = reponse->libelles;
             libelles.resize(std::max(libelles.size(), trouves.taille()));
-            for (std::size_t k = 0; k < trouves.taille(); ++k)
-                if (libelles[k].empty())
+            for (std::size_t k = 0; k < trouves.taille(); ++k) {
+                if (libelles[k].empty() && !trouves.cellule(k).empty()) {
                     libelles[k] = trouves.cellule(k);
+                    connus[k].store(true, std::memory_order_relaxed);
+                }
+            }
             EcritReponse(tableau, compteurReponses, std::move(*reponse));
             tableau.fixeFichier(compteurReponses, std::move(nom));
         } else {

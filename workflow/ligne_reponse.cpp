@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/ligne_reponse.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace workflow {
+
+namespace {
+
+// The views of a row, kept from row to row by each reading thread of a tally.
+thread_local std::vector<std::string_view> Vues;
+
+}  // namespace
 
 LigneDeReponse LigneDe(const parsing::Extracteur& reponse)
 {
@@ -13,18 +21,31 @@ LigneDeReponse LigneDe(const parsing::Extracteur& reponse)
     LigneDeReponse ligne{n, {}, {}};
     if (n < 0)
         return ligne;
-    std::vector<std::string_view> cellules(static_cast<std::size_t>(ColonneDuChamp(n) + 1));
-    std::vector<std::string_view> libelles(static_cast<std::size_t>(n));
+    Vues.assign(static_cast<std::size_t>(ColonneDuChamp(n) + 1), {});
     const std::string nombre = std::to_string(n);
-    cellules[ColonneExpediteur] = reponse.expediteur();
-    cellules[ColonneNombreDeChamps] = nombre;
-    for (int k = 1; k <= n; ++k) {
-        cellules[static_cast<std::size_t>(ColonneDuChamp(k))] = reponse.champ(k);
-        libelles[static_cast<std::size_t>(k - 1)] = reponse.libelle(k);
-    }
-    ligne.cellules = CellulesLigne(cellules);
-    ligne.libelles = CellulesLigne(libelles);
+    Vues[ColonneExpediteur] = reponse.expediteur();
+    Vues[ColonneNombreDeChamps] = nombre;
+    for (int k = 1; k <= n; ++k)
+        Vues[static_cast<std::size_t>(ColonneDuChamp(k))] = reponse.champ(k);
+    ligne.cellules = CellulesLigne(Vues);
     return ligne;
+}
+
+CellulesLigne LibellesInconnus(const parsing::Extracteur& reponse, const LibellesConnus& connus)
+{
+    const auto n = static_cast<std::size_t>(std::max(reponse.nombreDeChamps(), 0));
+    const auto inconnu = [&](std::size_t i) { return !connus[i].load(std::memory_order_relaxed); };
+    std::size_t i = 0;
+    while (i < n && !inconnu(i))
+        ++i;
+    if (i == n)
+        return {};
+    Vues.assign(n, {});
+    for (; i < n; ++i) {
+        if (inconnu(i))
+            Vues[i] = reponse.libelle(static_cast<int>(i) + 1);
+    }
+    return CellulesLigne(Vues);
 }
 
 void EcritReponse(TableauDepouillement& tableau, int ligne, LigneDeReponse reponse)

@@ -11,7 +11,6 @@
 #include "workflow/messages_export.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/nombre.h"
-#include "workflow/texte_exporte.h"
 
 namespace workflow {
 
