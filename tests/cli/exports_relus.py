@@ -134,6 +134,7 @@ def libreoffice(dossier):
     convertit(exporte(dossier, 4, "t.xlsx"))
     tableau = lignes("t-Tableau.csv")
     verifie(len(tableau) == 4 and [l[0] for l in tableau[1:]] == EXPEDITEURS, "Tableau %r" % tableau)
+    verifie(tableau[0][2:4] == ["Référence", "14-17 mai"], "en-têtes %r" % tableau[0])
     verifie([l[5] for l in tableau[1:]] == ["\"Super\" séjour 😀", "Très bien\ufffd merci", "=1+1"], "Tableau %r" % tableau)
     verifie(float(tableau[1][6]) == 4.5 and float(tableau[3][6]) == -1.5, "nombres %r" % tableau)
     synthese = lignes("t-Synthèse.csv")

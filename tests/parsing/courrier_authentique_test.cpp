@@ -8,6 +8,7 @@
 #include "esd/windows1252.h"
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
+#include "verifie_reponse.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,7 @@ TEST(CourrierAuthentique, EveryMessageReadsWithItsSenderAndText)
         EXPECT_TRUE(esd::EstUtf8Valide(reponse.texte)) << nom;
         const auto questionnaire = parsing::ExtraisReponse(reponse.texte);
         EXPECT_EQ(questionnaire.nombreDeChamps(), 0) << nom;
+        EXPECT_TRUE(fuzz::EstBienFormee(questionnaire, reponse.texte)) << nom;
         EXPECT_FALSE(questionnaire.expediteur().empty()) << nom;
         EXPECT_EQ(questionnaire.expediteur().find("=?"), std::string::npos)
             << nom << ": " << questionnaire.expediteur();

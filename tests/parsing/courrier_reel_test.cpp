@@ -66,6 +66,26 @@ TEST_P(CourrierReel, LabelsEachFieldWithTheTextBeforeIt)
     EXPECT_TRUE(fuzz::EstBienFormee(parsing::ExtraisReponse(message), message));
 }
 
+// Every message and answer file the tests and the examples hold, read as the
+// collection reads a message and as the tally reads an answer file.
+TEST(Libelles, EveryFixtureLabelsEachFieldWithTheTextBeforeIt)
+{
+    int lus = 0;
+    for (const fs::path& racine : {fs::path(TALVORIN_TESTS_DIR), fs::path(TALVORIN_TESTS_DIR) / "../examples"}) {
+        for (const auto& entree : fs::recursive_directory_iterator(racine)) {
+            const auto extension = entree.path().extension();
+            if (!entree.is_regular_file() || (extension != ".eml" && extension != ".txt"))
+                continue;
+            ++lus;
+            const std::string octets = test::LitOctets(entree.path().string());
+            const std::string texte = parsing::TexteDeReponse(octets).texte;
+            EXPECT_TRUE(fuzz::EstBienFormee(parsing::ExtraisReponse(texte), texte)) << entree.path();
+            EXPECT_TRUE(fuzz::EstBienFormee(parsing::ExtraisReponse(octets), octets)) << entree.path();
+        }
+    }
+    EXPECT_GT(lus, 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Styles, CourrierReel, testing::ValuesIn(Styles()), [](const testing::TestParamInfo<std::string>& info) {
         std::string nom;
