@@ -109,26 +109,29 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
 
 std::string AutresLignes(std::size_t nombre, Raison raison)
 {
-    const std::string autres = "… et " + Nombre(nombre, "autre", "autres") + " ";
+    const auto autres = [&](std::string_view singulier, std::string_view pluriel) {
+        return "… et " + Nombre(nombre, singulier, pluriel);
+    };
     switch (raison) {
     case Raison::DejaClassee:
-        return autres + (nombre > 1 ? "déjà classés." : "déjà classé.");
+        return autres("autre déjà classé.", "autres déjà classés.");
     case Raison::SansChamp:
-        return autres + "sans champ.";
+        return autres("autre sans champ.", "autres sans champ.");
     case Raison::SansExpediteur:
-        return autres + "sans expéditeur.";
+        return autres("autre sans expéditeur.", "autres sans expéditeur.");
     case Raison::PasUnCourriel:
-        return autres + "qui ne sont pas des courriels.";
+        return autres("autre qui n'est pas un courriel.", "autres qui ne sont pas des courriels.");
     case Raison::Illisible:
-        return autres + (nombre > 1 ? "illisibles." : "illisible.");
+        return autres("autre illisible.", "autres illisibles.");
     case Raison::Demesure:
-        return autres + (nombre > 1 ? "démesurés." : "démesuré.");
+        return autres("autre démesuré.", "autres démesurés.");
     case Raison::NomRefuse:
-        return autres + "au nom refusé.";
+        return autres("autre au nom refusé.", "autres au nom refusé.");
     case Raison::EcritureImpossible:
-        return autres + "dont la réponse n'a pas pu être écrite.";
+        return autres(
+            "autre dont la réponse n'a pas pu être écrite.", "autres dont la réponse n'a pas pu être écrite.");
     }
-    return autres;
+    return autres("autre.", "autres.");
 }
 
 std::string BilanCollecte(const ComptesCollecte& comptes)
