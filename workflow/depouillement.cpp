@@ -52,6 +52,10 @@ ResultatDepouillement Depouille(
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();
 
+    // Each field's label from the first answer, in listing order, that has
+    // one: the rows read once it is known carry it no more.
+    std::vector<std::string> libelles;
+    LibellesConnus connus{};
     // Open before the reading threads start, whose tables of open files are
     // copies of this one's.
     int erreur = 0;
@@ -61,10 +65,6 @@ ResultatDepouillement Depouille(
     // order, each thread in buffers of its own kept from file to file. Rows
     // are written in listing order. A file that cannot be read gives no row,
     // and is said.
-    // Each field's label from the first answer, in listing order, that has
-    // one: the rows read once it is known carry it no more.
-    std::vector<std::string> libelles;
-    LibellesConnus connus{};
     esd::Anticipation<std::string, std::optional<LigneDeReponse>> lecture(
         [&](const std::string& nom) -> std::optional<LigneDeReponse> {
             thread_local std::string octets;
