@@ -31,6 +31,35 @@ void EcritEnTetes(TableauDepouillement& tableau)
     tableau.fixeLigne(0, std::vector<std::string_view>(textes.begin(), textes.end()));
 }
 
+// Each field's label from the first answer of the table that has one, among
+// its first answers: read again once the table is made, most often the
+// first answer alone, instead of carried by every row from every thread.
+constexpr int ReponsesLuesPourLesLibelles = 64;
+
+CellulesLigne LibellesDesReponses(const TableauDepouillement& tableau, const esd::Dossier& dossier)
+{
+    const auto champs = static_cast<std::size_t>(NumeroDuChamp(tableau.nbColonnes() - 1));
+    std::vector<std::string> libelles(champs);
+    std::size_t manquants = champs;
+    std::string octets;
+    parsing::Extracteur extracteur;
+    for (int ligne = 1; ligne < tableau.nbLignes() && ligne <= ReponsesLuesPourLesLibelles && manquants > 0; ++ligne) {
+        const auto taille = dossier.lisFichier(tableau.fichier(ligne), octets);
+        if (!taille)
+            continue;
+        extracteur.extrais(std::span<char>(octets.data(), *taille));
+        const auto lus = std::min(static_cast<std::size_t>(std::max(extracteur.nombreDeChamps(), 0)), champs);
+        for (std::size_t k = 0; k < lus; ++k) {
+            const std::string_view libelle = extracteur.libelle(static_cast<int>(k) + 1);
+            if (libelles[k].empty() && !libelle.empty()) {
+                libelles[k] = libelle;
+                --manquants;
+            }
+        }
+    }
+    return CellulesLigne(std::vector<std::string_view>(libelles.begin(), libelles.end()));
+}
+
 }  // namespace
 
 std::optional<std::string> DepouillementImpossible(const std::string& dossier)
@@ -52,10 +81,6 @@ ResultatDepouillement Depouille(
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();
 
-    // Each field's label from the first answer, in listing order, that has
-    // one: the rows read once it is known carry it no more.
-    std::vector<std::string> libelles;
-    LibellesConnus connus{};
     // Open before the reading threads start, whose tables of open files are
     // copies of this one's.
     int erreur = 0;
@@ -73,9 +98,7 @@ ResultatDepouillement Depouille(
             if (!taille)
                 return std::nullopt;
             extracteur.extrais(std::span<char>(octets.data(), *taille));
-            LigneDeReponse ligne = LigneDe(extracteur);
-            ligne.libelles = LibellesInconnus(extracteur, connus);
-            return ligne;
+            return LigneDe(extracteur);
         });
     ListeDossierParLots(dossier, "*.txt", [&](std::vector<std::string>&& lot) { lecture.ajoute(std::move(lot)); });
     std::vector<const std::string*> noms(lecture.taille());
@@ -93,14 +116,6 @@ ResultatDepouillement Depouille(
             sansLigne.push_back(messages::FichierNonLu(nom));
         } else if (reponse->nombreDeChamps > 0) {
             ++compteurReponses;
-            const CellulesLigne& trouves = reponse->libelles;
-            libelles.resize(std::max(libelles.size(), trouves.taille()));
-            for (std::size_t k = 0; k < trouves.taille(); ++k) {
-                if (libelles[k].empty() && !trouves.cellule(k).empty()) {
-                    libelles[k] = trouves.cellule(k);
-                    connus[k].store(true, std::memory_order_relaxed);
-                }
-            }
             EcritReponse(tableau, compteurReponses, std::move(*reponse));
             tableau.fixeFichier(compteurReponses, std::move(nom));
         } else {
@@ -111,7 +126,7 @@ ResultatDepouillement Depouille(
     });
     tableau.fixeNbLignes(compteurReponses + 1);
     EcritEnTetes(tableau);
-    tableau.fixeLibelles(CellulesLigne(std::vector<std::string_view>(libelles.begin(), libelles.end())));
+    tableau.fixeLibelles(LibellesDesReponses(tableau, lu));
 
     ResultatDepouillement resultat;
     ComptesDepouillement& comptes = resultat.comptes;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/ligne_reponse.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +17,7 @@ thread_local std::vector<std::string_view> Vues;
 LigneDeReponse LigneDe(const parsing::Extracteur& reponse)
 {
     const int n = reponse.nombreDeChamps();
-    LigneDeReponse ligne{n, {}, {}};
+    LigneDeReponse ligne{n, {}};
     if (n < 0)
         return ligne;
     Vues.assign(static_cast<std::size_t>(ColonneDuChamp(n) + 1), {});
@@ -29,23 +28,6 @@ LigneDeReponse LigneDe(const parsing::Extracteur& reponse)
         Vues[static_cast<std::size_t>(ColonneDuChamp(k))] = reponse.champ(k);
     ligne.cellules = CellulesLigne(Vues);
     return ligne;
-}
-
-CellulesLigne LibellesInconnus(const parsing::Extracteur& reponse, const LibellesConnus& connus)
-{
-    const auto n = static_cast<std::size_t>(std::max(reponse.nombreDeChamps(), 0));
-    const auto inconnu = [&](std::size_t i) { return !connus[i].load(std::memory_order_relaxed); };
-    std::size_t i = 0;
-    while (i < n && !inconnu(i))
-        ++i;
-    if (i == n)
-        return {};
-    Vues.assign(n, {});
-    for (; i < n; ++i) {
-        if (inconnu(i))
-            Vues[i] = reponse.libelle(static_cast<int>(i) + 1);
-    }
-    return CellulesLigne(Vues);
 }
 
 void EcritReponse(TableauDepouillement& tableau, int ligne, LigneDeReponse reponse)
