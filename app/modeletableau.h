@@ -4,11 +4,13 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <vector>
 
 #include "workflow/tableau.h"
 
 // The tally table as the grid shows it: the table's row 0 is the grid's
-// fixed header, and its answer rows are the grid's rows. Cells are read on
+// fixed header, under each question's label, and its answer rows are the
+// grid's rows, in the table's order or sorted by a column. Cells are read on
 // demand, so a table of any size costs the view nothing more than its screen.
 class ModeleTableau : public QAbstractTableModel {
     Q_OBJECT
@@ -22,8 +24,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The one mapping between the grid's rows and the table's.
-    static int LigneTableau(int ligneGrille) { return ligneGrille + LignesFixes; }
-    static int LigneGrille(int ligneTableau) { return ligneTableau - LignesFixes; }
+    int LigneTableau(int ligneGrille) const;
+    int LigneGrille(int ligneTableau) const;
+
+    // The answer rows in the order of a column's texts, in the collation of
+    // the folder listing (letter case aside), or in the reverse order; a new
+    // table comes in its own order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Runs `travail`, which may rebuild the whole table, and shows the result
     // even when it throws.
@@ -40,4 +47,8 @@ private:
     // the model only between the notifications that announce it.
     int lignes_;
     int colonnes_;
+    // Sorted: the table row of each grid row, and the grid row of each table
+    // row; empty in the table's order.
+    std::vector<int> tableauDeGrille_;
+    std::vector<int> grilleDeTableau_;
 };

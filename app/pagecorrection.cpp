@@ -57,7 +57,7 @@ bool PageCorrection::quitteCorrection()
     QPushButton* abandonner
         = question.addButton(QString::fromUtf8(workflow::messages::NePasEnregistrer), QMessageBox::DestructiveRole);
     question.setEscapeButton(
-        question.addButton(QString::fromUtf8(workflow::messages::AnnulerLAction), QMessageBox::RejectRole));
+        question.addButton(QString::fromUtf8(workflow::messages::Annuler), QMessageBox::RejectRole));
     question.setDefaultButton(enregistrer);
     question.exec();
     if (question.clickedButton() == enregistrer)

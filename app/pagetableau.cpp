@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "pagecorrection.h"
 #include "pageexportation.h"
@@ -23,12 +24,18 @@ PageTableau::PageTableau(Session& session, QWidget* parent) : Page(session, QStr
 {
     setupUi(surface());
     StringGridDepouillement->setModel(&session.modele());
+    // A click on a column's header sorts the rows by it, a second the other
+    // way; a new table comes in its own order.
+    StringGridDepouillement->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    StringGridDepouillement->setSortingEnabled(true);
     relie(ButtonVersCorrigible, &PageTableau::ButtonVersCorrigibleClick);
     relie(ButtonExporter, &PageTableau::ButtonExporterClick);
     // As in any table, a double-click or Enter on a row opens it.
     connect(StringGridDepouillement, &QAbstractItemView::doubleClicked, this,
         [this] { lance(&PageTableau::ButtonVersCorrigibleClick); });
     StringGridDepouillement->installEventFilter(this);
+    connect(&session, &Session::tableauRemplace, this,
+        [this] { StringGridDepouillement->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); });
     connect(&session, &Session::tableauRemplace, this, &PageTableau::ajusteColonnes);
     connect(&session, &Session::tableauRemplace, this, &PageTableau::selectionnePremiereReponse);
     connect(&session, &Session::ligneCorrigee, this, &PageTableau::etendSelection);
@@ -74,17 +81,21 @@ void PageTableau::selectionneLignes(const QList<int>& lignesTableau)
 {
     const ModeleTableau& modele = session().modele();
     // Runs of following rows make one range each: a large selection stays fast.
+    std::vector<int> grille;
+    grille.reserve(static_cast<std::size_t>(lignesTableau.size()));
+    for (const int ligne : lignesTableau)
+        grille.push_back(modele.LigneGrille(ligne));
+    std::sort(grille.begin(), grille.end());
     QItemSelection lignes;
-    for (qsizetype debut = 0, fin = 0; debut < lignesTableau.size(); debut = fin) {
-        for (fin = debut + 1; fin < lignesTableau.size() && lignesTableau[fin] == lignesTableau[fin - 1] + 1;)
+    for (std::size_t debut = 0, fin = 0; debut < grille.size(); debut = fin) {
+        for (fin = debut + 1; fin < grille.size() && grille[fin] == grille[fin - 1] + 1;)
             ++fin;
-        lignes.select(modele.index(ModeleTableau::LigneGrille(lignesTableau[debut]), 0),
-            modele.index(ModeleTableau::LigneGrille(lignesTableau[fin - 1]), 0));
+        lignes.select(modele.index(grille[debut], 0), modele.index(grille[fin - 1], 0));
     }
     QItemSelectionModel* selection = StringGridDepouillement->selectionModel();
     selection->select(lignes, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (!lignesTableau.isEmpty()) {
-        const QModelIndex premiere = modele.index(ModeleTableau::LigneGrille(lignesTableau.front()), 0);
+        const QModelIndex premiere = modele.index(modele.LigneGrille(lignesTableau.front()), 0);
         selection->setCurrentIndex(premiere, QItemSelectionModel::NoUpdate);
         StringGridDepouillement->scrollTo(premiere);
     }
@@ -97,11 +108,11 @@ int PageTableau::ligneSel() const
     if (selection.isEmpty()) {
         // A click below the rows empties the selection, yet a row stays current.
         const QModelIndex courante = modele->currentIndex();
-        return courante.isValid() ? ModeleTableau::LigneTableau(courante.row()) : 0;
+        return courante.isValid() ? session().modele().LigneTableau(courante.row()) : 0;
     }
     const auto haut = std::min_element(selection.begin(), selection.end(),
         [](const QItemSelectionRange& a, const QItemSelectionRange& b) { return a.top() < b.top(); });
-    return ModeleTableau::LigneTableau(haut->top());
+    return session().modele().LigneTableau(haut->top());
 }
 
 void PageTableau::ButtonVersCorrigibleClick()

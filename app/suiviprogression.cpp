@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+#include "workflow/messages_communs.h"
+
 namespace {
 
 // The dialog counts in int.
@@ -39,7 +41,7 @@ bool EstSaisie(QEvent::Type type)
 }  // namespace
 
 SuiviProgression::SuiviProgression(QWidget* fenetre, const QString& libelle)
-    : fenetre_(fenetre), dialogue_(libelle, QStringLiteral("Annuler"), 0, 0, fenetre)
+    : fenetre_(fenetre), dialogue_(libelle, QString::fromUtf8(workflow::messages::Annuler), 0, 0, fenetre)
 {
     // Titled and named after the job, for the window list and screen
     // readers, whatever its text says of the counts later.

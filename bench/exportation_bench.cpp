@@ -50,15 +50,6 @@ void BM_Exporte(benchmark::State& etat)
 }
 BENCHMARK(BM_Exporte)->Apply(ChaqueFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The document alone, built in memory: the export's own work.
-void BM_DocumentXML(benchmark::State& etat)
-{
-    const auto& tableau = Tableau();
-    for (auto _ : etat)
-        benchmark::DoNotOptimize(workflow::DocumentXML(tableau));
-}
-BENCHMARK(BM_DocumentXML)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // The bytes the format gives, written from memory in one piece.
 void BM_EcritMemeTaille(benchmark::State& etat)
 {

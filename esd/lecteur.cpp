@@ -76,7 +76,6 @@ void LecteurLignes::commence()
 {
     fichier_.ferme();
     position_ = 0;
-    restant_ = 0;
     erreur_ = false;
     pt_ = 0;
     niv_ = -1;
@@ -85,17 +84,10 @@ void LecteurLignes::commence()
 
 bool LecteurLignes::ouvre(const std::string& chemin)
 {
-    return ouvrePlage(chemin, 0, UINT64_MAX);
-}
-
-bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur)
-{
     commence();
     fichier_ = Fichier::ouvreLecture(chemin);
     if (!fichier_.ouvert())
         return false;
-    position_ = debut;
-    restant_ = longueur;
     if (litPremierBloc())
         return true;
     fichier_.ferme();
@@ -104,12 +96,9 @@ bool LecteurLignes::ouvrePlage(const std::string& chemin, std::uint64_t debut, s
 
 long LecteurLignes::lisSource()
 {
-    const auto taille = static_cast<std::size_t>(std::min<std::uint64_t>(restant_, TailleMax));
-    const long lus = fichier_.ouvert() ? fichier_.lisA(buff_, taille, position_) : -1;
-    if (lus > 0) {
+    const long lus = fichier_.ouvert() ? fichier_.lisA(buff_, TailleMax, position_) : -1;
+    if (lus > 0)
         position_ += static_cast<std::uint64_t>(lus);
-        restant_ -= static_cast<std::uint64_t>(lus);
-    }
     return lus;
 }
 

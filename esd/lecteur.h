@@ -46,9 +46,6 @@ public:
     ~LecteurLignes();
 
     bool ouvre(const std::string& chemin);
-    // The `longueur` bytes of the file from `debut` on: one message of a
-    // mail store that holds many.
-    bool ouvrePlage(const std::string& chemin, std::uint64_t debut, std::uint64_t longueur);
     bool lis(std::string& s);
     bool ferme();
 
@@ -64,7 +61,6 @@ private:
     int pt_ = 1;  // 1-based position of the byte examined last
     Fichier fichier_;
     std::uint64_t position_ = 0;  // in the file, of the next block
-    std::uint64_t restant_ = 0;  // bytes of the source not read yet
     bool erreur_ = false;
     // The line delivered last ended with a CR: a LF right after it is part of that end.
     bool apresCR_ = false;

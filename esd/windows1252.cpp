@@ -165,19 +165,20 @@ std::size_t AjouteEnWindows1252(std::string& sortie, std::string_view texte)
     return perdus;
 }
 
-std::string Utf8VersWindows1252(const std::string& texte)
-{
-    std::string resultat;
-    resultat.reserve(texte.size());
-    AjouteEnWindows1252(resultat, texte);
-    return resultat;
-}
-
 bool EstUtf8Valide(std::string_view texte)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(texte.data());
     const auto* fin = p + texte.size();
     while ((p = FinDeLAscii(p, fin)) < fin) {
+        // The letters of French and of most of Europe: two bytes, which can be
+        // neither overlong from 0xC2 on nor a surrogate. Every table cell is
+        // checked, most of them with such letters.
+        if (*p >= 0xC2 && *p <= 0xDF) {
+            if (fin - p < 2 || !EstSuite(p[1]))
+                return false;
+            p += 2;
+            continue;
+        }
         char32_t point = 0;
         const int longueur = DecodeSequence(p, fin, point);
         if (longueur == 0)

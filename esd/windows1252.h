@@ -9,12 +9,10 @@
 
 namespace esd {
 
-// UTF-8 text in Windows-1252: "?" for a character the code page lacks. Text
-// that is not UTF-8 (see EstUtf8Valide) comes from older answer files, written
-// in Windows-1252: its bytes stay as they are.
-std::string Utf8VersWindows1252(const std::string& texte);
-// The same conversion appended to `sortie`, for callers that build one large
-// text. Returns how many characters became "?".
+// UTF-8 text in Windows-1252, appended to `sortie`: "?" for a character the
+// code page lacks. Text that is not UTF-8 (see EstUtf8Valide) comes from
+// older answer files, written in Windows-1252: its bytes stay as they are.
+// Returns how many characters became "?".
 std::size_t AjouteEnWindows1252(std::string& sortie, std::string_view texte);
 
 // Well-formed UTF-8: sequences of one to four bytes, no overlong form, no

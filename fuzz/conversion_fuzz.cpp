@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Message conversion on arbitrary messages: the answer text file it writes
-// reads back as exactly its lines, its fields keep their shape, and its size
-// stays within a fixed multiple of the message's; the same bytes split as a
-// mail store never give a message outside them, and split the same when given
-// in two pieces.
+// Message conversion on arbitrary messages, as the collection reads them: the
+// answer text it files reads back, as the tally cuts it, as exactly its lines,
+// its fields keep their shape, and its size stays within a fixed multiple of
+// the message's; the same bytes split as a mail store never give a message
+// outside them, and split the same when given in two pieces.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+#include <vector>
 
 #include "esd/lecteur.h"
-#include "esd/fichier.h"
-#include "fichier_fuzz.h"
-#include "parsing/conversion.h"
 #include "parsing/extraction.h"
 #include "parsing/limites.h"
 #include "parsing/mbox.h"
+#include "parsing/texte_reponse.h"
 #include "verifie_reponse.h"
 
 namespace {
@@ -29,40 +27,37 @@ namespace {
 constexpr std::size_t OctetsParOctetMax = 2 * parsing::ProfondeurCitationMax + 2;
 constexpr std::size_t MargeEnTete = 64;
 
+// The answer text of a message within the limits, as the collection files it.
+void VerifieTexte(std::string_view octets)
+{
+    const parsing::TexteReponse reponse = parsing::TexteDeReponse(octets);
+    if (!reponse.estMessage || reponse.exces != parsing::Exces::Aucun)
+        return;
+    const std::string& texte = reponse.texte;
+    if (texte.size() > OctetsParOctetMax * octets.size() + MargeEnTete
+        || texte.size() > parsing::TailleTexteAdmise(octets.size()))
+        std::abort();
+
+    std::string copie = texte;
+    std::vector<std::string_view> lignes;
+    esd::DecoupeLignes(copie, lignes);
+    std::string relu;
+    for (std::size_t i = 0; i < lignes.size(); ++i)
+        relu.append(i == 0 ? "" : "\r\n").append(lignes[i]);
+    if (relu != texte)
+        std::abort();
+
+    fuzz::VerifieReponse(parsing::ExtraisReponse(texte), texte);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const fuzz::FichierFuzz message(std::string(reinterpret_cast<const char*>(data), size));
-    const std::string reponse = message.chemin() + ".txt";
-    if (!parsing::EmlToTxt(message.chemin(), reponse)) {
-        // No mail message: nothing may have been written.
-        if (esd::FichierExiste(reponse))
-            std::abort();
-        return 0;
-    }
-    const auto ecrit = esd::LisFichier(reponse);
-    if (!ecrit)
-        std::abort();
-    if (ecrit->size() > OctetsParOctetMax * size + MargeEnTete || ecrit->size() > parsing::TailleTexteAdmise(size))
-        std::abort();
-
-    std::string relu;
-    std::string ligne;
-    esd::LecteurLignes lecteur;
-    if (!lecteur.ouvre(reponse))
-        std::abort();
-    for (bool premiere = true; lecteur.lis(ligne); premiere = false)
-        relu += (premiere ? "" : "\r\n") + ligne;
-    lecteur.ferme();
-    if (relu != *ecrit)
-        std::abort();
-
-    fuzz::VerifieReponse(parsing::ExtraisLesChampsTxt(reponse));
-    ::unlink(reponse.c_str());
+    const std::string_view octets(reinterpret_cast<const char*>(data), size);
+    VerifieTexte(octets);
 
     // The same bytes as a mail store: every message lies inside it.
-    const std::string_view octets(reinterpret_cast<const char*>(data), size);
     parsing::DecoupeurMbox entier;
     entier.ajoute(octets);
     const auto plages = entier.termine();

@@ -73,7 +73,7 @@ std::string Exporte(const workflow::TableauDepouillement& tableau, workflow::For
 }
 
 // A cell as the document holds it: text that is not UTF-8 read as
-// Windows-1252, what XML forbids as U+FFFD.
+// Windows-1252 (by the table), what XML forbids as U+FFFD.
 std::string CommeDansLeDocument(const std::string& cellule)
 {
     const std::string texte = esd::EstUtf8Valide(cellule) ? cellule : esd::Windows1252VersUtf8(cellule);
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             attendues[{colonne, ligne}] = CommeDansLeDocument(texte);
     }
-    if (CellulesDuDocument(workflow::DocumentXML(tableau)) != attendues)
+    if (CellulesDuDocument(Exporte(tableau, workflow::Format::XmlUtf8)) != attendues)
         std::abort();
 
     // Format 3 keeps every cell, and must stay well-formed: no byte that

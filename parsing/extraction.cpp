@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parsing/extraction.h"
 
-#include <optional>
+#include <algorithm>
 
 #include "esd/casse.h"
-#include "esd/fichier.h"
 #include "esd/lecteur.h"
 #include "esd/nettoyage.h"
 #include "parsing/citation.h"
@@ -17,17 +16,6 @@ void RemplacePremier(std::string& texte, std::size_t position, std::size_t longu
 {
     if (position != std::string::npos)
         texte.replace(position, longueur, par);
-}
-
-// A line break typed inside a field stands for a blank: one is put between
-// two lines unless the first already ends with one. An empty line adds nothing.
-void AjouteLigne(std::string& corps, std::string_view ligne)
-{
-    if (ligne.empty())
-        return;
-    if (!corps.empty() && static_cast<unsigned char>(corps.back()) > 32)
-        corps.push_back(' ');
-    corps.append(ligne);
 }
 
 // The first "-|" (`ouvrante`) or "|-" of `texte` from `depuis` on. The bar
@@ -47,10 +35,60 @@ std::size_t TrouveMarque(std::string_view texte, std::size_t depuis, bool ouvran
 
 }  // namespace
 
-void Extracteur::chercheChamps(const std::string& corps)
+// A line break typed inside a field stands for a blank: one is put between
+// two lines unless the first already ends with one. An empty line adds no
+// text, only its place, which a label never reaches across.
+void Extracteur::Corps::ajoute(std::string_view ligne)
+{
+    if (ligne.empty()) {
+        debutsDeLigne.push_back(texte.size());
+        return;
+    }
+    if (!texte.empty() && static_cast<unsigned char>(texte.back()) > 32)
+        texte.push_back(' ');
+    debutsDeLigne.push_back(texte.size());
+    texte.append(ligne);
+}
+
+void Extracteur::Corps::vide()
+{
+    texte.clear();
+    debutsDeLigne.clear();
+}
+
+// Between the end of the previous field and the start marker: the part of
+// the marker's line, else of the line right above it (never across an empty
+// line, so never the header lines of the text).
+std::string_view Extracteur::libelle(int numero) const
+{
+    const Piece avant = avantLesChamps_[static_cast<std::size_t>(numero - 1)];
+    const std::size_t depuis = avant.debut;
+    const std::size_t marque = avant.debut + avant.longueur;
+    const Corps& corps = corpsDesChamps();
+    const std::string_view texte(corps.texte);
+    const auto troncon = [&](std::size_t debut, std::size_t fin) {
+        debut = std::max(debut, depuis);
+        return debut < fin ? esd::OteBlancs(texte.substr(debut, fin - debut)) : std::string_view();
+    };
+    const auto& debuts = corps.debutsDeLigne;
+    auto ligne = std::prev(std::upper_bound(debuts.begin(), debuts.end(), marque));
+    std::string_view libelle = troncon(*ligne, marque);
+    if (libelle.empty() && *ligne > depuis && ligne != debuts.begin()) {
+        const std::size_t fin = *ligne;
+        libelle = troncon(*--ligne, fin);
+    }
+    // Marks of a quote that the line's start did not show, after a field.
+    libelle = SansMarquesDeCitation(libelle);
+    while (libelle.ends_with(':'))
+        libelle = esd::OteBlancs(libelle.substr(0, libelle.size() - 1));
+    return libelle;
+}
+
+void Extracteur::chercheChamps(const Corps& corps)
 {
     constexpr std::size_t TailleMarque = 2;
-    const std::string_view texte(corps);
+    const std::string_view texte(corps.texte);
+    dansLaCitation_ = &corps == &cite_;
     std::size_t position = 0;
     // Fields beyond the record's last entry are left out.
     while (nombre_ < MaxChamps) {
@@ -62,7 +100,9 @@ void Extracteur::chercheChamps(const std::string& corps)
         if (fin == std::string_view::npos)
             return;
         ++nombre_;
-        champs_.push_back(esd::OteBlancs(texte.substr(contenu, fin - contenu)));
+        const std::string_view champ = esd::OteBlancs(texte.substr(contenu, fin - contenu));
+        champs_.push_back({static_cast<std::size_t>(champ.data() - texte.data()), champ.size()});
+        avantLesChamps_.push_back({position, debut - position});
         position = fin + TailleMarque;
     }
 }
@@ -83,17 +123,17 @@ void Extracteur::chercheChampsDuRepondant(std::size_t premiere)
         dansLeMessageCite = citation == Citation::Message;
         const bool marquee = EstLigneCitee(lignes[i]);
         if (citation == Citation::Aucune && !marquee) {
-            AjouteLigne(propre_, lignes[i]);
+            propre_.ajoute(lignes[i]);
             if (apresUneCitation)
                 entreCitations_.push_back(lignes[i]);
             continue;
         }
         if (marquee)
             for (const std::string_view ligne : entreCitations_)
-                AjouteLigne(cite_, ligne);
+                cite_.ajoute(ligne);
         entreCitations_.clear();
         apresUneCitation = marquee;
-        AjouteLigne(cite_, SansMarquesDeCitation(lignes[i]));
+        cite_.ajoute(SansMarquesDeCitation(lignes[i]));
     }
     chercheChamps(propre_);
     if (nombre_ == 0)
@@ -104,10 +144,12 @@ void Extracteur::extrais(std::span<char> texte)
 {
     nombre_ = -1;
     expediteur_.clear();
-    propre_.clear();
-    cite_.clear();
+    propre_.vide();
+    cite_.vide();
     entreCitations_.clear();
+    dansLaCitation_ = false;
     champs_.clear();
+    avantLesChamps_.clear();
     esd::DecoupeLignes(texte, lignes_);
     // Every line from the sender line on is read left-trimmed.
     std::size_t i = 0;
@@ -120,18 +162,6 @@ void Extracteur::extrais(std::span<char> texte)
     nombre_ = 0;
     expediteur_ = ExpediteurDeLaLigne(std::string(lignes_[i]));
     chercheChampsDuRepondant(i + 1);
-}
-
-TQuestionnaire Extracteur::questionnaire() const
-{
-    TQuestionnaire questionnaire;
-    questionnaire.NbreChamps = nombre_;
-    if (nombre_ < 0)
-        return questionnaire;
-    questionnaire.Champ[0] = expediteur_;
-    for (int k = 1; k <= nombre_; ++k)
-        questionnaire.Champ[static_cast<std::size_t>(k)] = champ(k);
-    return questionnaire;
 }
 
 std::string ExpediteurDeLaLigne(const std::string& ligne)
@@ -147,23 +177,12 @@ std::string ExpediteurDeLaLigne(const std::string& ligne)
     return std::string(esd::OteBlancs(esd::OteCaractIllegaux(expediteur)));
 }
 
-TQuestionnaire ExtraisLesChampsTxt(const std::string& NomFichier)
-{
-    // A file that cannot be opened or read reads as no lines.
-    std::optional<std::string> octets = esd::LisFichier(NomFichier);
-    if (!octets)
-        return {};
-    Extracteur extracteur;
-    extracteur.extrais(*octets);
-    return extracteur.questionnaire();
-}
-
-TQuestionnaire ExtraisLesChampsTexte(std::string_view texte)
+Extracteur ExtraisReponse(std::string_view texte)
 {
     std::string copie(texte);
     Extracteur extracteur;
     extracteur.extrais(copie);
-    return extracteur.questionnaire();
+    return extracteur;
 }
 
 }  // namespace parsing

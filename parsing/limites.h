@@ -8,6 +8,9 @@
 
 namespace parsing {
 
+// The fields an answer may hold, its reference included.
+inline constexpr int MaxChamps = 128;
+
 // One header field, its folded lines included. A sender line holds a few
 // hundred bytes; a reply to all of several hundred members, 20 KB.
 inline constexpr std::size_t TailleEnTeteMax = 32 * 1024;

@@ -2,6 +2,7 @@
 #include "parsing/marques_de_forme.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "esd/nettoyage.h"
 #include "parsing/extraction.h"
@@ -17,12 +18,23 @@ bool EstMarque(char c)
     return Marques.find(c) != std::string_view::npos;
 }
 
-TQuestionnaire ChampsSansMarques(std::string texte)
+// The fields of an answer text, or nothing when it has none, its sender
+// aside.
+std::vector<std::string> Champs(std::string_view texte)
+{
+    const Extracteur reponse = ExtraisReponse(texte);
+    std::vector<std::string> champs;
+    for (int i = 1; i <= reponse.nombreDeChamps(); ++i)
+        champs.emplace_back(reponse.champ(i));
+    return champs;
+}
+
+std::vector<std::string> ChampsSansMarques(std::string texte)
 {
     std::erase_if(texte, EstMarque);
-    TQuestionnaire champs = ExtraisLesChampsTexte(texte);
-    for (int i = 1; i <= champs.NbreChamps; ++i)
-        std::erase_if(champs.Champ[static_cast<std::size_t>(i)], esd::EstBlanc);
+    std::vector<std::string> champs = Champs(texte);
+    for (std::string& champ : champs)
+        std::erase_if(champ, esd::EstBlanc);
     return champs;
 }
 
@@ -44,19 +56,14 @@ bool PeutPorterDesMarques(std::string_view texte)
     return false;
 }
 
-bool MemesChamps(const TQuestionnaire& a, const TQuestionnaire& b)
+bool MemesChamps(std::string_view a, std::string_view b)
 {
-    if (a.NbreChamps != b.NbreChamps)
-        return false;
-    for (int i = 1; i <= a.NbreChamps; ++i)
-        if (a.Champ[static_cast<std::size_t>(i)] != b.Champ[static_cast<std::size_t>(i)])
-            return false;
-    return true;
+    return Champs(a) == Champs(b);
 }
 
 bool MemesChampsAuxMarquesPres(std::string a, std::string b)
 {
-    return MemesChamps(ChampsSansMarques(std::move(a)), ChampsSansMarques(std::move(b)));
+    return ChampsSansMarques(std::move(a)) == ChampsSansMarques(std::move(b));
 }
 
 }  // namespace parsing

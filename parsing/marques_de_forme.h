@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "parsing/questionnaire.h"
-
 namespace parsing {
 
 // Whether a plain text may hold such marks: one stands against a bar, or
@@ -18,7 +16,8 @@ namespace parsing {
 // their HTML version neither decoded nor read.
 bool PeutPorterDesMarques(std::string_view texte);
 
-bool MemesChamps(const TQuestionnaire& a, const TQuestionnaire& b);
+// Whether two answer texts give the same fields.
+bool MemesChamps(std::string_view a, std::string_view b);
 
 // Whether two answer texts give the same fields once every such mark and
 // every blank are left aside: the two versions wrap lines differently.

@@ -139,7 +139,7 @@ void PrefereLeHtmlSansMarques(const MessageMime& message, const std::string& ent
     if (message.textesHtml.empty())
         return;
     auto html = TexteAvecEnTetes(entetes, message.textesHtml);
-    if (html && !MemesChamps(ExtraisLesChampsTexte(texte), ExtraisLesChampsTexte(*html))
+    if (html && !MemesChamps(texte, *html)
         && MemesChampsAuxMarquesPres(texte, *html))
         texte = std::move(*html);
 }
@@ -194,7 +194,7 @@ bool EstUneReponseDe(const MessageMime& joint, const MessageMime& porteur)
 
 bool PorteDesChamps(const TexteReponse& reponse)
 {
-    return reponse.exces == Exces::Aucun && ExtraisLesChampsTexte(reponse.texte).NbreChamps > 0;
+    return reponse.exces == Exces::Aucun && ExtraisReponse(reponse.texte).nombreDeChamps() > 0;
 }
 
 // A respondent who forwards her reply as an attachment sends a text of her

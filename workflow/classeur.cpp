@@ -40,13 +40,10 @@ bool EstDebutDeCaractere(char c)
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
-// The cell's text as a spreadsheet takes it: UTF-8 (see TexteLisible), line
-// breaks as LF, U+FFFD for what XML forbids, and cut at what a cell holds
-// (`coupee` then says so).
-std::string_view TexteDeCellule(std::string_view cellule, std::string& tampon, bool& coupee)
+// The cell's text as a spreadsheet takes it: line breaks as LF, U+FFFD for
+// what XML forbids, and cut at what a cell holds (`coupee` then says so).
+std::string_view TexteDeCellule(std::string_view texte, std::string& tampon, bool& coupee)
 {
-    std::string lisible;
-    const std::string_view texte = TexteLisible(cellule, lisible);
     const char* const fin = texte.data() + texte.size();
     std::size_t caracteres = 0;
     bool propre = true;
@@ -55,7 +52,7 @@ std::string_view TexteDeCellule(std::string_view cellule, std::string& tampon, b
         caracteres += EstDebutDeCaractere(*p);
     }
     if (propre && caracteres <= CaracteresParCellule)
-        return texte.data() == lisible.data() ? (tampon = std::move(lisible)) : texte;
+        return texte;
     tampon.clear();
     caracteres = 0;
     for (const char* p = texte.data(); p != fin; ++p) {
@@ -229,7 +226,8 @@ void EcritTableau(Classeur& classeur, lxw_worksheet* feuille, const TableauDepou
     std::vector<std::size_t> largeurs(static_cast<std::size_t>(tableau.nbColonnes()));
     for (int r = 0; r < tableau.nbLignes() && classeur.lignesEcrites(feuille); ++r) {
         for (int c = 0; c < tableau.nbColonnes(); ++c) {
-            const std::string_view cellule = tableau.cellule(c, r);
+            // The header row names each question, as the window does.
+            const std::string_view cellule = r == 0 ? tableau.enTete(c) : tableau.cellule(c, r);
             if (cellule.empty())
                 continue;
             const auto ligne = static_cast<lxw_row_t>(r);

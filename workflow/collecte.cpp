@@ -53,7 +53,10 @@ struct MessageLu {
     std::string identite;
     std::uint64_t empreinte = 0;
     parsing::TexteReponse reponse;
-    parsing::TQuestionnaire questionnaire;
+    // What the filing needs of the answer: the extractor itself keeps a copy
+    // of the whole text, which a message waiting for its turn need not hold.
+    int nombreDeChamps = -1;
+    std::string expediteur;
     // The reference folder's name, cleaned; the answer as written ahead.
     std::string reference;
     DepotReponses::Ecrite ecrite;
@@ -62,8 +65,7 @@ struct MessageLu {
 // The answer's reference and sender, when they may name its folder and file.
 bool NommeUnFichier(const MessageLu& lu)
 {
-    return lu.questionnaire.NbreChamps > 0 && NommeUneEntree(lu.reference)
-        && NommeUneEntree(lu.questionnaire.Champ[0] + ".txt");
+    return lu.nombreDeChamps > 0 && NommeUneEntree(lu.reference) && NommeUneEntree(lu.expediteur + ".txt");
 }
 
 // Everything that can be done apart from the other messages: reading,
@@ -88,7 +90,7 @@ MessageLu LisMessage(
     std::optional<esd::BudgetMemoire::Part> budget;
     if (const auto annoncee = source.taille(i))
         budget.emplace(BudgetDeDecodage(), *annoncee * (1 + FacteurDeDecodage));
-    const auto octets = source.lis(i);
+    auto octets = source.lis(i);
     if (!octets)
         return lu;
     if (!budget)
@@ -100,6 +102,9 @@ MessageLu LisMessage(
         return lu;
     }
     lu.reponse = parsing::TexteDeReponse(*octets);
+    // The bytes as stored are no longer needed: the extraction works on a
+    // copy of the answer's text, as large.
+    octets.reset();
     if (!lu.reponse.estMessage) {
         lu.etat = MessageLu::Etat::PasUnCourriel;
         return lu;
@@ -109,12 +114,15 @@ MessageLu LisMessage(
         return lu;
     }
     lu.etat = MessageLu::Etat::Lu;
-    lu.questionnaire = parsing::ExtraisLesChampsTexte(lu.reponse.texte);
-    if (lu.questionnaire.NbreChamps > 0)
-        lu.reference = esd::OteCaractIllegaux(lu.questionnaire.Champ[1]);
+    {
+        const parsing::Extracteur reponse = parsing::ExtraisReponse(lu.reponse.texte);
+        lu.nombreDeChamps = reponse.nombreDeChamps();
+        lu.expediteur = reponse.expediteur();
+        if (lu.nombreDeChamps > 0)
+            lu.reference = esd::OteCaractIllegaux(std::string(reponse.champ(1)));
+    }
     if (NommeUnFichier(lu))
-        lu.ecrite
-            = depot.ecrisAvance(lu.reference, lu.questionnaire.Champ[0], lu.reponse.expediteurAncien, lu.reponse.texte);
+        lu.ecrite = depot.ecrisAvance(lu.reference, lu.expediteur, lu.reponse.expediteurAncien, lu.reponse.texte);
     return lu;
 }
 
@@ -162,13 +170,12 @@ public:
             return raison(Raison::PasUnCourriel);
         if (lu.etat == MessageLu::Etat::Demesure)
             return raison(Raison::Demesure, messages::Demesure(lu.reponse.exces));
-        const parsing::TQuestionnaire& questionnaire = lu.questionnaire;
-        if (questionnaire.NbreChamps < 0)
+        if (lu.nombreDeChamps < 0)
             return raison(Raison::SansExpediteur);
-        if (questionnaire.NbreChamps == 0)
+        if (lu.nombreDeChamps == 0)
             return raison(Raison::SansChamp);
         const std::string& reference = lu.reference;
-        const std::string& expediteur = questionnaire.Champ[0];
+        const std::string& expediteur = lu.expediteur;
         if (!NommeUneEntree(reference))
             return raison(Raison::NomRefuse, reference);
         if (!NommeUneEntree(expediteur + ".txt"))
@@ -217,7 +224,9 @@ public:
         memoire_.enregistre();
         ResultatCollecte resultat{
             rapport_.comptes(), std::move(lignes_), rapport_.echecs(), {}, std::move(dossiersReponses_)};
-        resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.collectes()));
+        // The answers this collection filed: not those filed before, nor the
+        // replies left for the one already filed.
+        resultat.lignes.push_back(messages::CompteCollecte(resultat.comptes.classeesMaintenant));
         if (resultat.comptes.lus > 0)
             for (auto& ligne : rapport_.lignes())
                 resultat.lignes.push_back(std::move(ligne));

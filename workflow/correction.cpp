@@ -150,13 +150,13 @@ void Correction::enregistre(TableauDepouillement& tableau, std::string_view text
     // Unchanged, the file gets back the very bytes it held, even those the
     // editor showed differently.
     std::string octets = nouveauTexte == ouverte_->texte ? ouverte_->octets : nouveauTexte;
-    const parsing::TQuestionnaire reponse = parsing::ExtraisLesChampsTexte(octets);
+    const parsing::Extracteur reponse = parsing::ExtraisReponse(octets);
     std::optional<std::string> nouveauNom;
-    if (reponse.NbreChamps >= 0) {
-        std::string nom = NomDeLaReponse(reponse.Champ[0]);
+    if (reponse.nombreDeChamps() >= 0) {
+        std::string nom = NomDeLaReponse(reponse.expediteur());
         if (nom != ouverte_->nomExpediteur && nom != ouverte_->fichier) {
             refuseUnNomPris(nom);
-            refuseUneAdresse(tableau, reponse.Champ[0]);
+            refuseUneAdresse(tableau, reponse.expediteur());
             nouveauNom = std::move(nom);
         }
     }
@@ -175,11 +175,11 @@ void Correction::enregistre(TableauDepouillement& tableau, std::string_view text
     }
 
     // The file now holds exactly these bytes: their fields are the file's.
-    EcritReponse(tableau, ouverte_->ligne, reponse);
+    EcritReponse(tableau, ouverte_->ligne, LigneDe(reponse));
     ouverte_->octets = std::move(octets);
     ouverte_->texte = SautsDeLigneCRLF(PourLEditeur(ouverte_->octets));
-    if (reponse.NbreChamps >= 0)
-        ouverte_->adresse = AdresseDe(reponse.Champ[0]);
+    if (reponse.nombreDeChamps() >= 0)
+        ouverte_->adresse = AdresseDe(reponse.expediteur());
     nouveauNom_ = std::move(nouveauNom);
 }
 

@@ -20,7 +20,7 @@ class Correction {
 public:
     // The text of the answer text file that row `ligne` was read from, as
     // UTF-8 for the editor: bytes that are not UTF-8 are read as
-    // Windows-1252. Throws ErreurFichier ("Unable to open file "..."" and
+    // Windows-1252. Throws ErreurFichier (the file that cannot be opened, and
     // what to do) for the header row or a file that is gone.
     std::string ouvre(const TableauDepouillement& tableau, int ligne);
 
@@ -31,13 +31,12 @@ public:
     // row untouched, when nothing was opened, when a tally has rebuilt the
     // table since, when the corrected sender names the file of another
     // answer, holds no address or the address of another row, or when the
-    // file cannot be written ("Unable to create file
-    // "..."", "Stream write error").
+    // file cannot be created or its writing stops part-way.
     void enregistre(TableauDepouillement& tableau, std::string_view texte);
 
     // Then, when the corrected sender names another file, gives the file that
-    // name and its row the file. Throws ErreurFichier ("Unable to create file
-    // "..."" with the new name) when it cannot; the row keeps its file.
+    // name and its row the file. Throws ErreurFichier (naming the new name)
+    // when it cannot; the row keeps its file.
     void renomme(TableauDepouillement& tableau);
 
     // The row opened last, if any.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/depouillement.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,18 +15,49 @@
 #include "workflow/ligne_reponse.h"
 #include "workflow/listing.h"
 #include "workflow/messages.h"
+#include "workflow/messages_export.h"
 
 namespace workflow {
 
 namespace {
 
-// A field's column header carries that field's number.
+// A field's column header carries that field's number: the header row the
+// exports write, whatever the questions are.
 void EcritEnTetes(TableauDepouillement& tableau)
 {
     std::vector<std::string> textes{"Expéditeur", "Nombre de champs", "Référence"};
     for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne)
-        textes.push_back("Champ " + std::to_string(NumeroDuChamp(colonne)));
+        textes.push_back(messages::ChampSansLibelle(NumeroDuChamp(colonne)));
     tableau.fixeLigne(0, std::vector<std::string_view>(textes.begin(), textes.end()));
+}
+
+// Each field's label from the first answer of the table that has one, among
+// its first answers: read again once the table is made, most often the
+// first answer alone, instead of carried by every row from every thread.
+constexpr int ReponsesLuesPourLesLibelles = 64;
+
+CellulesLigne LibellesDesReponses(const TableauDepouillement& tableau, const esd::Dossier& dossier)
+{
+    const auto champs = static_cast<std::size_t>(NumeroDuChamp(tableau.nbColonnes() - 1));
+    std::vector<std::string> libelles(champs);
+    std::size_t manquants = champs;
+    std::string octets;
+    parsing::Extracteur extracteur;
+    for (int ligne = 1; ligne < tableau.nbLignes() && ligne <= ReponsesLuesPourLesLibelles && manquants > 0; ++ligne) {
+        const auto taille = dossier.lisFichier(tableau.fichier(ligne), octets);
+        if (!taille)
+            continue;
+        extracteur.extrais(std::span<char>(octets.data(), *taille));
+        const auto lus = std::min(static_cast<std::size_t>(std::max(extracteur.nombreDeChamps(), 0)), champs);
+        for (std::size_t k = 0; k < lus; ++k) {
+            const std::string_view libelle = extracteur.libelle(static_cast<int>(k) + 1);
+            if (libelles[k].empty() && !libelle.empty()) {
+                libelles[k] = libelle;
+                --manquants;
+            }
+        }
+    }
+    return CellulesLigne(std::vector<std::string_view>(libelles.begin(), libelles.end()));
 }
 
 }  // namespace
@@ -45,6 +77,7 @@ ResultatDepouillement Depouille(
     tableau.fixeNbLignes(1);
     tableau.fixeNbColonnes(PremiereColonneDeChamp);
     EcritEnTetes(tableau);
+    tableau.fixeLibelles({});
     tableau.fixeDossier(dossier);
     tableau.nouvelleGeneration();
 
@@ -93,6 +126,7 @@ ResultatDepouillement Depouille(
     });
     tableau.fixeNbLignes(compteurReponses + 1);
     EcritEnTetes(tableau);
+    tableau.fixeLibelles(LibellesDesReponses(tableau, lu));
 
     ResultatDepouillement resultat;
     ComptesDepouillement& comptes = resultat.comptes;

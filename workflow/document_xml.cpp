@@ -76,10 +76,8 @@ std::size_t AuRemplacement(const char* p, const char* fin, Codage codage, std::s
 }
 
 // Runs of characters needing nothing go across in one piece.
-void AjouteEchappe(TexteExporte& sortie, std::string_view cellule)
+void AjouteEchappe(TexteExporte& sortie, std::string_view texte)
 {
-    std::string tampon;
-    const std::string_view texte = TexteLisible(cellule, tampon);
     const char* debut = texte.data();
     const char* const fin = texte.data() + texte.size();
     for (const char* p = debut; p != fin; ++p) {
@@ -198,19 +196,6 @@ void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& t
     }
     AjouteLigne(document, "  </grid>");
     AjouteLigne(document, "</CONFIG>");
-}
-
-std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage)
-{
-    const Mesure mesure = MesureCellules(tableau);
-    TexteExporte document(codage, 256 + mesure.octets + mesure.cellules * 64);
-    AjouteDocumentTableau(document, tableau);
-    return document.prends();
-}
-
-std::string DocumentXML(const TableauDepouillement& tableau)
-{
-    return DocumentTableau(tableau, Codage::Utf8);
 }
 
 }  // namespace workflow

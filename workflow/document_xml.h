@@ -10,10 +10,8 @@
 namespace workflow {
 
 // The document appended to `document`, in its encoding, which the
-// declaration names when it is Windows-1252. Every cell is kept: text that is
-// not UTF-8 is read as Windows-1252, and the characters XML forbids become
-// U+FFFD ("?" in Windows-1252).
+// declaration names when it is Windows-1252. Every cell is kept; the
+// characters XML forbids become U+FFFD ("?" in Windows-1252).
 void AjouteDocumentTableau(TexteExporte& document, const TableauDepouillement& tableau);
-std::string DocumentTableau(const TableauDepouillement& tableau, Codage codage);
 
 }  // namespace workflow

@@ -48,8 +48,7 @@ void AjouteRemplace(TexteExporte& sortie, std::string_view texte, char cherche, 
 // after the separator swap.
 void AjouteChampCite(TexteExporte& sortie, std::string_view cellule, char Sep, char autre)
 {
-    std::string tampon;
-    std::string permute(TexteLisible(cellule, tampon));
+    std::string permute(cellule);
     std::replace(permute.begin(), permute.end(), Sep, autre);
     sortie.ajoute("\"");
     AjouteRemplace(sortie, permute, '"', "\"\"");

@@ -8,9 +8,6 @@
 
 namespace workflow {
 
-// The XML table document, in UTF-8.
-std::string DocumentXML(const TableauDepouillement& tableau);
-
 // Each writes its file while it builds it, into a temporary file of the same
 // folder that replaces any file of that name only once complete, and throws
 // ErreurFichier naming the file (or saying that no name was given) when it

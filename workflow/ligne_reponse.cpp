@@ -9,27 +9,25 @@ namespace workflow {
 
 namespace {
 
-// `champ(k)` gives field k, from 1 to `n`.
-template <typename Champ> LigneDeReponse Ligne(std::string_view expediteur, int n, Champ champ)
-{
-    LigneDeReponse ligne{n, {}};
-    if (n < 0)
-        return ligne;
-    std::vector<std::string_view> cellules(static_cast<std::size_t>(ColonneDuChamp(n) + 1));
-    const std::string nombre = std::to_string(n);
-    cellules[ColonneExpediteur] = expediteur;
-    cellules[ColonneNombreDeChamps] = nombre;
-    for (int k = 1; k <= n; ++k)
-        cellules[static_cast<std::size_t>(ColonneDuChamp(k))] = champ(k);
-    ligne.cellules = CellulesLigne(cellules);
-    return ligne;
-}
+// The views of a row, kept from row to row by each reading thread of a tally.
+thread_local std::vector<std::string_view> Vues;
 
 }  // namespace
 
 LigneDeReponse LigneDe(const parsing::Extracteur& reponse)
 {
-    return Ligne(reponse.expediteur(), reponse.nombreDeChamps(), [&](int k) { return reponse.champ(k); });
+    const int n = reponse.nombreDeChamps();
+    LigneDeReponse ligne{n, {}};
+    if (n < 0)
+        return ligne;
+    Vues.assign(static_cast<std::size_t>(ColonneDuChamp(n) + 1), {});
+    const std::string nombre = std::to_string(n);
+    Vues[ColonneExpediteur] = reponse.expediteur();
+    Vues[ColonneNombreDeChamps] = nombre;
+    for (int k = 1; k <= n; ++k)
+        Vues[static_cast<std::size_t>(ColonneDuChamp(k))] = reponse.champ(k);
+    ligne.cellules = CellulesLigne(Vues);
+    return ligne;
 }
 
 void EcritReponse(TableauDepouillement& tableau, int ligne, LigneDeReponse reponse)
@@ -38,13 +36,6 @@ void EcritReponse(TableauDepouillement& tableau, int ligne, LigneDeReponse repon
     if (tableau.nbColonnes() < colonnes)
         tableau.fixeNbColonnes(colonnes);
     tableau.poseLigne(ligne, std::move(reponse.cellules));
-}
-
-void EcritReponse(TableauDepouillement& tableau, int ligne, const parsing::TQuestionnaire& reponse)
-{
-    EcritReponse(tableau, ligne, Ligne(reponse.Champ[0], reponse.NbreChamps, [&](int k) -> std::string_view {
-        return reponse.Champ[static_cast<std::size_t>(k)];
-    }));
 }
 
 }  // namespace workflow

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "parsing/extraction.h"
-#include "parsing/questionnaire.h"
 #include "workflow/tableau.h"
 
 namespace workflow {
@@ -18,6 +17,5 @@ LigneDeReponse LigneDe(const parsing::Extracteur& reponse);
 // Writes an answer into row `ligne`. Columns are added, without headers,
 // when the answer has more fields than the table has room for.
 void EcritReponse(TableauDepouillement& tableau, int ligne, LigneDeReponse reponse);
-void EcritReponse(TableauDepouillement& tableau, int ligne, const parsing::TQuestionnaire& reponse);
 
 }  // namespace workflow

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -8,20 +9,11 @@
 #include "esd/erreur_systeme.h"
 #include "parsing/limites.h"
 #include "workflow/comptes_collecte.h"
+#include "workflow/messages_communs.h"
 
 namespace workflow::messages {
 
 namespace {
-
-std::string Guillemets(const std::string& texte)
-{
-    return "« " + texte + " »";
-}
-
-std::string Nombre(std::size_t n)
-{
-    return std::to_string(n);
-}
 
 // "a, b et c"; nothing for no parts.
 std::string Enumeration(const std::vector<std::string>& parties)
@@ -32,13 +24,19 @@ std::string Enumeration(const std::vector<std::string>& parties)
     return texte;
 }
 
-// The parts of a count that are not zero, each its number before its words.
-std::vector<std::string> PartiesNonNulles(std::initializer_list<std::pair<std::size_t, const char*>> parties)
+// The parts of a count that are not zero, each its number before its words,
+// in the singular or the plural.
+struct Partie {
+    std::size_t nombre;
+    std::string_view singulier;
+    std::string_view pluriel;
+};
+std::vector<std::string> PartiesNonNulles(std::initializer_list<Partie> parties)
 {
     std::vector<std::string> textes;
-    for (const auto& [nombre, mots] : parties)
-        if (nombre > 0)
-            textes.push_back(Nombre(nombre) + " " + mots);
+    for (const Partie& partie : parties)
+        if (partie.nombre > 0)
+            textes.push_back(Nombre(partie.nombre, partie.singulier, partie.pluriel));
     return textes;
 }
 
@@ -74,8 +72,8 @@ std::string CompteCollecte(std::size_t compteur)
 std::string Demesure(parsing::Exces exces)
 {
     if (exces == parsing::Exces::EnTete)
-        return "une ligne d'en-tête de plus de " + Nombre(parsing::TailleEnTeteMax / 1024) + " Ko";
-    return "un texte de réponse de plus de " + Nombre(parsing::TailleTexteMax / (1024 * 1024)) + " Mo";
+        return "une ligne d'en-tête de plus de " + std::to_string(parsing::TailleEnTeteMax / 1024) + " Ko";
+    return "un texte de réponse de plus de " + std::to_string(parsing::TailleTexteMax / (1024 * 1024)) + " Mo";
 }
 
 std::string LigneRapport(const std::string& message, Raison raison, const std::string& detail, int erreur)
@@ -111,46 +109,51 @@ std::string LigneRapport(const std::string& message, Raison raison, const std::s
 
 std::string AutresLignes(std::size_t nombre, Raison raison)
 {
-    const std::string autres = "… et " + Nombre(nombre) + " autre(s) ";
+    const auto autres = [&](std::string_view singulier, std::string_view pluriel) {
+        return "… et " + Nombre(nombre, singulier, pluriel);
+    };
     switch (raison) {
     case Raison::DejaClassee:
-        return autres + "déjà classé(s).";
+        return autres("autre déjà classé.", "autres déjà classés.");
     case Raison::SansChamp:
-        return autres + "sans champ.";
+        return autres("autre sans champ.", "autres sans champ.");
     case Raison::SansExpediteur:
-        return autres + "sans expéditeur.";
+        return autres("autre sans expéditeur.", "autres sans expéditeur.");
     case Raison::PasUnCourriel:
-        return autres + "qui ne sont pas des courriels.";
+        return autres("autre qui n'est pas un courriel.", "autres qui ne sont pas des courriels.");
     case Raison::Illisible:
-        return autres + "illisible(s).";
+        return autres("autre illisible.", "autres illisibles.");
     case Raison::Demesure:
-        return autres + "démesuré(s).";
+        return autres("autre démesuré.", "autres démesurés.");
     case Raison::NomRefuse:
-        return autres + "au nom refusé.";
+        return autres("autre au nom refusé.", "autres au nom refusé.");
     case Raison::EcritureImpossible:
-        return autres + "dont la réponse n'a pas pu être écrite.";
+        return autres(
+            "autre dont la réponse n'a pas pu être écrite.", "autres dont la réponse n'a pas pu être écrite.");
     }
-    return autres;
+    return autres("autre.", "autres.");
 }
 
 std::string BilanCollecte(const ComptesCollecte& comptes)
 {
-    std::string collectes = Nombre(comptes.collectes()) + " collecté(s)";
-    if (comptes.collectes() > 0)
-        collectes += " ("
-            + Enumeration(PartiesNonNulles({
-                {comptes.classeesMaintenant, "réponse(s) classée(s) maintenant"},
-                {comptes.classeesAvant, "déjà dans le dossier « Corrigible »"},
-                {comptes.dejaClassees(), "autre(s) réponse(s) d'un expéditeur déjà classé, non prise(s)"},
-            }))
-            + ")";
-    std::string bilan = "Bilan : " + Nombre(comptes.lus) + " message(s) lu(s) : " + collectes;
-    for (const std::string& autre : PartiesNonNulles({
-             {comptes.sansReponse() - comptes.echecs(), "laissé(s) de côté"},
-             {comptes.echecs(), "à collecter à nouveau"},
-             {comptes.nonLues, "autre(s) entrée(s) du dossier non lue(s)"},
+    std::vector<std::string> parties;
+    const std::string reponses = Enumeration(PartiesNonNulles({
+        {comptes.classeesMaintenant, "réponse classée maintenant", "réponses classées maintenant"},
+        {comptes.classeesAvant, "déjà dans le dossier « Corrigible »", "déjà dans le dossier « Corrigible »"},
+        {comptes.dejaClassees(), "autre réponse d'un expéditeur déjà classé, non prise",
+            "autres réponses d'un expéditeur déjà classé, non prises"},
+    }));
+    if (!reponses.empty())
+        parties.push_back(reponses);
+    for (std::string& autre : PartiesNonNulles({
+             {comptes.sansReponse() - comptes.echecs(), "laissé de côté", "laissés de côté"},
+             {comptes.echecs(), "à collecter à nouveau", "à collecter à nouveau"},
+             {comptes.nonLues, "autre entrée du dossier non lue", "autres entrées du dossier non lues"},
          }))
-        bilan += " ; " + autre;
+        parties.push_back(std::move(autre));
+    std::string bilan = "Bilan : " + Nombre(comptes.lus, "message lu", "messages lus");
+    for (std::size_t i = 0; i < parties.size(); ++i)
+        bilan += (i == 0 ? " : " : " ; ") + parties[i];
     return bilan + ".";
 }
 
@@ -178,12 +181,12 @@ std::string LigneNonLue(const std::string& entree, RaisonNonLue raison)
 
 std::string AutresNonLues(std::size_t nombre)
 {
-    return "… et " + Nombre(nombre) + " autre(s) entrée(s) du dossier non lue(s).";
+    return "… et " + Nombre(nombre, "autre entrée du dossier non lue.", "autres entrées du dossier non lues.");
 }
 
 std::string CollecteInterrompue(std::size_t faits, std::size_t total)
 {
-    return "Collecte interrompue après " + Nombre(faits) + " message(s) sur " + Nombre(total) + ".";
+    return "Collecte interrompue après " + Nombre(faits, "message", "messages") + " sur " + std::to_string(total) + ".";
 }
 
 std::string DossierCourrierVide()
@@ -230,7 +233,7 @@ std::string DossierCourrierSansFichier(const std::string& dossier)
 
 std::string MessageDeMbox(const std::string& fichier, std::size_t rang, const std::string& messageId)
 {
-    std::string nom = fichier + ", message n° " + Nombre(rang);
+    std::string nom = fichier + ", message n° " + std::to_string(rang);
     if (!messageId.empty())
         nom += " <" + messageId + ">";
     return nom;
@@ -238,8 +241,7 @@ std::string MessageDeMbox(const std::string& fichier, std::size_t rang, const st
 
 std::string BilanDepouillement(const std::string& dossier, int reponses)
 {
-    return "Dépouillement de " + Guillemets(dossier) + " : " + std::to_string(reponses)
-        + " réponse(s) dans le tableau.";
+    return "Dépouillement de " + Guillemets(dossier) + " : " + ReponsesDansLeTableau(reponses) + ".";
 }
 
 std::string FichierSansLigne(const std::string& fichier, bool sansExpediteur)
@@ -257,7 +259,7 @@ std::string FichierNonLu(const std::string& fichier)
 
 std::string DepouillementInterrompu(std::size_t faits, std::size_t total)
 {
-    return "Dépouillement interrompu après " + Nombre(faits) + " fichier(s) sur " + Nombre(total)
+    return "Dépouillement interrompu après " + Nombre(faits, "fichier", "fichiers") + " sur " + std::to_string(total)
         + " : le tableau ne montre que ces fichiers.";
 }
 
@@ -281,7 +283,7 @@ std::string TableauGarde()
 
 std::string ReponsesDansLeTableau(int reponses)
 {
-    return std::to_string(reponses) + " réponse(s) dans le tableau";
+    return Nombre(static_cast<std::size_t>(std::max(reponses, 0)), "réponse", "réponses") + " dans le tableau";
 }
 
 std::string CheminsEnregistres(const std::string& fichier)

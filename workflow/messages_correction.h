@@ -1,25 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the corrections tell the user. The first line of an error keeps the
-// usual wording of a file error; the French lines after it say why and what
-// to do.
+// What the corrections tell the user. The first line of an error names the
+// file; the lines after it say why and what to do.
 
 #include <string>
 #include <string_view>
+
+#include "workflow/messages_communs.h"
 
 namespace workflow::messages {
 
 inline std::string OuvertureImpossible(const std::string& fichier)
 {
-    return "Unable to open file \"" + fichier + "\"";
+    return "Impossible d'ouvrir le fichier " + Guillemets(fichier) + ".";
 }
 
 inline std::string CreationImpossible(const std::string& fichier)
 {
-    return "Unable to create file \"" + fichier + "\"";
+    return "Impossible d'écrire le fichier " + Guillemets(fichier) + ".";
 }
 
-inline constexpr std::string_view EcritureInterrompue = "Stream write error";
+inline constexpr std::string_view EcritureInterrompue
+    = "L'écriture de la réponse s'est interrompue (disque plein ?) : le fichier garde son contenu d'avant. "
+      "Libérez de la place, puis enregistrez de nouveau.";
 
 inline constexpr std::string_view ChoisissezUneReponse
     = "Choisissez une réponse dans le tableau (cliquez sur sa ligne), puis ouvrez-la de nouveau.";
@@ -46,9 +49,9 @@ inline constexpr std::string_view FichierEnLectureSeule
 // `repondant` already has the file `fichier` that the corrected sender names.
 inline std::string ExpediteurDejaPris(const std::string& repondant, const std::string& fichier)
 {
-    return "Enregistrement refusé, rien n'a été écrit : l'expéditeur corrigé donne le nom de fichier \"" + fichier
-        + "\", qui est déjà celui de la réponse de \"" + repondant
-        + "\". Remettez dans la ligne \"From:\" l'expéditeur de cette réponse-ci, puis enregistrez ; "
+    return "Enregistrement refusé, rien n'a été écrit : l'expéditeur corrigé donne le nom de fichier "
+        + Guillemets(fichier) + ", qui est déjà celui de la réponse de " + Guillemets(repondant)
+        + ". Remettez dans la ligne \"From:\" l'expéditeur de cette réponse-ci, puis enregistrez ; "
           "ou abandonnez la correction.";
 }
 
@@ -57,9 +60,10 @@ inline std::string ExpediteurDejaPris(const std::string& repondant, const std::s
 inline std::string AdresseDejaPrise(
     const std::string& adresse, const std::string& repondant, const std::string& fichier)
 {
-    return "Enregistrement refusé, rien n'a été écrit : l'adresse « " + adresse
-        + " » de l'expéditeur corrigé est déjà celle de la réponse de \"" + repondant + "\" (fichier \"" + fichier
-        + "\"). Une réponse ne peut pas passer au nom d'un autre répondant : remettez dans la ligne \"From:\" "
+    return "Enregistrement refusé, rien n'a été écrit : l'adresse " + Guillemets(adresse)
+        + " de l'expéditeur corrigé est déjà celle de la réponse de " + Guillemets(repondant) + " (fichier "
+        + Guillemets(fichier)
+        + "). Une réponse ne peut pas passer au nom d'un autre répondant : remettez dans la ligne \"From:\" "
           "l'adresse de cette réponse-ci, puis enregistrez ; ou abandonnez la correction.";
 }
 
@@ -71,8 +75,8 @@ inline constexpr std::string_view ExpediteurSansAdresse
 // The answer was saved, but under its former name `fichier`.
 inline std::string GardeSonNom(const std::string& fichier)
 {
-    return "La correction est enregistrée, mais le fichier garde son nom \"" + fichier
-        + "\" : sa ligne du tableau l'ouvre toujours. Dépouillez de nouveau le dossier "
+    return "La correction est enregistrée, mais le fichier garde son nom " + Guillemets(fichier)
+        + " : sa ligne du tableau l'ouvre toujours. Dépouillez de nouveau le dossier "
           "pour voir la réponse à sa place.";
 }
 
@@ -82,7 +86,6 @@ inline constexpr const char* ModificationsNonEnregistrees
       "Voulez-vous les enregistrer ?";
 inline constexpr const char* Enregistrer = "Enregistrer";
 inline constexpr const char* NePasEnregistrer = "Ne pas enregistrer";
-inline constexpr const char* AnnulerLAction = "Annuler";
 
 inline std::string AvecExplication(const std::string& erreur, std::string_view explication)
 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages_dossiers_trouves.h"
 
+#include "workflow/messages_communs.h"
+
 namespace workflow::messages {
 
 std::string RechercheDesDossiers()
@@ -23,7 +25,7 @@ std::string DossierTrouve(const std::vector<std::string>& noms, std::size_t nbMe
     std::string libelle;
     for (const std::string& nom : noms)
         libelle.append(libelle.empty() ? "" : " › ").append(nom);
-    return libelle + " (" + std::to_string(nbMessages) + " message(s))";
+    return libelle + " (" + Nombre(nbMessages, "message", "messages") + ")";
 }
 
 std::string DossiersLocaux()

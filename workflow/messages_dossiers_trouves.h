@@ -13,7 +13,7 @@ std::string RechercheDesDossiers();
 // The first item of the list, before the user picks a folder.
 std::string ChoisissezUnDossierTrouve();
 std::string AucunDossierTrouve();
-// "Thunderbird › Dossiers locaux › Réponses (12 message(s))".
+// "Thunderbird › Dossiers locaux › Réponses (12 messages)".
 std::string DossierTrouve(const std::vector<std::string>& noms, std::size_t nbMessages);
 // The account name of Thunderbird's, KMail's and Evolution's local folders.
 std::string DossiersLocaux();

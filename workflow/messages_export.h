@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "esd/erreur_systeme.h"
+#include "workflow/messages_communs.h"
 
 namespace workflow::messages {
 
@@ -38,17 +39,16 @@ inline std::string EnregistrementIncomplet(const std::string& fichier)
 // did not already ask about, and its answers.
 inline std::string RemplacerLeFichier(const std::string& fichier)
 {
-    return "Le fichier « " + fichier + " » existe déjà. Voulez-vous le remplacer par le tableau ?";
+    return "Le fichier " + Guillemets(fichier) + " existe déjà. Voulez-vous le remplacer par le tableau ?";
 }
 inline constexpr const char* Remplacer = "Remplacer";
-inline constexpr const char* Annuler = "Annuler";
 
 // After an export in a code page: `cellules` cells lost characters.
 inline std::string CaracteresPerdus(std::size_t cellules)
 {
-    return "Attention : " + std::to_string(cellules)
-        + " cellule(s) contenaient des caractères que le codage Windows n'a pas (alphabets non latins, émojis…) : "
-          "ils sont devenus « ? » dans ce fichier. Les formats XLSX et CSV UTF-8 gardent tous les caractères.";
+    return "Attention : " + Nombre(cellules, "cellule contenait des caractères", "cellules contenaient des caractères")
+        + " que le codage Windows n'a pas (alphabets non latins, émojis…) : ils sont devenus « ? » dans ce fichier. "
+          "Les formats XLSX et CSV UTF-8 gardent tous les caractères.";
 }
 
 // After an export in a workbook: `cellules` cells held more than a cell of a

@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace workflow::messages {
+#include "workflow/messages_communs.h"
 
-// "1 réponse", "0 réponse", "3 réponses": French takes the singular below 2.
-inline std::string Nombre(std::size_t nombre, std::string_view singulier, std::string_view pluriel)
-{
-    return std::to_string(nombre) + " " + std::string(nombre > 1 ? pluriel : singulier);
-}
+namespace workflow::messages {
 
 // Who gave an answer, after it; nothing when the sender is not shown (a
 // report without addresses, a sender that is only an address).
@@ -25,7 +21,7 @@ inline std::string Auteur(std::string_view expediteur)
 // An answer counted with a number that someone should check.
 inline std::string AVerifier(std::string_view expediteur, std::string_view texte, std::string_view valeur)
 {
-    return "à vérifier : « " + std::string(texte) + " » compté " + std::string(valeur) + Auteur(expediteur);
+    return "à vérifier : " + Guillemets(texte) + " compté " + std::string(valeur) + Auteur(expediteur);
 }
 
 // The answers of a question of numbers that are no numbers: left out of its
@@ -38,7 +34,7 @@ inline std::string HorsDesChiffres(std::size_t nombre)
 }
 inline std::string NonComptee(std::string_view expediteur, std::string_view texte)
 {
-    return "non comptée : « " + std::string(texte) + " »" + Auteur(expediteur);
+    return "non comptée : " + Guillemets(texte) + Auteur(expediteur);
 }
 
 // A free-text answer and who gave it.
@@ -54,15 +50,15 @@ inline std::string LigneIllisible(std::size_t ligne, std::string_view raison)
 }
 inline std::string SansAdresse(std::string_view texte)
 {
-    return "aucune adresse électronique dans « " + std::string(texte) + " ».";
+    return "aucune adresse électronique dans " + Guillemets(texte) + ".";
 }
 inline std::string FicheSansAdresse(std::string_view nom)
 {
-    return "la fiche « " + std::string(nom) + " » n'a pas d'adresse électronique.";
+    return "la fiche " + Guillemets(nom) + " n'a pas d'adresse électronique.";
 }
 inline std::string HorsFiche(std::string_view texte)
 {
-    return "« " + std::string(texte) + " » est en dehors de toute fiche (BEGIN:VCARD … END:VCARD).";
+    return Guillemets(texte) + " est en dehors de toute fiche (BEGIN:VCARD … END:VCARD).";
 }
 inline constexpr std::string_view GuillemetNonFerme = "un guillemet ouvert n'est jamais fermé : la ligne est ignorée.";
 inline constexpr const char* PasUnMessage = "Ce fichier n'est pas un message électronique : choisissez le message "
@@ -184,7 +180,7 @@ inline std::string HorsListe(std::string_view expediteur)
 // The PDF report.
 inline std::string TitreRapport(std::string_view reference)
 {
-    return "Résultats du questionnaire « " + std::string(reference) + " »";
+    return "Résultats du questionnaire " + Guillemets(reference);
 }
 inline std::string DateDuRapport(std::string_view date)
 {

@@ -3,15 +3,11 @@
 
 #include "workflow/copie_locale.h"
 #include "workflow/limites_imap.h"
+#include "workflow/messages_communs.h"
 
 namespace workflow::messages {
 
 namespace {
-
-std::string Guillemets(const std::string& texte)
-{
-    return "« " + texte + " »";
-}
 
 std::string MegaOctets(std::uint64_t octets)
 {
@@ -39,7 +35,7 @@ std::string Telechargement(std::size_t faits, std::size_t total, std::uint64_t o
 
 std::string TelechargementInterrompu(std::size_t faits, std::size_t total)
 {
-    return "Téléchargement interrompu après " + std::to_string(faits) + " message(s) sur " + std::to_string(total)
+    return "Téléchargement interrompu après " + Nombre(faits, "message", "messages") + " sur " + std::to_string(total)
         + MessagesGardes;
 }
 
@@ -149,8 +145,8 @@ std::string ConnexionCoupee(const std::string& hote)
 
 std::string MessagesNonEnvoyes(const std::string& hote, std::size_t nombre)
 {
-    return "Le serveur " + Guillemets(hote) + " n'a pas envoyé " + std::to_string(nombre) + " message(s) demandé(s)"
-        + MessagesGardes;
+    return "Le serveur " + Guillemets(hote) + " n'a pas envoyé "
+        + Nombre(nombre, "message demandé", "messages demandés") + MessagesGardes;
 }
 
 std::string CopieLocaleImpossible(const std::string& dossier)

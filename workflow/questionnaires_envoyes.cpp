@@ -64,10 +64,9 @@ std::optional<QuestionnaireEnvoye> Examine(
     // A questionnaire holds fields: the results mailed to a committee under
     // the reference's name hold none. Sent under a subject of its own, it is
     // known by its first field.
-    const parsing::TQuestionnaire champs
-        = parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(message, octets.size()).texte);
-    if (champs.NbreChamps > 0
-        && (EstLaReference(champs.Champ[1], reference)
+    const parsing::Extracteur champs = parsing::ExtraisReponse(parsing::TexteDeReponse(message, octets.size()).texte);
+    if (champs.nombreDeChamps() > 0
+        && (EstLaReference(champs.champ(1), reference)
             || esd::TrouveSansCasse(envoye.objet, reference) != std::string_view::npos))
         return envoye;
     return std::nullopt;

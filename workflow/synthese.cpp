@@ -8,11 +8,9 @@
 #include <unicode/unistr.h>
 
 #include "esd/nettoyage.h"
-#include "workflow/libelles.h"
 #include "workflow/messages_export.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/nombre.h"
-#include "workflow/texte_exporte.h"
 
 namespace workflow {
 
@@ -43,10 +41,8 @@ void CleDeComparaison(std::string_view texte, std::string& cle)
 
 ReponseCitee Citee(const TableauDepouillement& tableau, int colonne, int ligne)
 {
-    std::string tampon;
-    ReponseCitee citee{ligne, std::string(TexteLisible(tableau.cellule(ColonneExpediteur, ligne), tampon)), {}};
-    citee.texte = TexteLisible(tableau.cellule(colonne, ligne), tampon);
-    return citee;
+    return {
+        ligne, std::string(tableau.cellule(ColonneExpediteur, ligne)), std::string(tableau.cellule(colonne, ligne))};
 }
 
 // The figures of a column while its answers are read, one row after the
@@ -141,8 +137,7 @@ private:
             trouvee->valeur.formesDiverses = true;
             return;
         }
-        std::string tampon;
-        const std::string_view lisible = esd::OteBlancsUnicode(TexteLisible(texte, tampon));
+        const std::string_view lisible = esd::OteBlancsUnicode(texte);
         if (valeurs_.size() == ReponsesCourtes || Caracteres(lisible) > LongueurCourte) {
             courtes_ = false;
             valeurs_.clear();
@@ -168,7 +163,6 @@ private:
 
 std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
 {
-    const auto libelles = LibellesDuDossier(tableau.dossier(), NumeroDuChamp(tableau.nbColonnes() - 1));
     std::vector<SyntheseChamp> synthese;
     for (int colonne = PremiereColonneDeChamp; colonne < tableau.nbColonnes(); ++colonne) {
         Comptage comptage(colonne, tableau.nbLignes());
@@ -177,11 +171,10 @@ std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau)
             if (!texte.empty())
                 comptage.ajoute(texte, r);
         }
-        const std::string& libelle = libelles[static_cast<std::size_t>(NumeroDuChamp(colonne) - 1)];
-        std::string tampon;
-        synthese.push_back(comptage.termine(tableau,
-            libelle.empty() ? messages::ChampSansLibelle(NumeroDuChamp(colonne))
-                            : std::string(TexteLisible(libelle, tampon))));
+        // A column a correction added has no header before the next tally.
+        const std::string_view libelle = tableau.enTete(colonne);
+        synthese.push_back(comptage.termine(
+            tableau, libelle.empty() ? messages::ChampSansLibelle(NumeroDuChamp(colonne)) : std::string(libelle)));
     }
     return synthese;
 }
@@ -191,14 +184,12 @@ std::vector<int> LignesDeLaValeur(const TableauDepouillement& tableau, int colon
     std::string cherchee;
     CleDeComparaison(valeur, cherchee);
     std::vector<int> lignes;
-    std::string tampon;
     std::string cle;
     for (int r = 1; r < tableau.nbLignes(); ++r) {
         const std::string_view cellule = tableau.cellule(colonne, r);
         if (cellule.empty())
             continue;
-        // The counted answer was read as TexteLisible reads it.
-        CleDeComparaison(TexteLisible(cellule, tampon), cle);
+        CleDeComparaison(cellule, cle);
         if (cle == cherchee)
             lignes.push_back(r);
     }

@@ -68,8 +68,7 @@ struct SyntheseChamp {
 inline constexpr std::size_t LongueurCourte = 40;
 inline constexpr std::size_t ReponsesCourtes = 12;
 
-// One entry per field column; the labels come from the answer text files of
-// the table's tally folder.
+// One entry per field column, under its header (see TableauDepouillement::enTete).
 std::vector<SyntheseChamp> Synthese(const TableauDepouillement& tableau);
 
 // The rows whose answer in `colonne` is told the same as the counted answer

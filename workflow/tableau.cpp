@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "esd/windows1252.h"
+
 namespace workflow {
 
 namespace {
@@ -82,7 +84,10 @@ CellulesLigne::CellulesLigne(const std::vector<std::string_view>& cellules)
     octets_.reserve(taille);
     fins_.reserve(stockees);
     for (std::size_t i = 0; i < stockees; ++i) {
-        octets_.append(cellules[i]);
+        if (esd::EstUtf8Valide(cellules[i]))
+            octets_.append(cellules[i]);
+        else
+            octets_.append(esd::Windows1252VersUtf8(cellules[i]));
         fins_.push_back(static_cast<std::uint32_t>(octets_.size()));
     }
 }
@@ -100,6 +105,18 @@ void TableauDepouillement::poseLigne(int ligne, CellulesLigne cellules)
     Ligne& cible = lignes_[static_cast<std::size_t>(ligne)];
     cible.octets = std::move(cellules.octets_);
     cible.fins = std::move(cellules.fins_);
+}
+
+std::string_view TableauDepouillement::libelle(int colonne) const
+{
+    return colonne < ColonneReference ? std::string_view()
+                                      : libelles_.cellule(static_cast<std::size_t>(NumeroDuChamp(colonne) - 1));
+}
+
+std::string_view TableauDepouillement::enTete(int colonne) const
+{
+    const std::string_view trouve = colonne < PremiereColonneDeChamp ? std::string_view() : libelle(colonne);
+    return trouve.empty() ? cellule(colonne, 0) : trouve;
 }
 
 const std::string& TableauDepouillement::fichier(int ligne) const

@@ -32,11 +32,23 @@ constexpr int NumeroDuChamp(int colonne)
 
 // A row's cells in one byte string, as the table keeps them, made apart from
 // it (on another thread during a tally) and then moved into it whole. Empty
-// cells at the end are not kept.
+// cells at the end are not kept. Every cell is UTF-8: one whose bytes are not
+// comes from an answer file of an older collection, written in Windows-1252,
+// and is read so, here and nowhere else.
 class CellulesLigne {
 public:
     CellulesLigne() = default;
     explicit CellulesLigne(const std::vector<std::string_view>& cellules);
+
+    std::size_t taille() const { return fins_.size(); }
+    // Empty past the last stored cell.
+    std::string_view cellule(std::size_t i) const
+    {
+        if (i >= fins_.size())
+            return {};
+        const std::uint32_t debut = i == 0 ? 0 : fins_[i - 1];
+        return std::string_view(octets_).substr(debut, fins_[i] - debut);
+    }
 
 private:
     friend class TableauDepouillement;
@@ -54,7 +66,7 @@ public:
     void fixeNbColonnes(int nombre);
     void fixeNbLignes(int nombre);
 
-    // Inline: the exports read every cell of large tables.
+    // Inline: the exports read every cell of large tables. UTF-8.
     std::string_view cellule(int colonne, int ligne) const
     {
         if (ligne < 0 || ligne >= nbLignes() || colonne < 0)
@@ -78,6 +90,15 @@ public:
     const std::string& fichier(int ligne) const;
     void fixeFichier(int ligne, std::string nom);
 
+    // What the answers wrote before each field (see parsing::Extracteur::
+    // libelle), by the field's column, UTF-8; empty when none did. The header
+    // row keeps its fixed texts, which the CSV and XML exports write.
+    std::string_view libelle(int colonne) const;
+    void fixeLibelles(CellulesLigne libelles) { libelles_ = std::move(libelles); }
+    // A column's header as a reader sees it: the fixed text of the first
+    // columns, each field's label where the answers gave one.
+    std::string_view enTete(int colonne) const;
+
     // The folder listed by the last tally; the corrections look up answer
     // text files in it.
     const std::string& dossier() const { return dossier_; }
@@ -98,6 +119,7 @@ private:
     static std::vector<std::string_view> Cellules(const Ligne& ligne);
 
     std::vector<Ligne> lignes_;
+    CellulesLigne libelles_;  // from field 1 on
     int nbColonnes_ = PremiereColonneDeChamp;
     std::string dossier_;
     std::uint64_t generation_ = 0;

@@ -31,14 +31,7 @@ void TexteExporte::ajouteTexte(std::string_view utf8)
 void TexteExporte::ajouteCellule(std::string_view cellule, char cherche, char par)
 {
     const std::size_t debut = octets_.size();
-    if (codage_ == Codage::Utf8) {
-        std::string tampon;
-        octets_.append(TexteLisible(cellule, tampon));
-    } else {
-        // Text that is not UTF-8 is kept as Windows-1252, as TexteLisible
-        // would read it.
-        perdusDansLaCellule_ += esd::AjouteEnWindows1252(octets_, cellule);
-    }
+    ajouteTexte(cellule);
     // ASCII bytes stand for themselves in either encoding.
     std::replace(octets_.begin() + static_cast<std::ptrdiff_t>(debut), octets_.end(), cherche, par);
 }
@@ -53,14 +46,6 @@ esd::ResultatEcriture TexteExporte::termine()
 {
     vide();
     return fichier_->termine();
-}
-
-std::string_view TexteLisible(std::string_view texte, std::string& tampon)
-{
-    if (esd::EstUtf8Valide(texte))
-        return texte;
-    tampon = esd::Windows1252VersUtf8(texte);
-    return tampon;
 }
 
 std::size_t InterditEnXml(const char* p, const char* fin)

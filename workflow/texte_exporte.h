@@ -26,10 +26,10 @@ public:
     Codage codage() const { return codage_; }
     // Markup, separators, numbers: ASCII, the same in both encodings.
     void ajoute(std::string_view ascii) { octets_.append(ascii); }
-    // UTF-8 text (see TexteLisible); in Windows-1252 a character the code
+    // UTF-8 text; in Windows-1252 a character the code
     // page lacks becomes "?", and the cell being written counts as altered.
     void ajouteTexte(std::string_view utf8);
-    // A cell's text, read as TexteLisible reads it, with every `cherche`
+    // A cell's text with every `cherche`
     // made `par` (both ASCII): one pass over the text.
     void ajouteCellule(std::string_view cellule, char cherche, char par);
     // Ends the text of one cell of the table.
@@ -62,11 +62,6 @@ private:
     std::size_t perdusDansLaCellule_ = 0;
     std::size_t cellulesAlterees_ = 0;
 };
-
-// A cell's text as UTF-8: a cell whose bytes are not UTF-8 comes from an
-// answer file of an older collection, written in Windows-1252, and is read
-// so. `tampon` holds the converted text when there is one.
-std::string_view TexteLisible(std::string_view texte, std::string& tampon);
 
 // U+FFFD, what stands in place of a character XML 1.0 forbids.
 inline constexpr std::string_view Remplacant = "\xEF\xBF\xBD";

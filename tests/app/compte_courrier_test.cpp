@@ -310,8 +310,7 @@ void CompteCourrierTest::listsAndCollectsFromTheTestServerOnceItsAuthorityIsName
             QStringLiteral("Dossier créé: \"%1/Toulouse 02\".").arg(dossierCorrigible),
             QStringLiteral("2 courriel(s) collecté(s)."),
             QStringLiteral("« cur/3.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté."),
-            QStringLiteral("Bilan : 3 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant) ; 1 "
-                           "laissé(s) de côté."),
+            QStringLiteral("Bilan : 3 messages lus : 2 réponses classées maintenant ; 1 laissé de côté."),
         };
         QCOMPARE(LignesAjoutees(Form1, avant), attendues);
     }

@@ -518,10 +518,11 @@ void FenetreTest::errorReportShowsTheErrorText()
 {
     test::DonneesUtilisateur donnees;
     TForm1 Form1;
-    RapporteErreurs(&Form1, [] { throw workflow::ErreurFichier("Unable to open file \"/nulle/part.txt\""); });
+    RapporteErreurs(
+        &Form1, [] { throw workflow::ErreurFichier("Impossible d'ouvrir le fichier « /nulle/part.txt »."); });
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
-    QCOMPARE(boite->text(), QStringLiteral("Unable to open file \"/nulle/part.txt\""));
+    QCOMPARE(boite->text(), QStringLiteral("Impossible d'ouvrir le fichier « /nulle/part.txt »."));
     test::FermeBoitesErreur();
     QVERIFY(!test::BoiteErreur());
 }
@@ -620,7 +621,7 @@ void FenetreTest::errorOfAJobInItsThreadReachesTheHandler()
     QWidget fenetre;
     SuiviProgression suivi(&fenetre, QStringLiteral("Dépouillement…"));
     QVERIFY_THROWS_EXCEPTION(workflow::ErreurFichier, suivi.execute([](const workflow::Progression&) {
-        throw workflow::ErreurFichier("Unable to open file \"/nulle/part.txt\"");
+        throw workflow::ErreurFichier("Impossible d'ouvrir le fichier « /nulle/part.txt ».");
     }));
 }
 

@@ -2,6 +2,7 @@
 // Each button reaches its job with the right folders and texts, and brings
 // the page of its result to the front.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +17,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "tdirectoryedit.h"
 #include "tfilenameedit.h"
@@ -62,6 +65,7 @@ private slots:
     void tallyFillsGridSelectsFirstAnswerAndShowsTable();
     void tallyOfEmptyFolderLeavesHeaderOnly();
     void gridColumnsFitTheirTextsUpToALimit();
+    void headerClickSortsTheRowsOneWayThenTheOther();
     void collectionAppendsItsLinesAndShowsPageFour();
     void mailFolderFoundOnThisComputerFillsTheFolderToCollect();
     void exportButtonOnlyShowsPageSeven();
@@ -97,7 +101,9 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     QCOMPARE(modele->rowCount(), 2);
     QCOMPARE(modele->columnCount(), 5);
     QCOMPARE(modele->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Expéditeur"));
-    QCOMPARE(modele->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Champ 3"));
+    // Each question's label heads its column.
+    QCOMPARE(modele->headerData(3, Qt::Horizontal).toString(), QStringLiteral("mai"));
+    QCOMPARE(modele->headerData(4, Qt::Horizontal).toString(), QStringLiteral("juin"));
     QCOMPARE(Cellule(Form1, 0, 0), QStringLiteral("alice@exemple.org"));
     QCOMPARE(Cellule(Form1, 1, 1), QStringLiteral("3"));
     QCOMPARE(Cellule(Form1, 1, 4), QStringLiteral("0"));
@@ -107,7 +113,7 @@ void GestionnairesTest::tallyFillsGridSelectsFirstAnswerAndShowsTable()
     QCOMPARE(selection.first().row(), 0);
     // The answer count stays in sight on every page.
     QCOMPARE(Form1.findChild<QLabel*>(QStringLiteral("LabelCompteReponses"))->text(),
-        QStringLiteral("2 réponse(s) dans le tableau"));
+        QStringLiteral("2 réponses dans le tableau"));
 }
 
 void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
@@ -126,6 +132,50 @@ void GestionnairesTest::tallyOfEmptyFolderLeavesHeaderOnly()
     QCOMPARE(modele->columnCount(), 3);
     QCOMPARE(modele->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Référence"));
     QVERIFY(!test::Controle<QTableView>(Form1, "StringGridDepouillement")->selectionModel()->hasSelection());
+}
+
+// In the listing's collation: letter case aside, "é" beside "e". The row
+// opened is the one shown where the user clicked, and a new tally comes in
+// the table's own order.
+void GestionnairesTest::headerClickSortsTheRowsOneWayThenTheOther()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form1));
+    test::DossierTemporaire dossier;
+    const std::vector<std::pair<std::string, std::string>> reponses{
+        {"a@exemple.org", "Zoé"}, {"b@exemple.org", "élodie"}, {"c@exemple.org", "Bruno"}, {"d@exemple.org", "emma"}};
+    for (const auto& [adresse, prenom] : reponses)
+        test::EcritOctets(dossier / (adresse + ".txt"), Reponse(adresse, "Réf -|R|- Prénom : -|" + prenom + "|-"));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")
+        ->setDirectory(test::Texte(dossier.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QTableView* grille = test::Controle<QTableView>(Form1, "StringGridDepouillement");
+    const auto colonne = [&] {
+        QStringList textes;
+        for (int ligne = 0; ligne < grille->model()->rowCount(); ++ligne)
+            textes.push_back(Cellule(Form1, ligne, 3));
+        return textes;
+    };
+    QCOMPARE(grille->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Prénom"));
+    QCOMPARE(colonne(), (QStringList{"Zoé", "élodie", "Bruno", "emma"}));
+    const auto clique = [&](int section) {
+        QHeaderView* entete = grille->horizontalHeader();
+        const QPoint point(entete->sectionViewportPosition(section) + entete->sectionSize(section) / 2, 5);
+        QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, point);
+    };
+    clique(3);
+    QCOMPARE(colonne(), (QStringList{"Bruno", "élodie", "emma", "Zoé"}));
+    clique(3);
+    QCOMPARE(colonne(), (QStringList{"Zoé", "emma", "élodie", "Bruno"}));
+    grille->selectionModel()->setCurrentIndex(
+        grille->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
+    QVERIFY(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).join(u'\n').contains("emma"));
+    test::Controle<QPushButton>(Form1, "ButtonAbandonnerCorrection")->click();
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(colonne(), (QStringList{"Zoé", "élodie", "Bruno", "emma"}));
 }
 
 void GestionnairesTest::gridColumnsFitTheirTextsUpToALimit()
@@ -175,7 +225,7 @@ void GestionnairesTest::mailFolderFoundOnThisComputerFillsTheFolderToCollect()
 
     auto* trouves = test::Controle<QComboBox>(Form1, "ComboBoxDossiersTrouves");
     QTRY_COMPARE(trouves->count(), 2);
-    QCOMPARE(trouves->itemText(1), QStringLiteral("mutt › reponses (1 message(s))"));
+    QCOMPARE(trouves->itemText(1), QStringLiteral("mutt › reponses (1 message)"));
     QTest::keyClick(trouves, Qt::Key_Down);
     QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")->directory(),
         test::Texte(personnel / "Mail/reponses"));
@@ -205,11 +255,11 @@ void GestionnairesTest::collectionAppendsItsLinesAndShowsPageFour()
     // Collected again, the messages are simply in place: no advice to
     // delete their answers.
     QCOMPARE(lignes.mid(7),
-        QStringList({QStringLiteral("MESSAGES ÉVENTUELS"), debut, dossierCree,
-            QStringLiteral("2 courriel(s) collecté(s)."),
-            QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant)."), debut,
-            QStringLiteral("2 courriel(s) collecté(s)."),
-            QStringLiteral("Bilan : 2 message(s) lu(s) : 2 collecté(s) (2 déjà dans le dossier « Corrigible »).")}));
+        QStringList(
+            {QStringLiteral("MESSAGES ÉVENTUELS"), debut, dossierCree, QStringLiteral("2 courriel(s) collecté(s)."),
+                QStringLiteral("Bilan : 2 messages lus : 2 réponses classées maintenant."), debut,
+                QStringLiteral("0 courriel(s) collecté(s)."),
+                QStringLiteral("Bilan : 2 messages lus : 2 déjà dans le dossier « Corrigible ».")}));
     QVERIFY(std::filesystem::exists(corrigible / "Toulouse 02/zoe@exemple.org.txt"));
     // The one reference folder collected is the one to tally next.
     QCOMPARE(test::Controle<TDirectoryEdit>(Form1, "DirectoryEditADepouiller")->directory(),
@@ -393,7 +443,7 @@ void GestionnairesTest::collidingSenderIsRefusedAndEverythingStays()
 
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
-    QVERIFY2(boite->text().contains(QStringLiteral("la réponse de \"alice@exemple.org\"")), qPrintable(boite->text()));
+    QVERIFY2(boite->text().contains(QStringLiteral("la réponse de « alice@exemple.org »")), qPrintable(boite->text()));
     QCOMPARE(Form1.PageControlPrincipal->currentWidget(), test::Controle<QWidget>(Form1, "TabSheetCorrection"));
     QCOMPARE(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")->toPlainText(), texte);
     QCOMPARE(test::LitOctets(depouillement.dossier / "alice@exemple.org.txt"), alice);
@@ -450,6 +500,9 @@ void GestionnairesTest::answerNotInUtf8ShowsItsLettersAndIsSavedInUtf8()
     Depouillement depouillement(Form1);
     test::EcritOctets(depouillement.dossier / "alice@exemple.org.txt",
         "From: alice@exemple.org\r\n-|Toulouse 02|- -|v\xe9g\xe9tarien|-");
+    // The grid reads it as every other reader does.
+    test::Controle<QPushButton>(Form1, "ButtonDepouiller")->click();
+    QCOMPARE(Cellule(Form1, 0, 3), QStringLiteral("végétarien"));
     test::Controle<QPushButton>(Form1, "ButtonVersCorrigible")->click();
     QCOMPARE(test::LignesMemo(test::Controle<QPlainTextEdit>(Form1, "MemoCorrigible")).last(),
         QStringLiteral("-|Toulouse 02|- -|végétarien|-"));
@@ -583,7 +636,7 @@ void GestionnairesTest::windowsCsvSaysHowManyCellsLostCharacters()
     test::Controle<QPushButton>(Form1, "ButtonEnregistrerTableau")->click();
     QMessageBox* boite = test::BoiteErreur();
     QVERIFY(boite);
-    QVERIFY2(boite->text().startsWith(QStringLiteral("Attention : 2 cellule(s)")), qPrintable(boite->text()));
+    QVERIFY2(boite->text().startsWith(QStringLiteral("Attention : 2 cellules contenaient")), qPrintable(boite->text()));
     QVERIFY2(boite->text().contains(QStringLiteral("XLSX")), qPrintable(boite->text()));
     QVERIFY2(
         Form1.statusBar()->currentMessage().contains(boite->text()), qPrintable(Form1.statusBar()->currentMessage()));

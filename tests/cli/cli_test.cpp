@@ -90,8 +90,7 @@ TEST(Cli, CollectsPrintsTheLinesAndFilesTheAnswers)
             + (corrigible / "Toulouse 02")
             + "\".\n2 courriel(s) collecté(s).\n"
               "« 3.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.\n"
-              "Bilan : 3 message(s) lu(s) : 2 collecté(s) (2 réponse(s) classée(s) maintenant) ;"
-              " 1 laissé(s) de côté.\n");
+              "Bilan : 3 messages lus : 2 réponses classées maintenant ; 1 laissé de côté.\n");
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/Alice Martin (alice@exemple.fr).txt"));
     EXPECT_TRUE(std::filesystem::exists(corrigible / "Toulouse 02/bob@exemple.fr.txt"));
 }
@@ -123,7 +122,7 @@ TEST_P(CliExport, WritesWhatTheWindowsExportWrites)
     EXPECT_EQ(sortie.statut, 0);
     EXPECT_EQ(sortie.erreurs, "");
     // The tally's lines, as the window writes them.
-    EXPECT_EQ(sortie.sortie, "Dépouillement de « " + reference + " » : 2 réponse(s) dans le tableau.\n");
+    EXPECT_EQ(sortie.sortie, "Dépouillement de « " + reference + " » : 2 réponses dans le tableau.\n");
 
     workflow::TableauDepouillement tableau;
     workflow::Depouille(tableau, reference);

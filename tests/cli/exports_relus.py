@@ -49,6 +49,7 @@ def lignes_csv(chemin, separateur):
 def verifie_csv(lignes, nom):
     verifie(len(lignes) == 4, "%s : %d lignes au lieu de 4 : %r" % (nom, len(lignes), lignes))
     verifie([l[0] for l in lignes[1:]] == EXPEDITEURS, "%s : expéditeurs %r" % (nom, lignes))
+    verifie(lignes[0][3] == "Champ 2", "%s : en-tête %r" % (nom, lignes[0]))
     commentaires = [l[5].replace("\x01", "\ufffd") for l in lignes[1:]]
     verifie(commentaires == COMMENTAIRES, "%s : commentaires %r" % (nom, commentaires))
 
@@ -81,12 +82,15 @@ def lecteurs(dossier):
     for format_ in (2, 3):
         cellules = cellules_xml(exporte(dossier, format_, "t%d.xml" % format_))
         verifie([cellules[(0, r)] for r in (1, 2, 3)] == EXPEDITEURS, "format %d : expéditeurs" % format_)
+        verifie(cellules[(3, 0)] == "Champ 2", "format %d : en-tête %r" % (format_, cellules[(3, 0)]))
         attendu = ["\"Super\" séjour " + ("😀" if format_ == 2 else "?"), "Très bien" + ("\ufffd" if format_ == 2 else "?") + " merci", "=1+1"]
         verifie([cellules[(5, r)] for r in (1, 2, 3)] == attendu, "format %d : %r" % (format_, [cellules[(5, r)] for r in (1, 2, 3)]))
 
     tableau, synthese = feuilles(exporte(dossier, 4, "t.xlsx"))
     t = cellules_xlsx(tableau)
     verifie(t["A1"] == ("inlineStr", "Expéditeur", None), "en-tête %r" % (t["A1"],))
+    # Each question's label heads its column, where the CSV and XML files keep "Champ n".
+    verifie(t["C1"][1] == "Référence" and t["D1"][1] == "14-17 mai", "libellé en tête %r %r" % (t["C1"], t["D1"]))
     verifie(t["A4"][1] == EXPEDITEURS[2], "expéditeur %r" % (t["A4"],))
     verifie(t["D2"] == ("n", "2", None) and t["G2"] == ("n", "4.5", None) and t["G4"] == ("n", "-1.5", None),
             "nombres %r %r %r" % (t["D2"], t["G2"], t["G4"]))
@@ -130,6 +134,7 @@ def libreoffice(dossier):
     convertit(exporte(dossier, 4, "t.xlsx"))
     tableau = lignes("t-Tableau.csv")
     verifie(len(tableau) == 4 and [l[0] for l in tableau[1:]] == EXPEDITEURS, "Tableau %r" % tableau)
+    verifie(tableau[0][2:4] == ["Référence", "14-17 mai"], "en-têtes %r" % tableau[0])
     verifie([l[5] for l in tableau[1:]] == ["\"Super\" séjour 😀", "Très bien\ufffd merci", "=1+1"], "Tableau %r" % tableau)
     verifie(float(tableau[1][6]) == 4.5 and float(tableau[3][6]) == -1.5, "nombres %r" % tableau)
     synthese = lignes("t-Synthèse.csv")

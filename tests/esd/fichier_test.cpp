@@ -22,24 +22,6 @@ TEST(Chemins, JoinsPaths)
     EXPECT_EQ(esd::JoinsChemin("", "b"), "b");
 }
 
-TEST(Windows1252, ConvertsFromUtf8)
-{
-    EXPECT_EQ(esd::Utf8VersWindows1252("abc"), "abc");
-    EXPECT_EQ(esd::Utf8VersWindows1252("Expéditeur"),
-        "Exp\xe9"
-        "diteur");
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x82\xac \xc5\x93"), "\x80 \x9c");  // euro, oe
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xe2\x88\x9e"), "?");  // infinity
-    // Text that is not UTF-8 is already Windows-1252: its bytes stay.
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3"), "a\xc3");  // cut short
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc3\x41"), "a\xc3\x41");  // bad continuation
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xf0\x9f\x98\x80"), "?");  // four bytes: a character
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xc0\xbb"), "a\xc0\xbb");  // overlong ";"
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xe0\x80\xbc"), "a\xe0\x80\xbc");  // overlong "<"
-    EXPECT_EQ(esd::Utf8VersWindows1252("a\xed\xa0\x80"), "a\xed\xa0\x80");  // surrogate
-    EXPECT_EQ(esd::Utf8VersWindows1252("\xc2\x81\xc2\x80"), "\x81?");  // undefined byte kept
-}
-
 class DossierConfigurationTest : public testing::Test {
 protected:
     void SetUp() override

@@ -49,37 +49,11 @@ struct CasLecture {
 
 class LecteurCas : public testing::TestWithParam<CasLecture> {};
 
-// Every line of a reader that has its source open, checking that it stays exhausted.
-Lignes Vide(esd::LecteurLignes& lecteur)
-{
-    Lignes lignes;
-    std::string s;
-    while (lecteur.lis(s))
-        lignes.push_back(s);
-    EXPECT_FALSE(lecteur.lis(s));
-    EXPECT_EQ(s, "");
-    EXPECT_TRUE(lecteur.ferme());
-    return lignes;
-}
-
 TEST_P(LecteurCas, DeliversTheLinesOfTheFile)
 {
     const auto lecture = LisOctets(GetParam().octets);
     EXPECT_TRUE(lecture.ouvert);
     EXPECT_EQ(lecture.lignes, GetParam().attendu);
-}
-
-TEST_P(LecteurCas, DeliversTheSameLinesFromPartOfAFile)
-{
-    const std::string& octets = GetParam().octets;
-    esd::LecteurLignes lecteur;
-    // Bytes around the range, line ends among them, must never show.
-    test::DossierTemporaire dossier;
-    const std::string chemin = dossier / "boite";
-    const std::string avant = "avant\r\n" + std::string(esd::TailleMax + 3, 'v');
-    test::EcritOctets(chemin, avant + octets + "\rapres");
-    ASSERT_TRUE(lecteur.ouvrePlage(chemin, avant.size(), octets.size()));
-    EXPECT_EQ(Vide(lecteur), GetParam().attendu);
 }
 
 // A file the tally has read whole is cut by the same rule.

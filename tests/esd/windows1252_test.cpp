@@ -3,11 +3,46 @@
 
 #include "support/nom_du_cas.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "esd/windows1252.h"
 
 namespace {
+
+// As the exports convert a cell: appended to what they hold. Also checks the
+// count of characters made "?", one per "?" that was not in the text.
+std::string EnWindows1252(const std::string& texte)
+{
+    std::string sortie = "<";
+    const std::size_t perdus = esd::AjouteEnWindows1252(sortie, texte);
+    std::string_view converti(sortie);
+    converti.remove_prefix(1);
+    EXPECT_EQ(perdus,
+        static_cast<std::size_t>(
+            std::count(converti.begin(), converti.end(), '?') - std::count(texte.begin(), texte.end(), '?')))
+        << texte;
+    return std::string(converti);
+}
+
+TEST(Windows1252, ConvertsFromUtf8)
+{
+    EXPECT_EQ(EnWindows1252("abc"), "abc");
+    EXPECT_EQ(EnWindows1252("Expéditeur"),
+        "Exp\xe9"
+        "diteur");
+    EXPECT_EQ(EnWindows1252("\xe2\x82\xac \xc5\x93"), "\x80 \x9c");  // euro, oe
+    EXPECT_EQ(EnWindows1252("\xe2\x88\x9e"), "?");  // infinity
+    // Text that is not UTF-8 is already Windows-1252: its bytes stay.
+    EXPECT_EQ(EnWindows1252("a\xc3"), "a\xc3");  // cut short
+    EXPECT_EQ(EnWindows1252("a\xc3\x41"), "a\xc3\x41");  // bad continuation
+    EXPECT_EQ(EnWindows1252("\xf0\x9f\x98\x80"), "?");  // four bytes: a character
+    EXPECT_EQ(EnWindows1252("a\xc0\xbb"), "a\xc0\xbb");  // overlong ";"
+    EXPECT_EQ(EnWindows1252("a\xe0\x80\xbc"), "a\xe0\x80\xbc");  // overlong "<"
+    EXPECT_EQ(EnWindows1252("a\xed\xa0\x80"), "a\xed\xa0\x80");  // surrogate
+    EXPECT_EQ(EnWindows1252("\xc2\x81\xc2\x80"), "\x81?");  // undefined byte kept
+}
 
 // Long runs of ASCII are copied in blocks: a character at any place of a run,
 // at either side of a block boundary, must be seen.
@@ -18,11 +53,11 @@ TEST(Windows1252, FindsACharacterAnywhereInALongText)
         std::string attendu = texte;
         texte.insert(place, "\xc3\xa9");
         attendu.insert(place, "\xe9");
-        EXPECT_EQ(esd::Utf8VersWindows1252(texte), attendu) << place;
+        EXPECT_EQ(EnWindows1252(texte), attendu) << place;
 
         std::string coupe(20, 'a');
         coupe.insert(place, "\xc3");
-        EXPECT_EQ(esd::Utf8VersWindows1252(coupe), coupe) << place;
+        EXPECT_EQ(EnWindows1252(coupe), coupe) << place;
     }
 }
 
@@ -82,7 +117,7 @@ TEST(Windows1252, ReadsItsBytesAsUtf8)
     }();
     const std::string utf8 = esd::Windows1252VersUtf8(tous);
     EXPECT_TRUE(esd::EstUtf8Valide(utf8));
-    EXPECT_EQ(esd::Utf8VersWindows1252(utf8), tous);
+    EXPECT_EQ(EnWindows1252(utf8), tous);
 }
 
 struct CasLecture {
@@ -137,7 +172,7 @@ TEST(Windows1252, EveryByteComesBackThroughTheEncoder)
 {
     for (int octet = 0x80; octet <= 0xFF; ++octet) {
         const std::string seul(1, static_cast<char>(octet));
-        EXPECT_EQ(esd::Utf8VersWindows1252(esd::Windows1252VersUtf8(seul)), seul) << octet;
+        EXPECT_EQ(EnWindows1252(esd::Windows1252VersUtf8(seul)), seul) << octet;
     }
 }
 

@@ -547,16 +547,29 @@ TEST_F(ServeurImap, CollectionsRunAtOnceWaitForEachOther)
     ::setenv("XDG_DATA_HOME", (temporaire_ / "neuf").c_str(), 1);
     const std::string reponses
         = "collecter --ca " + options_.autorite + " " + serveur + "/R%C3%A9ponses " + corrigible_;
+    // Each answer is filed by one run, which counts it; the others find it
+    // in place, and none takes it for another reply.
+    const auto classees = [](const std::string& sortie) {
+        const std::size_t fin = sortie.find(" courriel(s) collect\xc3\xa9(s).");
+        const std::size_t debut = fin == std::string::npos ? fin : sortie.rfind('\n', fin);
+        return fin == std::string::npos ? -1 : std::atoi(sortie.c_str() + (debut == std::string::npos ? 0 : debut + 1));
+    };
+    int total = 0;
     for (const auto& [statut, sortie] : LanceCliEnMemeTemps({reponses, reponses, reponses, reponses})) {
         EXPECT_EQ(statut, 0) << sortie;
-        EXPECT_NE(sortie.find("2 courriel(s) collect\xc3\xa9(s)."), std::string::npos) << sortie;
+        EXPECT_GE(classees(sortie), 0) << sortie;
+        EXPECT_EQ(sortie.find("supprimez"), std::string::npos) << sortie;
+        total += classees(sortie);
     }
+    EXPECT_EQ(total, 2);
     const std::string volume = "collecter --ca " + options_.autorite + " " + serveur + "/Volume " + corrigible_;
+    total = 0;
     for (const auto& [statut, sortie] : LanceCliEnMemeTemps({volume, volume})) {
         EXPECT_EQ(statut, 0) << sortie;
-        EXPECT_NE(sortie.find("600 courriel(s) collect\xc3\xa9(s)."), std::string::npos) << sortie;
         EXPECT_EQ(sortie.find("supprimez"), std::string::npos) << sortie;
+        total += classees(sortie);
     }
+    EXPECT_EQ(total, 600);
     EXPECT_EQ(NombreDeFichiers(corrigible_ + "/Volume"), 600u);
 }
 

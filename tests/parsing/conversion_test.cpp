@@ -1,36 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "parsing/conversion.h"
 #include "parsing/extraction.h"
 #include "parsing/limites.h"
 #include "parsing/mots_codes.h"
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
-#include "support/limite_taille.h"
 
-using parsing::EmlToTxt;
 using namespace std::string_literals;
 
 namespace {
 
 struct Conversion {
-    bool resultat;
-    std::string texte;  // the answer text file, "(none)" when not written
+    bool resultat;  // whether the collection files it
+    std::string texte;  // the answer text it files, "(none)" when none
 };
 
+// A stored message as the collection reads it: its answer text, when it is
+// a mail message within the limits.
 Conversion Convertis(const std::string& message)
 {
-    test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "m.eml", message);
-    const std::string reponse = dossier / "r.txt";
-    const bool resultat = EmlToTxt(dossier / "m.eml", reponse);
-    return {resultat, std::filesystem::exists(reponse) ? test::LitOctets(reponse) : "(none)"};
+    const parsing::TexteReponse reponse = parsing::TexteDeReponse(message);
+    if (!reponse.estMessage || reponse.exces != parsing::Exces::Aucun)
+        return {false, "(none)"};
+    return {true, reponse.texte};
 }
 
 struct CasConversion {
@@ -126,10 +123,10 @@ class ChampsDesMessages : public testing::TestWithParam<CasChamps> {};
 
 TEST_P(ChampsDesMessages, GiveTheSenderAndFieldsTyped)
 {
-    const auto questionnaire = parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(GetParam().message).texte);
-    std::vector<std::string> lus{questionnaire.Champ[0]};
-    for (int i = 1; i <= questionnaire.NbreChamps; ++i)
-        lus.push_back(questionnaire.Champ[static_cast<std::size_t>(i)]);
+    const auto questionnaire = parsing::ExtraisReponse(parsing::TexteDeReponse(GetParam().message).texte);
+    std::vector<std::string> lus{questionnaire.expediteur()};
+    for (int i = 1; i <= questionnaire.nombreDeChamps(); ++i)
+        lus.emplace_back(questionnaire.champ(i));
     EXPECT_EQ(lus, GetParam().lus);
 }
 
@@ -175,81 +172,17 @@ INSTANTIATE_TEST_SUITE_P(Parsing, ChampsDesMessages,
             AvecMessageJoint("-|R|- -|1|-", "From: c@y\r\nIn-Reply-To: <q@x>\r\n\r\n-|R|- -|2|-"), {"a@x", "R", "1"}}),
     test::NomDuCas<CasChamps>);
 
-TEST(Conversion, ExistingAnswerIsNeverTouched)
-{
-    test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "r.txt", "corrigé");
-    // Even the message's absence does not matter.
-    EXPECT_TRUE(EmlToTxt(dossier / "absent.eml", dossier / "r.txt"));
-    test::EcritOctets(dossier / "m.eml", "From: a\r\n-|b|-");
-    EXPECT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    EXPECT_EQ(test::LitOctets(dossier / "r.txt"), "corrigé");
-}
-
-TEST(Conversion, AnyEntryOfThatNameCountsAsExisting)
-{
-    test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "m.eml", "From: a\r\n-|b|-");
-    std::filesystem::create_symlink(dossier / "ailleurs.txt", dossier / "r.txt");
-    EXPECT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    // The link was not followed: nothing was written where it points.
-    EXPECT_FALSE(std::filesystem::exists(dossier / "ailleurs.txt"));
-}
-
-TEST(Conversion, UnreadableMessageWritesNothing)
-{
-    test::DossierTemporaire dossier;
-    EXPECT_FALSE(EmlToTxt(dossier / "absent.eml", dossier / "r.txt"));
-    std::filesystem::create_directory(dossier / "dossier.eml");
-    EXPECT_FALSE(EmlToTxt(dossier / "dossier.eml", dossier / "r.txt"));
-    EXPECT_FALSE(std::filesystem::exists(dossier / "r.txt"));
-}
-
-TEST(Conversion, AnswerThatCannotBeWritten)
-{
-    test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "m.eml", "From: a\r\n-|b|-");
-    EXPECT_FALSE(EmlToTxt(dossier / "m.eml", dossier / "absent/r.txt"));
-    test::EcritOctets(dossier / "fichier", "");
-    EXPECT_FALSE(EmlToTxt(dossier / "m.eml", dossier / "fichier/r.txt"));
-    std::filesystem::create_directory(dossier / "r.txt");
-    EXPECT_FALSE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    // The failed output never reaches the next answer.
-    test::EcritOctets(dossier / "n.eml", "From: n");
-    EXPECT_TRUE(EmlToTxt(dossier / "n.eml", dossier / "n.txt"));
-    EXPECT_EQ(test::LitOctets(dossier / "n.txt"), "From: n\r\n\r\n");
-}
-
-TEST(Conversion, AnswerWrittenInPartLeavesNothing)
-{
-    test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "m.eml", "From: a@example.org\r\n\r\n-|Toulouse 02|-");
-    {
-        test::LimiteTailleFichiers limite(4);
-        EXPECT_FALSE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    }
-    // No part of an answer under its name, and no temporary file left: the
-    // next collection writes it whole.
-    std::vector<std::string> entrees;
-    for (const auto& entree : std::filesystem::directory_iterator(dossier.chemin()))
-        entrees.push_back(entree.path().filename().string());
-    EXPECT_EQ(entrees, std::vector<std::string>{"m.eml"});
-    EXPECT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    EXPECT_EQ(test::LitOctets(dossier / "r.txt"), "From: a@example.org\r\n\r\n-|Toulouse 02|-");
-}
-
 TEST(Conversion, AnswerReadsBackWithTheSameFields)
 {
-    test::DossierTemporaire dossier;
-    test::EcritOctets(dossier / "m.eml",
-        "From: =?utf-8?Q?Ren=C3=A9?= <rene@example.org>\nMIME-Version: 1.0\n"
-        "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
-        "-|Toulouse 02|- -| pr=C3=A9f=C3=A8re le mois=\n de mai |-\n");
-    ASSERT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    const auto txt = parsing::ExtraisLesChampsTxt(dossier / "r.txt");
-    EXPECT_EQ(txt.Champ[0], "René (rene@example.org)");
-    EXPECT_EQ(txt.NbreChamps, 2);
-    EXPECT_EQ(txt.Champ[2], "préfère le mois de mai");
+    const auto conversion
+        = Convertis("From: =?utf-8?Q?Ren=C3=A9?= <rene@example.org>\nMIME-Version: 1.0\n"
+                    "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n\n"
+                    "-|Toulouse 02|- -| pr=C3=A9f=C3=A8re le mois=\n de mai |-\n");
+    ASSERT_TRUE(conversion.resultat);
+    const auto txt = parsing::ExtraisReponse(conversion.texte);
+    EXPECT_EQ(txt.expediteur(), "René (rene@example.org)");
+    EXPECT_EQ(txt.nombreDeChamps(), 2);
+    EXPECT_EQ(txt.champ(2), "préfère le mois de mai");
 }
 
 // Found by fuzzing: a CR that the mail library leaves inside the sender's
@@ -272,15 +205,12 @@ TEST(Conversion, LineEndsOnlyBetweenLines)
 
 TEST(Conversion, SixtyMegabyteLines)
 {
-    test::DossierTemporaire dossier;
     const std::string corps(60'000'000, 'x');
-    test::EcritOctets(dossier / "m.eml", "From: a@x\n\n-|R|- " + corps);
-    ASSERT_TRUE(EmlToTxt(dossier / "m.eml", dossier / "r.txt"));
-    EXPECT_EQ(test::LitOctets(dossier / "r.txt"), "From: a@x\r\n\r\n-|R|- " + corps);
+    const auto conversion = Convertis("From: a@x\n\n-|R|- " + corps);
+    ASSERT_TRUE(conversion.resultat);
+    EXPECT_EQ(conversion.texte, "From: a@x\r\n\r\n-|R|- " + corps);
     // A header of that size is no mail message.
-    test::EcritOctets(dossier / "n.eml", "From: a -" + corps);
-    EXPECT_FALSE(EmlToTxt(dossier / "n.eml", dossier / "n.txt"));
-    EXPECT_FALSE(std::filesystem::exists(dossier / "n.txt"));
+    EXPECT_FALSE(Convertis("From: a -" + corps).resultat);
 }
 
 std::string Repete(const std::string& motif, std::size_t fois)
@@ -341,7 +271,7 @@ TEST(Conversion, HeaderFieldBeyondTheLimitIsNotDecoded)
         destinataires += ",\r\n m" + std::to_string(i) + "@example.org";
     const auto reponse = parsing::TexteDeReponse("From: a@x\r\n" + destinataires + "\r\n\r\n-|R|-\r\n");
     EXPECT_EQ(reponse.exces, parsing::Exces::Aucun);
-    EXPECT_EQ(parsing::ExtraisLesChampsTexte(reponse.texte).Champ[1], "R");
+    EXPECT_EQ(parsing::ExtraisReponse(reponse.texte).champ(1), "R");
 }
 
 // Each "=?" opens a word whose end is looked for; the search must not start

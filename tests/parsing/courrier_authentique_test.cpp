@@ -8,6 +8,7 @@
 #include "esd/windows1252.h"
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
+#include "verifie_reponse.h"
 
 namespace fs = std::filesystem;
 
@@ -30,10 +31,12 @@ TEST(CourrierAuthentique, EveryMessageReadsWithItsSenderAndText)
         const std::string nom = entree.path().filename().string();
         ASSERT_TRUE(reponse.estMessage) << nom;
         EXPECT_TRUE(esd::EstUtf8Valide(reponse.texte)) << nom;
-        const auto questionnaire = parsing::ExtraisLesChampsTexte(reponse.texte);
-        EXPECT_EQ(questionnaire.NbreChamps, 0) << nom;
-        EXPECT_FALSE(questionnaire.Champ[0].empty()) << nom;
-        EXPECT_EQ(questionnaire.Champ[0].find("=?"), std::string::npos) << nom << ": " << questionnaire.Champ[0];
+        const auto questionnaire = parsing::ExtraisReponse(reponse.texte);
+        EXPECT_EQ(questionnaire.nombreDeChamps(), 0) << nom;
+        EXPECT_TRUE(fuzz::EstBienFormee(questionnaire, reponse.texte)) << nom;
+        EXPECT_FALSE(questionnaire.expediteur().empty()) << nom;
+        EXPECT_EQ(questionnaire.expediteur().find("=?"), std::string::npos)
+            << nom << ": " << questionnaire.expediteur();
         const auto corps = reponse.texte.find("\r\n\r\n");
         ASSERT_NE(corps, std::string::npos) << nom;
         // Only the respondent's text: no part header of the message's MIME structure.

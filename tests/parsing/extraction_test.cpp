@@ -9,35 +9,40 @@
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
 
-using parsing::TQuestionnaire;
+using parsing::Extracteur;
 using namespace std::string_literals;
 
 namespace {
 
-// An answer text file as stored, or a stored message as the collection
-// reads it: its answer text, extracted in memory.
+// An answer text file as the tally reads it, its bytes in a buffer of its
+// own, or a stored message as the collection reads it: its answer text.
 enum class Variante { Txt, Eml };
 
-TQuestionnaire Extrais(const std::string& octets, Variante variante)
+Extracteur Extrais(const std::string& octets, Variante variante)
 {
     if (variante == Variante::Eml)
-        return parsing::ExtraisLesChampsTexte(parsing::TexteDeReponse(octets).texte);
-    test::DossierTemporaire dossier;
-    const std::string chemin = dossier / "reponse";
-    test::EcritOctets(chemin, octets);
-    return parsing::ExtraisLesChampsTxt(chemin);
+        return parsing::ExtraisReponse(parsing::TexteDeReponse(octets).texte);
+    std::string fichier = octets;
+    Extracteur extracteur;
+    extracteur.extrais(fichier);
+    return extracteur;
 }
 
-// The fields found, Champ[1] to Champ[NbreChamps]; also checks that nothing
-// was written above them.
-std::vector<std::string> ChampsDe(const TQuestionnaire& q)
+// The fields found, 1 to nombreDeChamps().
+std::vector<std::string> ChampsDe(const Extracteur& q)
 {
     std::vector<std::string> champs;
-    for (int i = 1; i <= q.NbreChamps; ++i)
-        champs.push_back(q.Champ[i]);
-    for (int i = std::max(q.NbreChamps + 1, 1); i <= parsing::MaxChamps; ++i)
-        EXPECT_EQ(q.Champ[i], "") << "entry " << i;
+    for (int i = 1; i <= q.nombreDeChamps(); ++i)
+        champs.emplace_back(q.champ(i));
     return champs;
+}
+
+std::vector<std::string> LibellesDe(const Extracteur& q)
+{
+    std::vector<std::string> libelles;
+    for (int i = 1; i <= q.nombreDeChamps(); ++i)
+        libelles.emplace_back(q.libelle(i));
+    return libelles;
 }
 
 // ---- sender ----
@@ -56,8 +61,8 @@ TEST_P(Expediteur, IsTakenFromTheFirstSenderLine)
             + "\r\n\r\n-|Toulouse 02|-\r\n"
               "> From: autre@example.org\r\n",
         Variante::Txt);
-    EXPECT_EQ(q.NbreChamps, 1);
-    EXPECT_EQ(q.Champ[0], GetParam().attendu);
+    EXPECT_EQ(q.nombreDeChamps(), 1);
+    EXPECT_EQ(q.expediteur(), GetParam().attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parsing, Expediteur,
@@ -81,8 +86,8 @@ TEST_P(ExpediteurDuMessage, IsDecoded)
 {
     const auto q
         = Extrais("Subject: Re: Toulouse\r\n" + GetParam().ligne + "\r\n\r\n-|Toulouse 02|-\r\n", Variante::Eml);
-    EXPECT_EQ(q.NbreChamps, 1);
-    EXPECT_EQ(q.Champ[0], GetParam().attendu);
+    EXPECT_EQ(q.nombreDeChamps(), 1);
+    EXPECT_EQ(q.expediteur(), GetParam().attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parsing, ExpediteurDuMessage,
@@ -113,39 +118,38 @@ TEST(Extraction, SecondSenderLineIsBodyText)
 {
     const auto q
         = Extrais("From: alice@example.org\r\n-|Toulouse 02|-\r\nFrom: bob@example.org\r\n-|2|-", Variante::Txt);
-    EXPECT_EQ(q.Champ[0], "alice@example.org");
+    EXPECT_EQ(q.expediteur(), "alice@example.org");
     EXPECT_EQ(ChampsDe(q), (std::vector<std::string>{"Toulouse 02", "2"}));
 }
 
 TEST(Extraction, HeaderWithBlankBeforeColonIsNoSenderLine)
 {
     const auto q = Extrais("From : alice@example.org\r\n-|Toulouse 02|-", Variante::Txt);
-    EXPECT_EQ(q.NbreChamps, -1);
-    EXPECT_EQ(q.Champ[0], "");
+    EXPECT_EQ(q.nombreDeChamps(), -1);
+    EXPECT_EQ(q.expediteur(), "");
 }
 
 TEST(Extraction, NoSenderLineGivesMinusOneAndNoField)
 {
     for (const auto variante : {Variante::Txt, Variante::Eml}) {
         const auto q = Extrais("Subject: x\r\n-|Toulouse 02|- -|2|-\r\n", variante);
-        EXPECT_EQ(q.NbreChamps, -1);
-        EXPECT_EQ(q.Champ[0], "");
-        EXPECT_EQ(q.Champ[1], "");
+        EXPECT_EQ(q.nombreDeChamps(), -1);
+        EXPECT_EQ(q.expediteur(), "");
     }
 }
 
 TEST(Extraction, MissingOrEmptyFile)
 {
-    EXPECT_EQ(parsing::ExtraisLesChampsTxt("/nonexistent/talvorin/x.txt").NbreChamps, -1);
-    EXPECT_EQ(Extrais("", Variante::Eml).NbreChamps, -1);
+    EXPECT_EQ(Extrais("", Variante::Txt).nombreDeChamps(), -1);
+    EXPECT_EQ(Extrais("", Variante::Eml).nombreDeChamps(), -1);
 }
 
 TEST(Extraction, SenderLineAsLastLineGivesNoField)
 {
     const auto q = Extrais("-|avant|-\r\nFrom: alice@example.org", Variante::Txt);
-    EXPECT_EQ(q.NbreChamps, 0);
-    EXPECT_EQ(q.Champ[0], "alice@example.org");
-    EXPECT_EQ(q.Champ[1], "");
+    EXPECT_EQ(q.nombreDeChamps(), 0);
+    EXPECT_EQ(q.expediteur(), "alice@example.org");
+    EXPECT_TRUE(ChampsDe(q).empty());
 }
 
 // ---- field scan (answer text variant: the body as written) ----
@@ -162,17 +166,18 @@ TEST_P(Champs, AreScannedFromTheBody)
 {
     const auto q = Extrais("Subject: x\r\n-|avant|-\r\nFrom: a@example.org\r\n" + GetParam().corps, Variante::Txt);
     EXPECT_EQ(ChampsDe(q), GetParam().attendu);
-    EXPECT_EQ(q.NbreChamps, static_cast<int>(GetParam().attendu.size()));
+    EXPECT_EQ(LibellesDe(q).size(), ChampsDe(q).size());
+    EXPECT_EQ(q.nombreDeChamps(), static_cast<int>(GetParam().attendu.size()));
 }
 
 // A correction not saved yet is read the same way as a file.
 TEST_P(Champs, AreTheSameFromMemory)
 {
     const std::string texte = "Subject: x\r\n-|avant|-\r\nFrom: a@example.org\r\n" + GetParam().corps;
-    const auto q = parsing::ExtraisLesChampsTexte(texte);
-    EXPECT_EQ(q.Champ[0], "a@example.org");
+    const auto q = parsing::ExtraisReponse(texte);
+    EXPECT_EQ(q.expediteur(), "a@example.org");
     EXPECT_EQ(ChampsDe(q), GetParam().attendu);
-    EXPECT_EQ(q.NbreChamps, Extrais(texte, Variante::Txt).NbreChamps);
+    EXPECT_EQ(q.nombreDeChamps(), Extrais(texte, Variante::Txt).nombreDeChamps());
 }
 
 INSTANTIATE_TEST_SUITE_P(Parsing, Champs,
@@ -195,6 +200,42 @@ INSTANTIATE_TEST_SUITE_P(Parsing, Champs,
         CasChamps{"ShortBody", "-|", {}}, CasChamps{"NoMarker", "Je ne viendrai pas.", {}}),
     test::NomDuCas<CasChamps>);
 
+// ---- labels: what the respondent read before each field ----
+
+class Libelles : public testing::TestWithParam<CasChamps> {};
+
+TEST_P(Libelles, AreTheTextBeforeEachField)
+{
+    for (const auto variante : {Variante::Txt, Variante::Eml}) {
+        const auto q = Extrais("From: a@example.org\r\nSubject: x\r\n\r\n" + GetParam().corps, variante);
+        EXPECT_EQ(LibellesDe(q), GetParam().attendu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parsing, Libelles,
+    testing::Values(
+        CasChamps{"Questionnaire",
+            "Notre référencee  -|Toulouse 02|-  (ne pas modifier)\r\n\r\n"
+            "14-17 mai :   -|  2  |- (écire)\r\n 21-24 juin :  -|                |- (écire)\r\n"
+            "17-20 septembre :    -| 1 |-\r\nRemarques ou propositions:  -|\r\n"
+            "                 |- (écrire entre les deux barres verticales)",
+            {"Notre référencee", "14-17 mai", "21-24 juin", "17-20 septembre", "Remarques ou propositions"}},
+        CasChamps{"OnTheLineAbove", "Nombre d'adultes :\r\n-|2|-", {"Nombre d'adultes"}},
+        CasChamps{"NotAcrossAnEmptyLine", "Nombre d'adultes :\r\n\r\n-|2|-", {""}},
+        CasChamps{"TwoFieldsOnALine", "Adultes -|2|- enfants : -|1|-", {"Adultes", "enfants"}},
+        CasChamps{"WithoutMarksOrColons", "-|R|- > Enfants : : -|1|-", {"", "Enfants"}},
+        CasChamps{"NothingBetweenTwoFields", "Adultes -|2|- -|1|-\r\n-|3|-", {"Adultes", "", ""}},
+        CasChamps{"AnsweredInsideTheQuote",
+            "Le 3 janv. 2027, Org a écrit :\r\n> Référence : -|Toulouse 02|-\r\n>\r\n"
+            "> > Nombre d'adultes : -|2|-\r\n",
+            {"Référence", "Nombre d'adultes"}},
+        CasChamps{"AnsweredAboveTheQuote",
+            "-|Toulouse 02|- -|2|-\r\n\r\nLe 3 janv. 2027, Org a écrit :\r\n"
+            "> Référence : -||-\r\n> Nombre d'adultes : -||-\r\n",
+            {"", ""}},
+        CasChamps{"MarkerCutByALineBreak", "Adultes : -\r\n|2|- Enfants : -|1|-", {"|2|- Enfants"}}),
+    test::NomDuCas<CasChamps>);
+
 std::string Questionnaire(int nombreChamps)
 {
     std::string texte = "From: a@example.org\r\n\r\n";
@@ -207,9 +248,9 @@ TEST(Extraction, KeepsAtMostTheRecordsFields)
 {
     for (const int nombre : {128, 129, 10000}) {
         const auto q = Extrais(Questionnaire(nombre), Variante::Eml);
-        EXPECT_EQ(q.NbreChamps, parsing::MaxChamps) << nombre;
-        EXPECT_EQ(q.Champ[1], "1");
-        EXPECT_EQ(q.Champ[parsing::MaxChamps], "128");
+        EXPECT_EQ(q.nombreDeChamps(), parsing::MaxChamps) << nombre;
+        EXPECT_EQ(q.champ(1), "1");
+        EXPECT_EQ(q.champ(parsing::MaxChamps), "128");
     }
 }
 
@@ -225,9 +266,9 @@ TEST(Extraction, SixtyMegabyteLineWithoutLineBreak)
         octets += "=C3=A9-|x|- ";
     test::EcritOctets(chemin, octets);
     // The sender line is the whole file: nothing follows it.
-    const auto q = parsing::ExtraisLesChampsTxt(chemin);
-    EXPECT_EQ(q.NbreChamps, 0);
-    EXPECT_TRUE(q.Champ[0].starts_with("a@example.org =C3=A9-x- =C3=A9-x- "));
+    const auto q = Extrais(test::LitOctets(chemin), Variante::Txt);
+    EXPECT_EQ(q.nombreDeChamps(), 0);
+    EXPECT_TRUE(q.expediteur().starts_with("a@example.org =C3=A9-x- =C3=A9-x- "));
 }
 
 TEST(Extraction, SixtyMegabyteBodyLine)
@@ -237,7 +278,7 @@ TEST(Extraction, SixtyMegabyteBodyLine)
     std::string octets = "From: a@example.org\r\n-|Toulouse 02|- -|";
     octets.append(60'000'000, '=');
     test::EcritOctets(chemin, octets);
-    const auto q = parsing::ExtraisLesChampsTxt(chemin);
+    const auto q = Extrais(test::LitOctets(chemin), Variante::Txt);
     EXPECT_EQ(ChampsDe(q), (std::vector<std::string>{"Toulouse 02"}));
 }
 
@@ -248,9 +289,9 @@ TEST(Extraction, BinaryFileGivesWhatItsBytesGive)
         octets.push_back(static_cast<char>((i * 7919) % 256));
     const std::string fin = "\rfRoM: \x80\xFF\0x\r-|\xC3\x28|-"s;
     const auto q = Extrais(octets + fin, Variante::Txt);
-    EXPECT_EQ(q.Champ[0], "\x80\xFF\0x"s);
-    EXPECT_EQ(q.NbreChamps, 1);
-    EXPECT_EQ(q.Champ[1], "\xC3\x28");
+    EXPECT_EQ(q.expediteur(), "\x80\xFF\0x"s);
+    EXPECT_EQ(q.nombreDeChamps(), 1);
+    EXPECT_EQ(q.champ(1), "\xC3\x28");
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
+#include "support/limite_taille.h"
 #include "support/petit_disque.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
@@ -81,6 +83,57 @@ protected:
     const std::string ailleurs = racine / "ailleurs";
 };
 
+// Whatever bears an answer's name stays as it is: a corrected answer, a link
+// (never followed), a folder.
+TEST_F(ClassementSur, WhatBearsAnAnswersNameIsNeverTouched)
+{
+    const std::string reference = corrigible + "/R";
+    fs::create_directory(reference);
+    test::EcritOctets(reference + "/a@exemple.fr.txt", "corrigé");
+    fs::create_symlink(ailleurs + "/b.txt", reference + "/b@exemple.fr.txt");
+    fs::create_directory(reference + "/c@exemple.fr.txt");
+    for (const char* expediteur : {"a", "b", "c"})
+        AjouteMessage(std::string(expediteur) + ".eml", std::string(expediteur) + "@exemple.fr", "R");
+    const auto resultat = workflow::Collecte(courrier, corrigible);
+    EXPECT_EQ(resultat.comptes.classeesMaintenant, 0u) << Texte(resultat.lignes);
+    EXPECT_EQ(test::LitOctets(reference + "/a@exemple.fr.txt"), "corrigé");
+    EXPECT_TRUE(fs::is_symlink(reference + "/b@exemple.fr.txt"));
+    EXPECT_FALSE(fs::exists(ailleurs + "/b.txt"));
+    EXPECT_TRUE(fs::is_directory(reference + "/c@exemple.fr.txt"));
+    EXPECT_TRUE(fs::is_empty(reference + "/c@exemple.fr.txt"));
+}
+
+// An answer whose reference folder is a file is not written, and its failure
+// reaches none of the answers after it.
+TEST_F(ClassementSur, AnAnswerThatCannotBeWrittenLeavesTheNextOneWhole)
+{
+    test::EcritOctets(corrigible + "/Fichier", "");
+    AjouteMessage("1.eml", "a@exemple.fr", "Fichier");
+    AjouteMessage("2.eml", "n@exemple.fr", "R");
+    const auto resultat = workflow::Collecte(courrier, corrigible);
+    EXPECT_EQ(resultat.comptes.classeesMaintenant, 1u) << Texte(resultat.lignes);
+    EXPECT_EQ(test::LitOctets(corrigible + "/Fichier"), "");
+    EXPECT_EQ(test::LitOctets(corrigible + "/R/n@exemple.fr.txt"),
+        parsing::TexteDeReponse(Reponse("n@exemple.fr", "R")).texte);
+}
+
+// No part of an answer under its name, and no temporary file left: the next
+// collection writes it whole.
+TEST_F(ClassementSur, AnAnswerWrittenInPartLeavesNothing)
+{
+    AjouteMessage("1.eml", "a@exemple.fr", "R");
+    {
+        test::LimiteTailleFichiers limite(4);
+        const auto resultat = workflow::Collecte(courrier, corrigible);
+        EXPECT_EQ(resultat.comptes.classeesMaintenant, 0u) << Texte(resultat.lignes);
+    }
+    EXPECT_TRUE(!fs::exists(corrigible + "/R") || fs::is_empty(corrigible + "/R"));
+    EXPECT_EQ(workflow::Collecte(courrier, corrigible).comptes.classeesMaintenant, 1u);
+    EXPECT_EQ(Noms(corrigible + "/R"), std::vector<std::string>{"a@exemple.fr.txt"});
+    EXPECT_EQ(test::LitOctets(corrigible + "/R/a@exemple.fr.txt"),
+        parsing::TexteDeReponse(Reponse("a@exemple.fr", "R")).texte);
+}
+
 TEST_F(ClassementSur, NamesTooLongForTheDiskAreShortenedTheSameWayEachTime)
 {
     const std::string longNom(280, 'n');
@@ -104,7 +157,7 @@ TEST_F(ClassementSur, NamesTooLongForTheDiskAreShortenedTheSameWayEachTime)
 
     // Found again under the same names: already filed, nothing added.
     const auto seconde = workflow::Collecte(courrier, corrigible);
-    EXPECT_TRUE(Contient(seconde.lignes, "2 courriel(s) collecté(s).")) << Texte(seconde.lignes);
+    EXPECT_TRUE(Contient(seconde.lignes, "0 courriel(s) collecté(s).")) << Texte(seconde.lignes);
     EXPECT_EQ(seconde.comptes.classeesAvant, 2u) << Texte(seconde.lignes);
     EXPECT_EQ(Noms(corrigible), dossiers);
     EXPECT_EQ(Noms(fs::path(corrigible) / dossiers[0]), fichiers);

@@ -113,9 +113,9 @@ TEST_F(Collecte, ThreeAnswersFillOneReferenceFolder)
             "Corrigible/Toulouse 02/Alice Martin (alice@example.org).txt",
             "Corrigible/Toulouse 02/bob@example.net.txt",
         }));
-    const auto bob = parsing::ExtraisLesChampsTxt(corrigible + "/Toulouse 02/bob@example.net.txt");
-    EXPECT_EQ(bob.NbreChamps, 2);
-    EXPECT_EQ(bob.Champ[1], "Toulouse 02");
+    const auto bob = parsing::ExtraisReponse(test::LitOctets(corrigible + "/Toulouse 02/bob@example.net.txt"));
+    EXPECT_EQ(bob.nombreDeChamps(), 2);
+    EXPECT_EQ(bob.champ(1), "Toulouse 02");
 }
 
 TEST_F(Collecte, SecondCollectionRewritesNothing)
@@ -129,12 +129,13 @@ TEST_F(Collecte, SecondCollectionRewritesNothing)
     const auto dateBob = fs::last_write_time(bob);
 
     const auto lignes = workflow::Collecte(dossier, corrigible).lignes;
-    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(3)}));
+    // Nothing new was filed: the count says so.
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(0)}));
     // A file whose header lines were rewritten holds another reply, as far
     // as the collection can tell.
     EXPECT_EQ(lignes.back(),
-        "Bilan : 3 message(s) lu(s) : 3 collecté(s) (2 déjà dans le dossier « Corrigible » et 1 autre(s) réponse(s)"
-        " d'un expéditeur déjà classé, non prise(s)).");
+        "Bilan : 3 messages lus : 2 déjà dans le dossier « Corrigible » et 1 autre réponse"
+        " d'un expéditeur déjà classé, non prise.");
     EXPECT_EQ(test::LitOctets(alice), "From: Alice corrigée\r\n-|Toulouse 02|- -|3|-");
     EXPECT_EQ(test::LitOctets(bob), contenuBob);
     EXPECT_EQ(fs::last_write_time(bob), dateBob);
@@ -195,13 +196,14 @@ TEST_F(Collecte, SendersGiveTheFileNames)
             "Corrigible/R", "Corrigible/R/.txt", "Corrigible/R/...txt", "Corrigible/R/abc.txt", "Corrigible/R/x.txt"}));
 }
 
-TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedTwice)
+// The count is of the answers filed: the second reply is said, not counted.
+TEST_F(Collecte, SameSenderTwiceGivesOneFileCountedOnce)
 {
     EcritMessage("b.eml", Reponse("a@example.org", "R", "-| second |-"));
     EcritMessage("A.eml", Reponse("a@example.org", "R", "-| premier |-"));
-    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
-    const auto reponse = parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt");
-    EXPECT_EQ(reponse.Champ[2], "premier");
+    EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
+    const auto reponse = parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt"));
+    EXPECT_EQ(reponse.champ(2), "premier");
 }
 
 TEST_F(Collecte, MessagesWithoutAnswerAreSkipped)
@@ -294,7 +296,7 @@ TEST_F(Collecte, ProgressionIsToldAndCanStop)
         appels.emplace_back(faits, total);
         return faits < 2;
     }).lignes;
-    EXPECT_EQ(lignes.back(), "Collecte interrompue après 2 message(s) sur 3.");
+    EXPECT_EQ(lignes.back(), "Collecte interrompue après 2 messages sur 3.");
     EXPECT_EQ(appels, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
     EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(1)}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/a@example.org.txt"}));
@@ -321,9 +323,10 @@ TEST_F(Collecte, BadInputNeitherStopsNorHidesGoodMessages)
     fs::create_directory(courrier + "/10 dossier");
     EcritMessage("11 bon.eml", Reponse("deux@example.org", "R"));
 
-    // The link reads the first message again: its file is in place.
+    // The link reads the first message again: its file is in place, not
+    // filed again.
     EXPECT_EQ(
-        Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/Résumé"), LigneCompte(5)}));
+        Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneDossier(corrigible + "/Résumé"), LigneCompte(4)}));
     EXPECT_EQ(Crees(),
         (std::set<std::string>{"Corrigible/R", "Corrigible/R/un@example.org.txt", "Corrigible/R/deux@example.org.txt",
             "Corrigible/R/champs@example.org.txt", "Corrigible/Résumé",
@@ -338,19 +341,19 @@ TEST(CollecteExemple, TheSampleMailFolder)
     const std::string alice = "Alice Martin (alice.martin@example.org)";
     EXPECT_EQ(lignes,
         (Lignes{"Collecte du dossier « " + exemple + " » dans « " + corrigible.chemin().string() + " » :",
-            LigneDossier(corrigible / "Toulouse 02"), LigneCompte(4),
+            LigneDossier(corrigible / "Toulouse 02"), LigneCompte(3),
             "« 04 Denis Leroy.eml » : aucun champ de questionnaire (-| … |-), message laissé de côté.",
             "« 05 Alice Martin bis.eml » : réponse de " + alice + " déjà classée (fichier « " + alice
                 + ".txt ») ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
-            "Bilan : 5 message(s) lu(s) : 4 collecté(s) (3 réponse(s) classée(s) maintenant et 1 autre(s) réponse(s)"
-            " d'un expéditeur déjà classé, non prise(s)) ; 1 laissé(s) de côté."}));
+            "Bilan : 5 messages lus : 3 réponses classées maintenant et 1 autre réponse"
+            " d'un expéditeur déjà classé, non prise ; 1 laissé de côté."}));
     // Collected again, only the second reply of Alice is told: the others
     // are in place, from these very messages.
     const auto encore = workflow::Collecte(exemple, corrigible.chemin().string()).lignes;
     EXPECT_EQ(Lignes(encore.begin() + 1, encore.end()),
-        (Lignes{LigneCompte(4), lignes[3], lignes[4],
-            "Bilan : 5 message(s) lu(s) : 4 collecté(s) (3 déjà dans le dossier « Corrigible » et 1 autre(s)"
-            " réponse(s) d'un expéditeur déjà classé, non prise(s)) ; 1 laissé(s) de côté."}));
+        (Lignes{LigneCompte(0), lignes[3], lignes[4],
+            "Bilan : 5 messages lus : 3 déjà dans le dossier « Corrigible » et 1 autre"
+            " réponse d'un expéditeur déjà classé, non prise ; 1 laissé de côté."}));
     std::set<std::string> fichiers;
     for (const auto& entree : fs::directory_iterator(corrigible / "Toulouse 02"))
         fichiers.insert(entree.path().filename().string());
@@ -358,10 +361,10 @@ TEST(CollecteExemple, TheSampleMailFolder)
         (std::set<std::string>{"Alice Martin (alice.martin@example.org).txt", "bernard.roux@example.net.txt",
             "Chloé Dubois (chloe.dubois@example.com).txt"}));
     // The webmail reply's HTML part stays out of its answer.
-    const auto chloe
-        = parsing::ExtraisLesChampsTxt(corrigible / "Toulouse 02/Chloé Dubois (chloe.dubois@example.com).txt");
-    EXPECT_EQ(chloe.NbreChamps, 5);
-    EXPECT_EQ(chloe.Champ[5], "Juin ou septembre, pas en mai.");
+    const auto chloe = parsing::ExtraisReponse(
+        test::LitOctets(corrigible / "Toulouse 02/Chloé Dubois (chloe.dubois@example.com).txt"));
+    EXPECT_EQ(chloe.nombreDeChamps(), 5);
+    EXPECT_EQ(chloe.champ(5), "Juin ou septembre, pas en mai.");
 }
 
 }  // namespace
@@ -384,7 +387,7 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
               "From: e@example.org\n\nRien.\n");
     EcritMessage("07 Inbox.msf", "// <!-- <mdb:mork:z v=\"1.4\"/> -->");
     const auto lignes = CollecterTout();
-    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(3)}));
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
     EXPECT_EQ(Rapport(lignes),
         (Lignes{"« 02 correction.eml » : réponse de alice@example.org déjà classée (fichier « alice@example.org.txt »)"
                 " ; pour prendre celle-ci à la place, supprimez ce fichier et collectez à nouveau.",
@@ -395,8 +398,8 @@ TEST_F(Collecte, ReportAccountsForEveryMessage)
             " corrigez le message ou classez la réponse à la main.",
             "« 07 Inbox, message n° 2 <m2@example.org> » : aucun champ de questionnaire (-| … |-), message laissé de "
             "côté.",
-            "Bilan : 8 message(s) lu(s) : 3 collecté(s) (2 réponse(s) classée(s) maintenant et 1 autre(s) réponse(s)"
-            " d'un expéditeur déjà classé, non prise(s)) ; 5 laissé(s) de côté."}));
+            "Bilan : 8 messages lus : 2 réponses classées maintenant et 1 autre réponse"
+            " d'un expéditeur déjà classé, non prise ; 5 laissés de côté."}));
     EXPECT_EQ(Crees(),
         (std::set<std::string>{
             "Corrigible/R", "Corrigible/R/alice@example.org.txt", "Corrigible/R/d@example.org.txt"}));
@@ -426,7 +429,7 @@ TEST_F(Collecte, MessagesBeyondTheLimitsAreReportedAndFileNothing)
             "« 02 expediteur.eml » : message démesuré (une ligne d'en-tête de plus de 32 Ko), laissé de côté :"
             " aucune vraie réponse n'est si longue ; ouvrez-le dans votre messagerie et, s'il en contient une,"
             " classez-la à la main.",
-            "Bilan : 3 message(s) lu(s) : 1 collecté(s) (1 réponse(s) classée(s) maintenant) ; 2 laissé(s) de côté."}));
+            "Bilan : 3 messages lus : 1 réponse classée maintenant ; 2 laissés de côté."}));
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/c@example.org.txt"}));
 }
 
@@ -436,7 +439,7 @@ TEST_F(Collecte, ReasonsPastFiftyLinesAreCounted)
         EcritMessage("m" + std::to_string(100 + i), "From: a@example.org\r\n\r\nRien.");
     const auto rapport = Rapport(CollecterTout());
     ASSERT_EQ(rapport.size(), 52u);
-    EXPECT_EQ(rapport[50], "… et 3 autre(s) sans champ.");
+    EXPECT_EQ(rapport[50], "… et 3 autres sans champ.");
 }
 
 TEST_F(Collecte, MboxMessagesAreCollectedOneByOne)
@@ -446,11 +449,11 @@ TEST_F(Collecte, MboxMessagesAreCollectedOneByOne)
         "From - Tue Mar 10 18:42:07 2009\r\n" + Reponse("a@example.org", "R")
             + ">From the start -|x|-\r\n\r\nFrom - Wed Mar 11 09:00:00 2009\r\n" + Reponse("b@example.org", "R"));
     EXPECT_EQ(Collecter(), (Lignes{LigneDossier(corrigible + "/R"), LigneCompte(2)}));
-    const auto a = parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt");
-    EXPECT_EQ(a.NbreChamps, 3);
-    EXPECT_EQ(a.Champ[3], "x");
+    const auto a = parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt"));
+    EXPECT_EQ(a.nombreDeChamps(), 3);
+    EXPECT_EQ(a.champ(3), "x");
     EXPECT_NE(test::LitOctets(corrigible + "/R/a@example.org.txt").find("\r\nFrom the start"), std::string::npos);
-    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/b@example.org.txt").NbreChamps, 2);
+    EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/b@example.org.txt")).nombreDeChamps(), 2);
 }
 
 TEST_F(Collecte, MaildirIsReadFromCurAndNew)
@@ -473,7 +476,8 @@ TEST_F(Collecte, AnswersFiledByEarlierVersionsCountAsFiled)
     fs::create_directory(corrigible + "/R");
     test::EcritOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt", "corrigé à la main");
     const auto lignes = CollecterTout();
-    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(1)}));
+    EXPECT_EQ(Classement(lignes), (Lignes{LigneCompte(0)}));
+    EXPECT_EQ(lignes.back(), "Bilan : 1 message lu : 1 autre réponse d'un expéditeur déjà classé, non prise.");
     EXPECT_EQ(Crees(), (std::set<std::string>{"Corrigible/R", "Corrigible/R/'Zoé_Fontaine' (z@example.org).txt"}));
     EXPECT_EQ(test::LitOctets(corrigible + "/R/'Zoé_Fontaine' (z@example.org).txt"), "corrigé à la main");
 }
@@ -575,8 +579,8 @@ TEST_F(Collecte, MboxChangedAfterItWasSplit)
         const auto apres = workflow::Collecte(courrier, corrigible).comptes;
         EXPECT_EQ(apres.echecs(), 0u);
         EXPECT_EQ(apres.collectes(), 3u);
-        EXPECT_EQ(
-            parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt").Champ[2], "Peut-on prévoir un repas ?");
+        EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt")).champ(2),
+            "Peut-on prévoir un repas ?");
     }
 }
 
@@ -606,8 +610,8 @@ TEST_F(Collecte, EntriesNotReadAreNamed)
             "« boucle » : lien symbolique qui mène à lui-même (boucle de liens), laissé de côté.",
             "« lien mort » : lien symbolique vers un fichier qui n'existe plus, laissé de côté.",
             "« tube » : tube nommé (FIFO), ce n'est pas un fichier de message, laissé de côté.",
-            "Bilan : 1 message(s) lu(s) : 1 collecté(s) (1 réponse(s) classée(s) maintenant) ; 4 autre(s) entrée(s)"
-            " du dossier non lue(s)."}));
+            "Bilan : 1 message lu : 1 réponse classée maintenant ; 4 autres entrées"
+            " du dossier non lues."}));
 }
 
 TEST_F(Collecte, MaildirNamesItsOtherFoldersOnce)
@@ -723,7 +727,7 @@ TEST_F(Collecte, TheSourceOrderDecidesWhichReplyIsFiled)
     const SourceEnMemoire source({{"uid 7", Reponse("a@example.org", "R", "-| premier |-")},
         {"uid 3", Reponse("a@example.org", "R", "-| second |-")}, {"uid 9", ""}});
     const auto resultat = workflow::Collecte(source, corrigible);
-    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/a@example.org.txt").Champ[2], "premier");
+    EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/a@example.org.txt")).champ(2), "premier");
     EXPECT_EQ(resultat.comptes.dejaClassees(), 1u);
     EXPECT_EQ(resultat.echecs,
         (Lignes{"« uid 9 » : message illisible en entier (ouvert ailleurs, sans droit de lecture, ou changé par la "
@@ -767,7 +771,7 @@ TEST_F(Collecte, NamesTakenInAFullReferenceFolderAreFound)
             + "/R/dossier@example.org.txt » n'a pas pu être écrit : un dossier porte le nom du fichier ; renommez ce "
               "dossier, puis recommencez.");
     EXPECT_EQ(test::LitOctets(corrigible + "/R/deja@example.org.txt"), "corrigé à la main");
-    EXPECT_EQ(parsing::ExtraisLesChampsTxt(corrigible + "/R/nouveau@example.org.txt").NbreChamps, 2);
+    EXPECT_EQ(parsing::ExtraisReponse(test::LitOctets(corrigible + "/R/nouveau@example.org.txt")).nombreDeChamps(), 2);
     EXPECT_EQ(std::distance(fs::directory_iterator(corrigible + "/R"), fs::directory_iterator()), 303);
 }
 

@@ -239,7 +239,8 @@ TEST_F(CorrectionTest, OpenAndSaveWithoutEditKeepsBytesAndRow)
     fixeLigne(1, {"alice@exemple.fr", "3", "Toulouse 02", "\xe9t\xe9", "oui"});
     enregistre(correction.ouvre(tableau, 1));
     EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"), octets);
-    EXPECT_EQ(ligne(1), (Cellules{"alice@exemple.fr", "3", "Toulouse 02", "\xe9t\xe9", "oui"}));
+    // The row reads the Windows-1252 answer as UTF-8.
+    EXPECT_EQ(ligne(1), (Cellules{"alice@exemple.fr", "3", "Toulouse 02", "été", "oui"}));
 }
 
 TEST_F(CorrectionTest, SaveGoesToTheOpenedRowWhateverIsSelectedSince)
@@ -298,7 +299,7 @@ TEST_F(CorrectionTest, OpeningTheHeaderRowAsksForAnAnswer)
     std::filesystem::remove(dossier / "bob@exemple.fr.txt");
     depouille();
     EXPECT_EQ(Erreur([&] { correction.ouvre(tableau, 0); }), attendu);
-    EXPECT_EQ(Erreur([&] { correction.ouvre(tableau, 1); }).substr(0, 20), "Unable to open file ");
+    EXPECT_EQ(Erreur([&] { correction.ouvre(tableau, 1); }).substr(0, 30), "Impossible d'ouvrir le fichier");
 }
 
 TEST_F(CorrectionTest, OpeningAnAnswerWhoseFileIsGoneSaysToTallyAgain)
@@ -430,7 +431,7 @@ TEST_F(CorrectionTest, FailedWriteKeepsThePreviousContentAndTheRow)
             correction.enregistre(tableau, Reponse("alice@exemple.fr", "-|Toulouse 02|- -|9|- -|oui|-"));
             FAIL() << "the write must fail";
         } catch (const ErreurFichier& erreur) {
-            EXPECT_EQ(std::string(erreur.what()), "Stream write error");
+            EXPECT_EQ(std::string(erreur.what()), workflow::messages::EcritureInterrompue);
         }
     }
     EXPECT_EQ(test::LitOctets(dossier / "alice@exemple.fr.txt"), avant);
@@ -446,7 +447,8 @@ TEST_F(CorrectionTest, VanishedFolderReportsTheFileThatCannotBeCreated)
         correction.enregistre(tableau, "From: x@exemple.fr\r\n-|y|-");
         FAIL() << "the folder is gone";
     } catch (const ErreurFichier& erreur) {
-        EXPECT_EQ(std::string(erreur.what()), "Unable to create file \"" + (dossier / "alice@exemple.fr.txt") + "\"");
+        EXPECT_EQ(std::string(erreur.what()),
+            "Impossible d'écrire le fichier « " + (dossier / "alice@exemple.fr.txt") + " ».");
     }
     EXPECT_EQ(ligne(1)[3], "2");
 }

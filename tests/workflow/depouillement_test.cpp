@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "esd/windows1252.h"
 #include "support/dossier_temporaire.h"
 #include "support/nom_du_cas.h"
 #include "workflow/depouillement.h"
@@ -69,8 +70,7 @@ TEST(Depouillement, OnlyAnswerTextFilesWithFieldsGiveRows)
     // The messages area says what the table holds and names the answer text
     // files that gave no row.
     EXPECT_EQ(lignes,
-        (std::vector<std::string>{
-            "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
+        (std::vector<std::string>{"Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse dans le tableau.",
             "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
             "« sans-expediteur.txt » : pas de ligne au tableau (aucune ligne d'expéditeur From:)."}));
 }
@@ -88,8 +88,7 @@ TEST(Depouillement, AFileThatCannotBeReadIsToldAsSuch)
     EXPECT_EQ(resultat.comptes.reponses, 1u);
     EXPECT_EQ(resultat.comptes.sansLigne, 3u);
     EXPECT_EQ(resultat.lignes,
-        (std::vector<std::string>{
-            "Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse(s) dans le tableau.",
+        (std::vector<std::string>{"Dépouillement de « " + dossier.chemin().string() + " » : 1 réponse dans le tableau.",
             "« illisible.txt » : pas de ligne au tableau (le fichier n'a pas pu être lu ; vérifiez qu'il est "
             "lisible, puis dépouillez à nouveau).",
             "« sans-champ.txt » : pas de ligne au tableau (aucun champ de questionnaire).",
@@ -200,7 +199,7 @@ TEST(Depouillement, ProgressionSeesEveryFileAndCanStopTheTally)
     EXPECT_EQ(resultat.comptes.lus, 2u);
     EXPECT_EQ(resultat.comptes.fichiers, 3u);
     EXPECT_EQ(
-        lignes.back(), "Dépouillement interrompu après 2 fichier(s) sur 3 : le tableau ne montre que ces fichiers.");
+        lignes.back(), "Dépouillement interrompu après 2 fichiers sur 3 : le tableau ne montre que ces fichiers.");
     EXPECT_EQ(etapes, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}}));
     ASSERT_EQ(tableau.nbLignes(), 3);
     EXPECT_EQ(Ligne(tableau, 0),
@@ -286,7 +285,8 @@ TEST_P(TailleDuDossier, EveryAnswerFileGivesItsRowInTheListingsOrder)
         const int ligne = static_cast<int>(i) + 1;
         const std::string nom = noms[i].substr(0, noms[i].size() - 4);
         ASSERT_EQ(tableau.fichier(ligne), noms[i]) << ligne;
-        EXPECT_EQ(tableau.cellule(2, ligne), nom) << ligne;
+        // Names that are not UTF-8 read as Windows-1252 in the table.
+        EXPECT_EQ(tableau.cellule(2, ligne), esd::Windows1252VersUtf8(nom)) << ligne;
     }
 }
 

@@ -167,9 +167,7 @@ TEST_F(DossierHostile, MalformedMimeAndAHugeMailStore)
 
     const auto lignes = workflow::Collecte(courrier, corrigible).lignes;
     ASSERT_FALSE(lignes.empty());
-    EXPECT_EQ(lignes.back(),
-        "Bilan : 100010 message(s) lu(s) : 9 collecté(s) (9 réponse(s) classée(s) maintenant) ;"
-        " 100001 laissé(s) de côté.");
+    EXPECT_EQ(lignes.back(), "Bilan : 100010 messages lus : 9 réponses classées maintenant ; 100001 laissés de côté.");
     const std::string toulouse = corrigible + "/Toulouse 02";
     for (const char* fichier : {"a1@exemple.fr.txt", "a3@exemple.fr.txt", "a4@exemple.fr.txt", "parties@exemple.fr.txt",
              "profond@exemple.fr.txt", "dernier@exemple.fr.txt"})

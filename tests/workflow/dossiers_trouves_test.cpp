@@ -79,21 +79,21 @@ TEST(DossiersTrouvesTest, listsEachProgramsFoldersAsItShowsThemWithTheirMessageC
     Ecrit(personnel, "Mail/notes.txt", "pas un courriel\n");
 
     const std::vector<Attendu> attendus = {
-        {"Thunderbird › Association › INBOX (0 message(s))",
+        {"Thunderbird › Association › INBOX (0 message)",
             personnel / ".thunderbird/x1.default-release/ImapMail/imap.exemple.org/INBOX"},
-        {"Thunderbird › Dossiers locaux › Réponses (2 message(s))", personnel / (locaux + "Réponses")},
-        {"Thunderbird › Dossiers locaux › Réponses › Toulouse 02 (1 message(s))",
+        {"Thunderbird › Dossiers locaux › Réponses (2 messages)", personnel / (locaux + "Réponses")},
+        {"Thunderbird › Dossiers locaux › Réponses › Toulouse 02 (1 message)",
             personnel / (locaux + "Réponses.sbd/Toulouse 02")},
-        {"Thunderbird › pop.exemple.org › Inbox (3 message(s))", ailleurs / "Mail/pop.exemple.org/Inbox"},
-        {"Evolution › Dossiers locaux › Boîte de réception (2 message(s))",
+        {"Thunderbird › pop.exemple.org › Inbox (3 messages)", ailleurs / "Mail/pop.exemple.org/Inbox"},
+        {"Evolution › Dossiers locaux › Boîte de réception (2 messages)",
             personnel / ".local/share/evolution/mail/local"},
-        {"Evolution › Dossiers locaux › Réponses › Toulouse 02 (2 message(s))",
+        {"Evolution › Dossiers locaux › Réponses › Toulouse 02 (2 messages)",
             personnel / ".local/share/evolution/mail/local/.Réponses.Toulouse 02"},
-        {"KMail › Dossiers locaux › inbox (1 message(s))", personnel / ".local/share/local-mail/inbox"},
-        {"KMail › Dossiers locaux › inbox › Toulouse (1 message(s))",
+        {"KMail › Dossiers locaux › inbox (1 message)", personnel / ".local/share/local-mail/inbox"},
+        {"KMail › Dossiers locaux › inbox › Toulouse (1 message)",
             personnel / ".local/share/local-mail/.inbox.directory/Toulouse"},
-        {"mutt › archives › 2024 (1 message(s))", personnel / "Mail/archives/2024"},
-        {"mutt › reponses (3 message(s))", personnel / "Mail/reponses"},
+        {"mutt › archives › 2024 (1 message)", personnel / "Mail/archives/2024"},
+        {"mutt › reponses (3 messages)", personnel / "Mail/reponses"},
     };
     const auto trouves = workflow::DossiersTrouves(personnel.chemin().string());
     ASSERT_EQ(trouves.size(), attendus.size());

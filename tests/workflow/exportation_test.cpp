@@ -58,20 +58,18 @@ std::string Exporte(const TableauDepouillement& tableau, Format format)
 // The one cell line of a document holding a single non-empty cell.
 std::string LigneDeCellule(const std::string& texte)
 {
-    const std::string document = workflow::DocumentXML(Tableau({{texte}}));
+    const std::string document = Exporte(Tableau({{texte}}), Format::XmlUtf8);
     const auto debut = document.find("<cell1 ");
     return document.substr(debut, document.find("\r\n", debut) - debut);
 }
 
 TEST(DocumentXML, InitialTableIsSixLines)
 {
-    EXPECT_EQ(workflow::DocumentXML(TableauDepouillement()), Attendu("initial.xml"));
     EXPECT_EQ(Exporte(TableauDepouillement(), Format::XmlUtf8), Attendu("initial.xml"));
 }
 
 TEST(DocumentXML, WorkedExampleIsSixteenLines)
 {
-    EXPECT_EQ(workflow::DocumentXML(ExempleTravaille()), Attendu("exemple.xml"));
     EXPECT_EQ(Exporte(ExempleTravaille(), Format::XmlUtf8), Attendu("exemple.xml"));
 }
 
@@ -81,7 +79,7 @@ TEST(DocumentXML, NumbersCellsColumnByColumnSkippingEmptyOnes)
     tableau.fixeNbLignes(2);
     tableau.fixeCellule(1, 0, "b");
     tableau.fixeCellule(0, 1, "a");
-    const std::string document = workflow::DocumentXML(tableau);
+    const std::string document = Exporte(tableau, Format::XmlUtf8);
     EXPECT_NE(document.find("      <cells cellcount=\"2\">\r\n"
                             "        <cell1 row=\"1\" text=\"a\" column=\"0\"/>\r\n"
                             "        <cell2 row=\"0\" text=\"b\" column=\"1\"/>\r\n"
@@ -93,7 +91,7 @@ TEST(DocumentXML, NumbersCellsColumnByColumnSkippingEmptyOnes)
     tableau.fixeLigne(0, {"x"});
     tableau.fixeLigne(1, {});
     tableau.fixeCellule(2, 5, "y");
-    const std::string autre = workflow::DocumentXML(tableau);
+    const std::string autre = Exporte(tableau, Format::XmlUtf8);
     EXPECT_NE(autre.find("      <cells cellcount=\"2\">\r\n"
                          "        <cell1 row=\"0\" text=\"x\" column=\"0\"/>\r\n"
                          "        <cell2 row=\"5\" text=\"y\" column=\"2\"/>\r\n"

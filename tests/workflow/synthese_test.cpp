@@ -7,24 +7,38 @@
 #include "support/dossier_temporaire.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/depouillement.h"
-#include "workflow/libelles.h"
 #include "workflow/synthese.h"
 #include "workflow/tableau.h"
 
 namespace {
 
-TEST(Libelles, TextBeforeEachStartMarkerOnItsLine)
+// Each field's label comes from the first answer, in the tally's order, that
+// has one; the header row the exports write keeps its fixed texts. Cells and
+// labels of an answer file written in Windows-1252 are UTF-8 in the table.
+TEST(Libelles, TableKeepsEachFieldsLabelFromTheFirstAnswerWithOne)
 {
     test::DossierTemporaire dossier;
     test::EcritOctets(dossier / "a.txt",
         "Subject: x\r\nFrom: A (a@b.fr)\r\n\r\n  Questionnaire -|Toulouse 02|-\r\n"
-        "14-17 mai :  -|2|- Repas: -|oui|-\r\n-|sans|-\r\nSur deux -|lignes\r\n"
-        "suite|- fin\r\n");
-    EXPECT_EQ(workflow::LibellesDesChamps(dossier / "a.txt"),
-        (std::vector<std::string>{"Questionnaire", "14-17 mai", "Repas", "", "Sur deux"}));
-    test::EcritOctets(dossier / "b.txt", "Sans expéditeur -|x|-\r\n");
-    EXPECT_TRUE(workflow::LibellesDesChamps(dossier / "b.txt").empty());
-    EXPECT_TRUE(workflow::LibellesDesChamps(dossier / "absent.txt").empty());
+        "-|2|- Repas: -|oui|-\r\n-|sans|-\r\nSur deux -|lignes\r\nsuite|- fin\r\n");
+    test::EcritOctets(dossier / "b.txt",
+        "From: B (b@b.fr)\r\n\r\n> Questionnaire -|Toulouse 02|-\r\n> 14-17 mai :  -|v\xe9g\xe9tarien|-\r\n");
+    test::EcritOctets(dossier / "c.txt",
+        "Sans exp\xc3\xa9"
+        "diteur : -|x|- -|y|- -|z|- -|t|-\r\n");
+    workflow::TableauDepouillement tableau;
+    workflow::Depouille(tableau, dossier.chemin().string());
+    ASSERT_EQ(tableau.nbLignes(), 3);
+    std::vector<std::string> libelles;
+    for (int colonne = workflow::ColonneReference; colonne < tableau.nbColonnes(); ++colonne)
+        libelles.emplace_back(tableau.libelle(colonne));
+    EXPECT_EQ(libelles, (std::vector<std::string>{"Questionnaire", "14-17 mai", "Repas", "", "Sur deux"}));
+    EXPECT_EQ(tableau.enTete(workflow::ColonneReference), "Référence");
+    EXPECT_EQ(tableau.enTete(3), "14-17 mai");
+    EXPECT_EQ(tableau.enTete(5), "Champ 4");
+    EXPECT_EQ(tableau.cellule(3, 0), "Champ 2");
+    EXPECT_EQ(tableau.cellule(3, 2), "végétarien");
+    EXPECT_EQ(workflow::Synthese(tableau)[0].libelle, "14-17 mai");
 }
 
 TEST(Synthese, CountsSumsAndListsShortAnswers)

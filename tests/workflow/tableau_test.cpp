@@ -104,12 +104,16 @@ TEST(Tableau, ARowCanBeRebuiltFromItsOwnCells)
     EXPECT_EQ(Ligne(tableau, 0), (Cellules{"troisième", "troisième", "second"}));
 }
 
-TEST(Tableau, HoldsBinaryTextAsItIs)
+// UTF-8 stays as it is, control bytes included; bytes that are not UTF-8
+// come from a Windows-1252 answer file, and are read so once, here.
+TEST(Tableau, HoldsEveryCellAsUtf8)
 {
     TableauDepouillement tableau;
-    const std::string texte("a\0b\r\n\xff", 6);
+    const std::string texte("a\0b\r\né", 7);
     tableau.fixeCellule(1, 0, texte);
     EXPECT_EQ(tableau.cellule(1, 0), texte);
+    tableau.fixeLigne(0, {"v\xe9g\xe9tarien", "\x80\xff", "\xc3\x28"});
+    EXPECT_EQ(Ligne(tableau, 0), (Cellules{"végétarien", "\xe2\x82\xac\xc3\xbf", "\xc3\x83("}));
 }
 
 TEST(Tableau, ARowKeepsItsFileWhenItsCellsChangeAndLosesItWithTheRow)
