@@ -139,8 +139,7 @@ void PrefereLeHtmlSansMarques(const MessageMime& message, const std::string& ent
     if (message.textesHtml.empty())
         return;
     auto html = TexteAvecEnTetes(entetes, message.textesHtml);
-    if (html && !MemesChamps(texte, *html)
-        && MemesChampsAuxMarquesPres(texte, *html))
+    if (html && !MemesChamps(texte, *html) && MemesChampsAuxMarquesPres(texte, *html))
         texte = std::move(*html);
 }
 
