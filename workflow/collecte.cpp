@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "esd/chemins.h"
 #include "esd/fichier.h"
@@ -190,6 +191,8 @@ public:
             else
                 rapport_.ajoute(refus.message, Raison::EcritureImpossible, refus.detail, refus.erreur);
         }
+        for (const auto& dossier : depot_.dossiersPasCrees())
+            std::erase(lignes_, messages::DossierCree(dossier));
         for (const auto& cle : aConstater_)
             memoire_.constateReponse(cle);
         memoire_.enregistre();

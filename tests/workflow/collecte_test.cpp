@@ -799,8 +799,10 @@ TEST_F(Collecte, AFolderOpenedAgainWhileItsAnswersAreNamedKnowsThem)
 // what the naming left, as if nothing ran beside it. Here a folder took the
 // answer's name before the batch was named: each message is told that a
 // folder bears the name, none that another reply of the sender is filed.
+// The reference folder exists, so that its answers are named in batches.
 TEST_F(Collecte, AMessageOfASenderInTheBatchBeingNamedIsJudgedOnWhatTheNamingLeft)
 {
+    fs::create_directory(corrigible + "/R");
     EcritMessage(NomNumerote(0), Datee(Lundi));
     for (int i = 1; i <= 256; ++i)
         EcritMessage(NomNumerote(i), Reponse("p" + std::to_string(i) + "@example.org", "R" + std::to_string(i)));
