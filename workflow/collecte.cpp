@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "esd/chemins.h"
+#include "esd/dossier.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
 #include "parsing/extraction.h"
@@ -25,10 +26,13 @@ using messages::Raison;
 
 // A name taken from a message may only name an entry of the folder it is
 // joined to, or that folder itself: never its parent, never a deeper folder,
-// and never a name the file system would read shorter than it is.
+// and never a name the file system would read shorter than it is. Nor one
+// of this program's temporary names, which a later run would remove as a
+// leftover with the answers in it.
 bool NommeUneEntree(const std::string& nom)
 {
-    return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos && nom.find('\0') == std::string::npos;
+    return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos && nom.find('\0') == std::string::npos
+        && !esd::EstTemporaire(nom);
 }
 
 struct MessageLu {

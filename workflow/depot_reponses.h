@@ -13,6 +13,9 @@
 // writing of an answer may be done beforehand on any thread (ecrisAvance),
 // so that it runs beside the reading of the other messages, and a batch is
 // flushed and named on a thread of its own while the next one fills.
+//
+// A reference folder the collection creates is filled otherwise, under a
+// temporary name, and named once whole (see DossiersNeufs).
 
 #include <cstddef>
 #include <future>

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Workflow, References,
         CasReference{"ThreeDots", "...", ".../a@example.org.txt"},
         CasReference{"DotsAndSlash", "../x", "..x/a@example.org.txt"}, CasReference{"Parent", "..", ""},
         CasReference{"ParentOnceCleaned", "..\\", ""}, CasReference{"ParentBeforeNul", "..\0x"s, ""},
-        CasReference{"Nul", "Toulouse\0 02"s, ""}),
+        CasReference{"Nul", "Toulouse\0 02"s, ""}, CasReference{"TemporaryName", ".talvorin-Ab12Cd", ""}),
     test::NomDuCas<CasReference>);
 
 TEST_F(Collecte, EmptyReferenceFilesInTheWorkingFolderWithoutFolderLine)
