@@ -7,7 +7,8 @@
 Builds in release mode (build-release/), generates a mail folder of N
 realistic replies with a fixed seed, then measures, each as a ratio to its
 yardstick and as the median of several runs:
-  collection  against  cp -r of the mail folder
+  collection into a new reference folder  against  cp -r of the mail folder
+  collection into an existing, empty one  against  cp -r followed by sync -f
   collection again with nothing new  against  reading the mail folder's files
   tally       against  reading the answer text files in one process
   export of a table of --lignes rows, each format, against writing as many bytes
@@ -38,7 +39,7 @@ import tempfile
 import time
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CIBLES = {"collection": 1.25, "tally": 1.0, "export": 2.0, "second collection": 1.5}
+CIBLES = {"collection": 1.0, "collection existing": 1.0, "tally": 1.0, "export": 2.0, "second collection": 1.5}
 # The summary of 100,000 rows x 10 columns, in seconds on one core.
 CIBLE_SYNTHESE = 0.3
 
@@ -114,8 +115,12 @@ class Suite:
 
     def collection(self, courrier, messages):
         """Each generated message is a distinct sender's answer: every run files
-        them all, and every run the same bytes, whatever its threads did."""
-        copies, durables, collectes, memoires, cpus, empreintes = [], [], [], [], [], set()
+        them all, and every run the same bytes, whatever its threads did. The
+        collection into a new reference folder and the one into an existing
+        folder take turns at going first, beside their yardsticks."""
+        copies, durables, empreintes = [], [], set()
+        collectes = {"neuf": [], "existant": []}
+        memoires, cpus = [], []
         for run in range(self.runs):
             cible = os.path.join(self.travail, "copie-%d" % run)
             copies.append(lance(["cp", "-r", courrier, cible]).duree)
@@ -124,23 +129,39 @@ class Suite:
             # it is done (the collection flushes before naming its answers).
             durables.append(lance(["sh", "-c", 'cp -r "$0" "$1" && sync -f "$1"', courrier, cible]).duree)
             shutil.rmtree(cible)
-            corrigible = os.path.join(self.travail, "corrigible-%d" % run)
-            os.mkdir(corrigible)
-            mesure = lance([self.cli, "collecter", courrier, corrigible])
-            collectes.append(mesure.duree)
-            memoires.append(mesure.memoire)
-            cpus.append(mesure.cpu)
-            reponses = os.path.join(corrigible, "Toulouse 02")
-            verifie(len(os.listdir(reponses)) == messages,
-                    "%d réponses classées pour %d messages" % (len(os.listdir(reponses)), messages))
-            empreintes.add(empreinte(reponses))
-            verifie(len(empreintes) == 1, "deux collectes du même courrier ont écrit des réponses différentes")
-            if run < self.runs - 1:
-                shutil.rmtree(corrigible)
-        self.rapporte("collecte", mediane(collectes), mediane(copies), "cp -r", CIBLES["collection"],
-                      max(memoires), mediane(cpus))
-        self.rapporte("collecte", mediane(collectes), mediane(durables), "cp -r puis sync")
-        return os.path.join(self.travail, "corrigible-%d" % (self.runs - 1))
+            for genre in (("neuf", "existant") if run % 2 == 0 else ("existant", "neuf")):
+                corrigible = os.path.join(self.travail, "corrigible-%s-%d" % (genre, run))
+                reponses = os.path.join(corrigible, "Toulouse 02")
+                os.mkdir(corrigible)
+                if genre == "existant":
+                    os.mkdir(reponses)
+                mesure = lance([self.cli, "collecter", courrier, corrigible])
+                collectes[genre].append(mesure.duree)
+                if genre == "neuf":
+                    memoires.append(mesure.memoire)
+                    cpus.append(mesure.cpu)
+                verifie(len(os.listdir(reponses)) == messages,
+                        "%d réponses classées pour %d messages" % (len(os.listdir(reponses)), messages))
+                verifie(os.listdir(corrigible) == ["Toulouse 02"], "la collecte a laissé autre chose que ses réponses")
+                empreintes.add(empreinte(reponses))
+                verifie(len(empreintes) == 1, "deux collectes du même courrier ont écrit des réponses différentes")
+                if genre == "existant" or run < self.runs - 1:
+                    shutil.rmtree(corrigible)
+        self.rapporte("collecte, dossier neuf", mediane(collectes["neuf"]), mediane(copies), "cp -r",
+                      CIBLES["collection"], max(memoires), mediane(cpus))
+        self.etendues(collectes["neuf"], copies)
+        self.rapporte("collecte, dossier neuf", mediane(collectes["neuf"]), mediane(durables), "cp -r puis sync")
+        self.rapporte("collecte, dossier existant", mediane(collectes["existant"]), mediane(durables),
+                      "cp -r puis sync", CIBLES["collection existing"])
+        self.etendues(collectes["existant"], durables)
+        return os.path.join(self.travail, "corrigible-neuf-%d" % (self.runs - 1))
+
+    def etendues(self, mesures, references):
+        """The spread of the runs: the machine may be shared."""
+        texte = "%-28s de %.1f à %.1f ms           de %.1f à %.1f ms" % (
+            "", min(mesures) * 1e3, max(mesures) * 1e3, min(references) * 1e3, max(references) * 1e3)
+        self.lignes.append(texte)
+        print(texte, flush=True)
 
     def seconde_collection(self, courrier, corrigible):
         """Every answer filed already: what the collection remembers spares

@@ -59,21 +59,44 @@ bool EcritToutDans(int handle, std::string_view octets)
     return true;
 }
 
-// A leftover: no program holds a lock on it, and it is old enough.
-bool EstUnReste(int dossier, const char* nom)
+// A leftover file, or folder: no program holds a lock on it, and it is old
+// enough. Its handle, locked, or -1.
+int OuvreUnReste(int dossier, const char* nom)
 {
     struct stat etat {};
-    if (::fstatat(dossier, nom, &etat, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(etat.st_mode)
+    if (::fstatat(dossier, nom, &etat, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(etat.st_mode) || S_ISDIR(etat.st_mode))
         || etat.st_mtime > ::time(nullptr) - AgeDesRestes)
-        return false;
+        return -1;
     const int handle = ::openat(dossier, nom, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
-        return false;
+        return -1;
     struct stat ouvert {};
-    const bool libre = ::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(handle, &ouvert) == 0
-        && ouvert.st_ino == etat.st_ino && ouvert.st_dev == etat.st_dev;
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && ::fstat(handle, &ouvert) == 0 && ouvert.st_ino == etat.st_ino
+        && ouvert.st_dev == etat.st_dev)
+        return handle;
     ::close(handle);
-    return libre;
+    return -1;
+}
+
+// Removes the files of a temporary folder, then the folder: it holds
+// nothing else.
+void OteDossier(int parent, int dossier, const char* nom)
+{
+    const int copie = ::openat(dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* flux = copie < 0 ? nullptr : ::fdopendir(copie);
+    if (!flux) {
+        if (copie >= 0)
+            ::close(copie);
+        return;
+    }
+    std::vector<std::string> noms;
+    while (const dirent* entree = ::readdir(flux))
+        if (std::string_view(entree->d_name) != "." && std::string_view(entree->d_name) != "..")
+            noms.emplace_back(entree->d_name);
+    ::closedir(flux);
+    for (const std::string& fichier : noms)
+        ::unlinkat(dossier, fichier.c_str(), 0);
+    ::unlinkat(parent, nom, AT_REMOVEDIR);
 }
 
 // The file systems of local disks and of memory: a read of a regular file
@@ -413,6 +436,64 @@ void Dossier::supprime(const std::string& nom) const
     ::unlinkat(handle_, nom.c_str(), 0);
 }
 
+Dossier Dossier::dossierTemporaire(std::string& temporaire, int& erreur) const
+{
+    int cree = -1;
+    do {
+        temporaire = NomTemporaire();
+        cree = ::mkdirat(handle_, temporaire.c_str(), 0777);
+    } while (cree != 0 && errno == EEXIST);
+    if (cree != 0) {
+        erreur = errno;
+        return {};
+    }
+    Dossier dossier(::openat(handle_, temporaire.c_str(), DrapeauxDossier));
+    if (!dossier.ouvert() || ::flock(dossier.handle_, LOCK_EX | LOCK_NB) != 0) {
+        erreur = errno;
+        ::unlinkat(handle_, temporaire.c_str(), AT_REMOVEDIR);
+        return {};
+    }
+    erreur = 0;
+    dossier.surDisqueLocal_ = surDisqueLocal_;
+    return dossier;
+}
+
+int Dossier::ecritSousSonNom(std::string_view contenu, const std::string& nom) const
+{
+    if (nom.find('\0') != std::string::npos)
+        return EINVAL;
+    const int handle = ::openat(handle_, nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return errno;
+    const bool complet = EcritToutDans(handle, contenu);
+    int erreur = complet ? 0 : errno;
+    if (::close(handle) != 0 && complet)
+        erreur = errno;
+    if (erreur != 0)
+        supprime(nom);
+    return erreur;
+}
+
+int Dossier::deplace(const std::string& nom, const Dossier& vers, const std::string& nouveau) const
+{
+    if (::renameat2(handle_, nom.c_str(), vers.handle_, nouveau.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int erreur = errno;
+    // File systems without the no-replace rename: a hard link of a file
+    // fails on an existing name just as surely; a folder has none.
+    if ((erreur != EINVAL && erreur != ENOSYS) || entree(nom) != Entree::Fichier)
+        return erreur == ENOSYS ? EINVAL : erreur;
+    if (::linkat(handle_, nom.c_str(), vers.handle_, nouveau.c_str(), 0) != 0)
+        return errno;
+    supprime(nom);
+    return 0;
+}
+
+void Dossier::oteDossierTemporaire(const Dossier& dossier, const std::string& temporaire) const
+{
+    OteDossier(handle_, dossier.handle_, temporaire.c_str());
+}
+
 int Dossier::synchronise() const
 {
     return ::fsync(handle_) == 0 ? 0 : errno;
@@ -457,19 +538,26 @@ void Dossier::oteRestes(bool dansLesSousDossiers) const
     DIR* flux = Flux(handle_);
     if (!flux)
         return;
-    std::vector<std::string> restes;
+    std::vector<std::pair<std::string, int>> restes;
     std::vector<std::string> sousDossiers;
     while (const dirent* entree = ::readdir(flux)) {
         const std::string_view nom = entree->d_name;
-        if (EstTemporaire(nom) && EstUnReste(handle_, entree->d_name))
-            restes.emplace_back(nom);
+        if (const int reste = EstTemporaire(nom) ? OuvreUnReste(handle_, entree->d_name) : -1; reste >= 0)
+            restes.emplace_back(nom, reste);
         else if (dansLesSousDossiers && (entree->d_type == DT_DIR || entree->d_type == DT_UNKNOWN) && nom != "."
             && nom != "..")
             sousDossiers.emplace_back(nom);
     }
     ::closedir(flux);
-    for (const std::string& reste : restes)
-        supprime(reste);
+    // Each is removed while locked, so that no program takes it meanwhile.
+    for (const auto& [reste, handle] : restes) {
+        struct stat etat {};
+        if (::fstat(handle, &etat) == 0 && S_ISDIR(etat.st_mode))
+            OteDossier(handle_, handle, reste.c_str());
+        else
+            supprime(reste);
+        ::close(handle);
+    }
     for (const std::string& nom : sousDossiers)
         if (const Dossier sousDossier(::openat(handle_, nom.c_str(), DrapeauxDossier)); sousDossier.ouvert())
             sousDossier.oteRestes();

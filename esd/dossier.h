@@ -86,15 +86,32 @@ public:
     void abandonne(FichierEnAttente& fichier) const;
     void supprime(const std::string& nom) const;
 
+    // A new folder of this one under a temporary name, returned in
+    // `temporaire`, held locked while the object lives so that no other
+    // program takes it for a leftover while it is filled.
+    Dossier dossierTemporaire(std::string& temporaire, int& erreur) const;
+    // Writes `contenu` whole into a new file `nom` of this folder; nothing
+    // bears the name when it fails (EEXIST: an entry bore it). 0, or the
+    // error number.
+    int ecritSousSonNom(std::string_view contenu, const std::string& nom) const;
+    // Moves the entry `nom`, file or folder, to `nouveau` in the folder
+    // `vers` of the same file system, unless an entry bears that name there
+    // (EEXIST). EINVAL for a folder where the file system cannot refuse to
+    // replace. 0, or the error number.
+    int deplace(const std::string& nom, const Dossier& vers, const std::string& nouveau) const;
+    // Removes the temporary folder `temporaire` of this one, `dossier`, with
+    // the files in it.
+    void oteDossierTemporaire(const Dossier& dossier, const std::string& temporaire) const;
+
     // Makes the folder's entries outlast a power loss. 0, or the error.
     int synchronise() const;
     // The same for every file written to this folder's disk: one flush for
     // many files.
     int synchroniseDisque() const;
 
-    // Removes the temporary files of a program stopped before it could name
-    // or remove them: those no program holds and older than a minute. In
-    // the folders directly inside it too, when asked.
+    // Removes the temporary files and folders of a program stopped before it
+    // could name or remove them: those no program holds and older than a
+    // minute. In the folders directly inside it too, when asked.
     void oteRestes(bool dansLesSousDossiers = false) const;
 
 private:

@@ -5,9 +5,11 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "esd/budget_memoire.h"
 #include "esd/chemins.h"
+#include "esd/dossier.h"
 #include "esd/fichier.h"
 #include "esd/nettoyage.h"
 #include "esd/verrou_dossier.h"
@@ -27,10 +29,13 @@ using messages::Raison;
 
 // A name taken from a message may only name an entry of the folder it is
 // joined to, or that folder itself: never its parent, never a deeper folder,
-// and never a name the file system would read shorter than it is.
+// and never a name the file system would read shorter than it is. Nor one
+// of this program's temporary names, which a later run would remove as a
+// leftover with the answers in it.
 bool NommeUneEntree(const std::string& nom)
 {
-    return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos && nom.find('\0') == std::string::npos;
+    return nom != ".." && nom.find(esd::SeparateurChemin) == std::string::npos && nom.find('\0') == std::string::npos
+        && !esd::EstTemporaire(nom);
 }
 
 // What decoding a message takes beyond its bytes, in times its size, and the
@@ -219,6 +224,8 @@ public:
             else
                 rapport_.ajoute(refus.message, Raison::EcritureImpossible, refus.detail, refus.erreur);
         }
+        for (const auto& dossier : depot_.dossiersPasCrees())
+            std::erase(lignes_, messages::DossierCree(dossier));
         for (const auto& cle : aConstater_)
             memoire_.constateReponse(cle);
         memoire_.enregistre();

@@ -8,6 +8,7 @@
 
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
+#include "workflow/dossiers_neufs.h"
 
 namespace workflow {
 
@@ -86,7 +87,8 @@ void DepotReponses::Ecrite::abandonne()
 }
 
 DepotReponses::DepotReponses(const std::string& dossierCorrigible)
-    : corrigible_(dossierCorrigible), racine_(esd::Dossier::ouvre(dossierCorrigible, erreurRacine_))
+    : corrigible_(dossierCorrigible), racine_(esd::Dossier::ouvre(dossierCorrigible, erreurRacine_)),
+      neufs_(std::make_unique<DossiersNeufs>(racine_, corrigible_))
 {
     // What a collection or an export stopped midway left behind.
     if (racine_.ouvert())
@@ -119,9 +121,12 @@ DepotReponses::Reference* DepotReponses::referenceDe(const std::string& nom, std
         // another reply of its sender.
         envoieLeLot();
         attendsLeNommage();
+        placeLesNeufs();
         const std::lock_guard<std::mutex> garde(verrou_);
         references_.clear();
     }
+    if (Reference* neuve = referenceNeuve(nom, dossierCree))
+        return neuve;
     bool cree = false;
     auto dossier = std::make_shared<const esd::Dossier>(racine_.sousDossier(nom, cree, erreur));
     if (!dossier->ouvert())
@@ -136,6 +141,35 @@ DepotReponses::Reference* DepotReponses::referenceDe(const std::string& nom, std
     return &references_.emplace(nom, std::move(reference)).first->second;
 }
 
+DepotReponses::Reference* DepotReponses::referenceNeuve(const std::string& nom, std::string& dossierCree)
+{
+    // The working folder itself, or a name no folder of it may bear, is
+    // opened as it always was, and refused there.
+    if (nom.empty() || nom.find('/') != std::string::npos || nom.find('\0') != std::string::npos
+        || racine_.entree(nom) != esd::Dossier::Entree::Absente)
+        return nullptr;
+    auto dossier = neufs_->cree(nom);
+    if (!dossier)
+        return nullptr;
+    dossierCree = esd::JoinsChemin(corrigible_, nom);
+    Reference reference{dossier, {}};
+    reference.liste = true;
+    reference.neuf = true;
+    const std::lock_guard<std::mutex> garde(verrou_);
+    return &references_.emplace(nom, std::move(reference)).first->second;
+}
+
+void DepotReponses::placeLesNeufs()
+{
+    for (auto& refus : neufs_->place())
+        refus_.push_back(std::move(refus));
+}
+
+const std::vector<std::string>& DepotReponses::dossiersPasCrees() const
+{
+    return neufs_->pasCrees();
+}
+
 std::shared_ptr<const esd::Dossier> DepotReponses::dossierSansEntree(
     const std::string& nomDossier, const std::string& nom, const std::string& nomAncien) const
 {
@@ -145,7 +179,7 @@ std::shared_ptr<const esd::Dossier> DepotReponses::dossierSansEntree(
     {
         const std::lock_guard<std::mutex> garde(verrou_);
         const auto trouve = references_.find(nomDossier);
-        if (trouve == references_.end())
+        if (trouve == references_.end() || trouve->second.neuf)
             return nullptr;
         dossier = trouve->second.dossier;
         nomPeutExister = trouve->second.peutExister(nom);
@@ -215,6 +249,18 @@ DepotReponses::Depot DepotReponses::depose(const std::string& message, const std
     if (nomEntree == esd::Dossier::Entree::Dossier) {
         depot.erreur = EISDIR;
         depot.detail = chemin;
+        return depot;
+    }
+    if (dossier->neuf) {
+        depot.erreur = neufs_->ecris(*dossier->dossier, nom, texte, message, expediteur, chemin);
+        if (depot.erreur != 0) {
+            depot.detail = chemin;
+            return depot;
+        }
+        const std::lock_guard<std::mutex> garde(verrou_);
+        dossier->ajoute(nom);
+        depot.etat = Depot::Etat::EnAttente;
+        depot.fichier = nom;
         return depot;
     }
     // Written ahead into this very folder, the answer only needs its name;
@@ -327,6 +373,7 @@ void DepotReponses::abandonneLeLot()
 std::vector<DepotReponses::Refus> DepotReponses::termine()
 {
     envoieLeLot();
+    placeLesNeufs();
     attendsLeNommage();
     return std::move(refus_);
 }

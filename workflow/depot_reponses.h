@@ -13,6 +13,9 @@
 // writing of an answer may be done beforehand on any thread (ecrisAvance),
 // so that it runs beside the reading of the other messages, and a batch is
 // flushed and named on a thread of its own while the next one fills.
+//
+// A reference folder the collection creates is filled otherwise, under a
+// temporary name, and named once whole (see DossiersNeufs).
 
 #include <cstddef>
 #include <future>
@@ -28,6 +31,8 @@
 #include "esd/dossier.h"
 
 namespace workflow {
+
+class DossiersNeufs;
 
 class DepotReponses {
 public:
@@ -99,6 +104,9 @@ public:
     };
     // Names every waiting answer; the refusals of the whole collection.
     std::vector<Refus> termine();
+    // Once termine is done: the folders a Depot told created that were not
+    // (see DossiersNeufs).
+    const std::vector<std::string>& dossiersPasCrees() const;
 
 private:
     // A reference folder and what may bear a name in it: a superset of its
@@ -109,6 +117,8 @@ private:
         std::unordered_set<std::size_t> noms;
         // False when the folder could not be listed: any name may be there.
         bool liste = false;
+        // Filed under a temporary name until the end (see DossiersNeufs).
+        bool neuf = false;
 
         void ajoute(std::string_view nom) { noms.insert(std::hash<std::string_view>{}(nom)); }
         bool peutExister(std::string_view nom) const
@@ -128,6 +138,10 @@ private:
     };
 
     Reference* referenceDe(const std::string& nom, std::string& dossierCree, int& erreur);
+    // The reference folder `nom` filled under a temporary name, when it is
+    // missing and such a folder can be made.
+    Reference* referenceNeuve(const std::string& nom, std::string& dossierCree);
+    void placeLesNeufs();
     // The reference folder, when it is open already and holds no entry of
     // either name (`nomAncien` may be empty).
     std::shared_ptr<const esd::Dossier> dossierSansEntree(
@@ -145,6 +159,7 @@ private:
     esd::Dossier racine_;
     int erreurRacine_ = 0;
     bool racineModifiee_ = false;
+    std::unique_ptr<DossiersNeufs> neufs_;
     std::map<std::string, Reference> references_;
     // Guards references_ and their names against ecrisAvance while this
     // thread changes them.

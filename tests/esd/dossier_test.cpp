@@ -105,6 +105,37 @@ TEST(Restes, OnlyAbandonedTemporaryFilesAreRemoved)
     ::close(tenu);
 }
 
+// A folder filled under a temporary name is a leftover once no program holds
+// it and it is old: it goes with its files, whatever they are named.
+TEST(Restes, AbandonedTemporaryFoldersAreRemovedWithTheirFiles)
+{
+    test::DossierTemporaire racine;
+    int erreur = 0;
+    const esd::Dossier dossier = esd::Dossier::ouvre(racine.chemin().string(), erreur);
+    ASSERT_TRUE(dossier.ouvert());
+    std::string rempli;
+    const esd::Dossier enCours = dossier.dossierTemporaire(rempli, erreur);
+    ASSERT_TRUE(enCours.ouvert()) << erreur;
+    EXPECT_TRUE(esd::EstTemporaire(rempli)) << rempli;
+    EXPECT_EQ(enCours.ecritSousSonNom("réponse", "a@exemple.fr.txt"), 0);
+    EXPECT_EQ(enCours.ecritSousSonNom("autre", "a@exemple.fr.txt"), EEXIST);
+    for (const std::string nom : {".talvorin-Abandn", ".talvorin-Recent"}) {
+        fs::create_directory(racine / nom);
+        test::EcritOctets(racine / nom + "/b@exemple.fr.txt", "réponse");
+        PlanteReste(racine / nom + "/.talvorin-Dedans");
+    }
+    for (const std::string& nom : {std::string(".talvorin-Abandn"), rempli}) {
+        const timespec dates[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (racine / nom).c_str(), dates, 0), 0);
+    }
+    dossier.oteRestes();
+    EXPECT_FALSE(fs::exists(racine / ".talvorin-Abandn"));
+    EXPECT_TRUE(fs::exists(racine / ".talvorin-Recent"));
+    EXPECT_EQ(test::LitOctets(racine / rempli + "/a@exemple.fr.txt"), "réponse");
+    dossier.oteDossierTemporaire(enCours, rempli);
+    EXPECT_FALSE(fs::exists(racine / rempli));
+}
+
 TEST(Restes, AReplacementClearsItsFolderAndListingsNeverShowThem)
 {
     test::DossierTemporaire racine;

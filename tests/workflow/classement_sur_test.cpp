@@ -3,16 +3,21 @@
 // working folder, nothing left behind, the true cause of a failure told.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "parsing/texte_reponse.h"
 #include "support/dossier_temporaire.h"
 #include "support/limite_taille.h"
+#include "support/nom_du_cas.h"
 #include "support/petit_disque.h"
 #include "workflow/collecte.h"
 #include "workflow/depouillement.h"
@@ -51,6 +56,16 @@ std::vector<std::string> Noms(const fs::path& dossier)
         noms.push_back(entree.path().filename().string());
     std::sort(noms.begin(), noms.end());
     return noms;
+}
+
+// The entries of this program's temporary kind in a folder.
+std::vector<std::string> Temporaires(const fs::path& dossier)
+{
+    std::vector<std::string> temporaires;
+    for (const std::string& nom : Noms(dossier))
+        if (nom.starts_with(".talvorin-"))
+            temporaires.push_back(nom);
+    return temporaires;
 }
 
 // An old file of this program's temporary kind, as a killed run leaves it.
@@ -183,6 +198,7 @@ TEST_F(ClassementSur, AReferenceFolderSwappedForALinkDuringACollectionKeepsItsAn
     for (const char nom : std::string("abcdef"))
         AjouteMessage(std::string(1, nom) + ".eml", std::string("Membre ") + nom + " <m@exemple.fr>", "Toulouse 02");
     const fs::path reference = fs::path(corrigible) / "Toulouse 02";
+    fs::create_directory(reference);
     bool echange = false;
     const Lignes lignes = workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t) {
         if (faits == 2 && !echange) {
@@ -242,5 +258,133 @@ TEST_F(ClassementSur, LeftoversOfAStoppedRunAreRemovedAndNeverCounted)
     EXPECT_EQ(tableau.nbLignes(), 2) << Texte(depouillement);
     EXPECT_FALSE(Contient(depouillement, ".talvorin-")) << Texte(depouillement);
 }
+
+// A reference folder the collection creates bears its name only once it
+// holds every answer filed: never while the messages are read, even when the
+// collection is stopped midway, and nothing of the filling is left.
+TEST_F(ClassementSur, ANewReferenceFolderBearsItsNameOnlyOnceWhole)
+{
+    for (const char nom : std::string("abcdef"))
+        AjouteMessage(std::string(1, nom) + ".eml", std::string("Membre ") + nom + " <m@exemple.fr>", "Toulouse 02");
+    const fs::path reference = fs::path(corrigible) / "Toulouse 02";
+    for (const bool arretee : {true, false}) {
+        std::vector<std::string> pendant;
+        const auto resultat = workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t) {
+            for (const std::string& nom : Noms(corrigible))
+                pendant.push_back(nom);
+            return !arretee || faits < 3;
+        });
+        // The second run finds the folder the first one made.
+        const std::string ligneDossier = "Dossier créé: \"" + reference.string() + "\".";
+        EXPECT_EQ(Contient(resultat.lignes, ligneDossier), arretee) << Texte(resultat.lignes);
+        EXPECT_EQ(std::count(pendant.begin(), pendant.end(), "Toulouse 02"), arretee ? 0 : 6) << arretee;
+        EXPECT_EQ(Noms(corrigible), std::vector<std::string>{"Toulouse 02"});
+        EXPECT_EQ(Noms(reference).size(), arretee ? 3u : 6u) << Texte(resultat.lignes);
+        EXPECT_EQ(resultat.comptes.classeesMaintenant, 3u) << Texte(resultat.lignes);
+    }
+}
+
+// Killed midway, a collection leaves no reference folder, only a temporary
+// one, which the next collection removes once no program holds it and files
+// every answer anew.
+TEST_F(ClassementSur, AKilledCollectionLeavesNoReferenceFolderAndItsLeftoverIsRemoved)
+{
+    for (const char nom : std::string("abcdef"))
+        AjouteMessage(std::string(1, nom) + ".eml", std::string("Membre ") + nom + " <m@exemple.fr>", "Toulouse 02");
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        ::close(tube[0]);
+        workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t) {
+            if (faits == 4) {
+                (void)::write(tube[1], "4", 1);
+                ::pause();
+            }
+            return true;
+        });
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    char lu = 0;
+    ASSERT_EQ(::read(tube[0], &lu, 1), 1);
+    ::close(tube[0]);
+    ::kill(enfant, SIGKILL);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFSIGNALED(statut));
+
+    const auto restes = Temporaires(corrigible);
+    ASSERT_EQ(restes.size(), 1u);
+    EXPECT_EQ(Noms(corrigible), restes);
+    const fs::path reste = fs::path(corrigible) / restes[0];
+    EXPECT_EQ(Noms(reste).size(), 4u);
+    // Younger than a minute, it may be a run's still filling it: kept.
+    workflow::Collecte(courrier, corrigible);
+    EXPECT_TRUE(fs::exists(reste));
+    fs::remove_all(fs::path(corrigible) / "Toulouse 02");
+    const timespec dates[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, reste.c_str(), dates, 0), 0);
+
+    const auto resultat = workflow::Collecte(courrier, corrigible);
+    EXPECT_EQ(resultat.comptes.classeesMaintenant, 6u) << Texte(resultat.lignes);
+    EXPECT_EQ(Noms(corrigible), std::vector<std::string>{"Toulouse 02"});
+    EXPECT_EQ(Noms(fs::path(corrigible) / "Toulouse 02").size(), 6u);
+}
+
+// What takes the reference folder's name while the collection fills it is
+// never replaced nor followed: the answers go one by one into a folder, a
+// name taken there told as already filed, and nobody is told the folder was
+// created.
+struct CasApparu {
+    const char* nom;
+    std::function<void(const fs::path& reference, const std::string& ailleurs)> apparait;
+    std::vector<std::string> fichiers;
+    std::size_t classees;
+    const char* ligne;
+};
+
+class Apparu : public ClassementSur, public testing::WithParamInterface<CasApparu> {};
+
+TEST_P(Apparu, AFolderOfTheSameNameCreatedMeanwhileIsNeverReplaced)
+{
+    for (const char nom : std::string("abc"))
+        AjouteMessage(std::string(1, nom) + ".eml", std::string("m") + nom + "@exemple.fr", "Toulouse 02");
+    const fs::path reference = fs::path(corrigible) / "Toulouse 02";
+    const auto resultat = workflow::Collecte(courrier, corrigible, [&](std::size_t faits, std::size_t) {
+        if (faits == 2)
+            GetParam().apparait(reference, ailleurs);
+        return true;
+    });
+    EXPECT_FALSE(Contient(resultat.lignes, "Dossier créé")) << Texte(resultat.lignes);
+    EXPECT_TRUE(Contient(resultat.lignes, GetParam().ligne)) << Texte(resultat.lignes);
+    EXPECT_EQ(resultat.comptes.classeesMaintenant, GetParam().classees) << Texte(resultat.lignes);
+    EXPECT_EQ(Temporaires(corrigible), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(ailleurs));
+    if (fs::is_directory(fs::symlink_status(reference))) {
+        EXPECT_EQ(Noms(reference), GetParam().fichiers);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workflow, Apparu,
+    testing::Values(CasApparu{"AFolderHoldingASendersFile",
+                        [](const fs::path& reference, const std::string&) {
+                            fs::create_directory(reference);
+                            test::EcritOctets(reference / "mb@exemple.fr.txt", "corrigé à la main");
+                        },
+                        {"ma@exemple.fr.txt", "mb@exemple.fr.txt", "mc@exemple.fr.txt"}, 2,
+                        "réponse de mb@exemple.fr déjà classée"},
+        CasApparu{"AnEmptyFolder",
+            [](const fs::path& reference, const std::string&) { fs::create_directory(reference); },
+            {"ma@exemple.fr.txt", "mb@exemple.fr.txt", "mc@exemple.fr.txt"}, 3, "3 courriel(s) collecté(s)."},
+        CasApparu{"AFile", [](const fs::path& reference, const std::string&) { test::EcritOctets(reference, "x"); }, {},
+            0, "0 courriel(s) collecté(s)."},
+        CasApparu{"ALink",
+            [](const fs::path& reference, const std::string& ailleurs) {
+                fs::create_directory_symlink(ailleurs, reference);
+            },
+            {}, 0, "un lien symbolique porte ce nom"}),
+    test::NomDuCas<CasApparu>);
 
 }  // namespace

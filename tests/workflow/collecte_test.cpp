@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Workflow, References,
         CasReference{"ThreeDots", "...", ".../a@example.org.txt"},
         CasReference{"DotsAndSlash", "../x", "..x/a@example.org.txt"}, CasReference{"Parent", "..", ""},
         CasReference{"ParentOnceCleaned", "..\\", ""}, CasReference{"ParentBeforeNul", "..\0x"s, ""},
-        CasReference{"Nul", "Toulouse\0 02"s, ""}),
+        CasReference{"Nul", "Toulouse\0 02"s, ""}, CasReference{"TemporaryName", ".talvorin-Ab12Cd", ""}),
     test::NomDuCas<CasReference>);
 
 TEST_F(Collecte, EmptyReferenceFilesInTheWorkingFolderWithoutFolderLine)
@@ -803,8 +803,10 @@ TEST_F(Collecte, AFolderOpenedAgainWhileItsAnswersAreNamedKnowsThem)
 // what the naming left, as if nothing ran beside it. Here a folder took the
 // answer's name before the batch was named: each message is told that a
 // folder bears the name, none that another reply of the sender is filed.
+// The reference folder exists, so that its answers are named in batches.
 TEST_F(Collecte, AMessageOfASenderInTheBatchBeingNamedIsJudgedOnWhatTheNamingLeft)
 {
+    fs::create_directory(corrigible + "/R");
     EcritMessage(NomNumerote(0), Datee(Lundi));
     for (int i = 1; i <= 256; ++i)
         EcritMessage(NomNumerote(i), Reponse("p" + std::to_string(i) + "@example.org", "R" + std::to_string(i)));
