@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/messages_connexion.h"
 
+#include "workflow/messages_communs.h"
+
 namespace workflow::messages {
 
 std::string TitreRetourReussi()
@@ -141,22 +143,21 @@ std::string SansAucunMotDePasse(const std::string& nom)
 
 std::string SansIdentifiantMotDePasseDApplication(const std::string& nom)
 {
-    return "Cette version de Talvorin n'est pas enregistrée auprès de " + nom
+    return "Cette version de Talvorin n'est pas enregistrée auprès " + De(nom)
         + " pour la connexion par sa page : utilisez un mot de passe d'application.";
 }
 
 std::string SansIdentifiantNiMotDePasse(const std::string& nom)
 {
-    return "Cette version de Talvorin n'est pas enregistrée auprès de " + nom + ", et " + nom
+    return "Cette version de Talvorin n'est pas enregistrée auprès " + De(nom) + ", et " + nom
         + " n'accepte aucun mot de passe : ce compte ne peut pas être collecté par cette version. Faites suivre les "
           "réponses vers une adresse d'un autre fournisseur, ou installez une version de Talvorin enregistrée auprès "
-          "de "
-        + nom + ".";
+        + De(nom) + ".";
 }
 
 std::string ConnexionParLaPagePossible(const std::string& nom)
 {
-    return "Avec « Se connecter par la page du fournisseur », vous autorisez Talvorin sur la page de " + nom
+    return "Avec « Se connecter par la page du fournisseur », vous autorisez Talvorin sur la page " + De(nom)
         + ", dans votre navigateur : aucun mot de passe n'est donné à Talvorin.";
 }
 

@@ -116,7 +116,9 @@ void CompteCourrierTest::addressFillsTheSettingsAndSaysHowTheProviderSignsIn()
             {QStringLiteral("mot de passe d'application")}, true},
         {QStringLiteral("jeanne@hotmail.fr"), QStringLiteral("outlook.office365.com"),
             QStringLiteral("jeanne@hotmail.fr"),
-            {QStringLiteral("n'accepte aucun mot de passe"), QStringLiteral("ne peut pas être collecté")}, false},
+            {QStringLiteral("n'accepte aucun mot de passe"), QStringLiteral("ne peut pas être collecté"),
+                QStringLiteral("pas enregistrée auprès d'Outlook.com,")},
+            false},
         // Not in the table: the domain's autoconfig file is asked for (the
         // loopback refuses it), then the fields stay as they are.
         {QStringLiteral("jeanne@inconnu.localhost"), QStringLiteral("outlook.office365.com"),
