@@ -38,8 +38,8 @@ QStringList Labels(const QString& service, const std::string& compte)
     QStringList labels;
     for (const QVariant& elements : bus.call(question).arguments()) {
         for (const QDBusObjectPath& element : qdbus_cast<QList<QDBusObjectPath>>(elements)) {
-            QDBusMessage propriete = QDBusMessage::createMethodCall(secrets, element.path(),
-                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            QDBusMessage propriete = QDBusMessage::createMethodCall(
+                secrets, element.path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
             propriete << QStringLiteral("org.freedesktop.Secret.Item") << QStringLiteral("Label");
             const QList<QVariant> reponse = bus.call(propriete).arguments();
             if (!reponse.isEmpty())
