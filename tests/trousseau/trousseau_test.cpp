@@ -160,6 +160,30 @@ TEST(Trousseau, TheBatchToolUsesThePasswordSaved)
     EXPECT_TRUE(classee);
 }
 
+// Run by avec-portefeuille-lent.sh: KDE's wallet, on its first use, keeps
+// the first call waiting past D-Bus's 25 s while its wizard is before the
+// user. That is a keyring to wait for, not a missing one.
+TEST(TrousseauLent, WaitsForTheWalletBeingCreated)
+{
+    const std::string compte = "jeanne@imap.example.fr:993";
+    EXPECT_TRUE(trousseau::Disponible());
+    ASSERT_EQ(trousseau::EnregistreMotDePasse(compte, "s\xc3\xa9same"), trousseau::Etat::Fait);
+    EXPECT_TRUE(trousseau::Disponible());
+    const trousseau::Lecture lecture = trousseau::LisMotDePasse(compte);
+    EXPECT_EQ(lecture.etat, trousseau::Etat::Fait);
+    EXPECT_EQ(lecture.motDePasse, "s\xc3\xa9same");
+}
+
+// The same wizard cancelled after as long: the keyring refused, and is not
+// asked again while the program runs.
+TEST(TrousseauLent, WizardCancelledIsARefusal)
+{
+    const std::string compte = "jeanne@imap.example.fr:993";
+    EXPECT_EQ(trousseau::EnregistreMotDePasse(compte, "x"), trousseau::Etat::Indisponible);
+    EXPECT_FALSE(trousseau::Disponible());
+    EXPECT_EQ(trousseau::LisMotDePasse(compte).etat, trousseau::Etat::Indisponible);
+}
+
 // Run with no reachable session bus.
 TEST(TrousseauAbsent, IsToldUnavailable)
 {
