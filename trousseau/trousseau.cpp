@@ -95,7 +95,10 @@ void Attends(QKeychain::Job& tache)
         QEventLoop boucle;
         QObject::connect(&tache, &QKeychain::Job::finished, &boucle, &QEventLoop::quit);
         tache.start();
-        boucle.exec();
+        // A keyring may keep the call for minutes, its own window before the
+        // user: the window is painted meanwhile, but its clicks and keys
+        // wait, none may start another call on the keyring within this one.
+        boucle.exec(QEventLoop::ExcludeUserInputEvents);
         return true;
     });
 }
