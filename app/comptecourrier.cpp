@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "champavecbouton.h"
 #include "esd/chemins.h"
@@ -231,6 +232,7 @@ void CompteCourrier::ChoisitAutorite()
 CompteCourrier::MotDePasse CompteCourrier::motDePasse(const workflow::CompteImap& compte)
 {
     jetonEnCours_.clear();
+    saisiAGarder_.reset();
     const std::string cle = workflow::CleDuCompte(compte);
     const std::string saisi = EditMotDePasse->text().toStdString();
     // A password typed wins, except where none is taken.
@@ -239,11 +241,10 @@ CompteCourrier::MotDePasse CompteCourrier::motDePasse(const workflow::CompteImap
         return autorisationOAuth2(compte);
     if (sansMotDePasse)
         return {std::nullopt, workflow::messages::SansIdentifiantNiMotDePasse(fournisseur_->nom)};
+    revoitTrousseau();
     if (!saisi.empty()) {
-        const trousseau::Etat etat = CheckBoxMemoriser->isChecked() ? trousseau::EnregistreMotDePasse(cle, saisi)
-                                                                    : trousseau::EffaceMotDePasse(cle);
-        if (etat == trousseau::Etat::Indisponible)
-            signaleSansTrousseau();
+        // Kept or removed once the server has taken it, never before.
+        saisiAGarder_ = {cle, saisi};
         return {saisi, {}};
     }
     const trousseau::Lecture lecture = trousseau::LisMotDePasse(cle);
@@ -361,6 +362,31 @@ void CompteCourrier::ButtonConnexionFournisseurClick()
         (void)connecteParLaPage(*compte);
 }
 
+void CompteCourrier::motDePasseAccepte(const workflow::CompteImap& compte)
+{
+    if (!saisiAGarder_ || saisiAGarder_->cle != workflow::CleDuCompte(compte))
+        return;
+    const auto [cle, saisi] = *std::exchange(saisiAGarder_, std::nullopt);
+    const trousseau::Etat etat = CheckBoxMemoriser->isChecked() ? trousseau::EnregistreMotDePasse(cle, saisi)
+                                                                : trousseau::EffaceMotDePasse(cle);
+    if (etat == trousseau::Etat::Indisponible)
+        signaleSansTrousseau();
+}
+
+// Asked whenever the user acts, which costs no prompt: a keyring missing is
+// said at once, and one started since is offered again.
+void CompteCourrier::revoitTrousseau()
+{
+    if (!trousseau::Disponible()) {
+        signaleSansTrousseau();
+        return;
+    }
+    if (LabelTrousseau->isHidden())
+        return;
+    LabelTrousseau->hide();
+    CheckBoxMemoriser->setEnabled(!(fournisseur_ && fournisseur_->sansMotDePasse));
+}
+
 void CompteCourrier::signaleSansTrousseau()
 {
     LabelTrousseau->setText(QString::fromStdString(workflow::messages::TrousseauIndisponible()));
@@ -389,8 +415,11 @@ void CompteCourrier::ButtonListerDossiersClick()
         dossiers = workflow::ListeDossiersDuCompte(*compte, *motDePasse.motDePasse, options);
     });
     LabelDossiers->setText(QString::fromStdString(dossiers.erreur));
-    if (!dossiers.erreur.empty())
+    if (!dossiers.erreur.empty()) {
+        saisiAGarder_.reset();
         return;
+    }
+    motDePasseAccepte(*compte);
     QStringList noms;
     for (const std::string& nom : dossiers.noms)
         noms.append(QString::fromStdString(nom));

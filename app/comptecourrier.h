@@ -45,12 +45,16 @@ public:
         // Why there is none, in one sentence.
         std::string erreur;
     };
-    // The one typed, kept in or removed from the keyring as the box says;
-    // else the keyring's. Without a keyring, the form says so. An account
+    // The one typed; else the keyring's. Without a keyring, the form says
+    // so. An account
     // that signs in by its provider's page gets an empty password, and
     // options() then carries its access token, refreshed or asked for on the
     // provider's page first when needed.
     MotDePasse motDePasse(const workflow::CompteImap& compte);
+    // The server took the password typed for motDePasse(compte): now kept
+    // in or removed from the keyring as the box says. A password refused is
+    // never kept.
+    void motDePasseAccepte(const workflow::CompteImap& compte);
 
     // Where the settings are kept: beside the preferences file, which keeps
     // its bytes.
@@ -84,6 +88,7 @@ private:
     void SecuriteChoisie(int index);
     void ButtonListerDossiersClick();
     void ChoisitAutorite();
+    void revoitTrousseau();
     void signaleSansTrousseau();
 
     QLineEdit* EditAutorite;
@@ -97,4 +102,11 @@ private:
     std::map<std::string, std::string> rafraichissementsSansTrousseau_;
     // The access token of the collection being prepared.
     std::string jetonEnCours_;
+    // The password typed for the collection or listing under way, until the
+    // server takes it.
+    struct MotDePasseSaisi {
+        std::string cle;
+        std::string motDePasse;
+    };
+    std::optional<MotDePasseSaisi> saisiAGarder_;
 };

@@ -85,7 +85,12 @@ void PageCollecte::ajouteChoixDeSource()
         setTabOrder(ordre[i - 1], ordre[i]);
     RadioButtonDossierDisque->setChecked(true);
     montreSource();
-    connect(RadioButtonCompteImap, &QRadioButton::toggled, this, &PageCollecte::montreSource);
+    connect(RadioButtonCompteImap, &QRadioButton::toggled, this, [this](bool compte) {
+        if (compte)
+            ditDuTrousseau();
+        else
+            montreSource();
+    });
     // As a mail program keeps an account once it has reached it.
     connect(compte_, &CompteCourrier::dossiersListes, this, [this] {
         (void)compte_->enregistre(fichierCompte(), true);
@@ -95,7 +100,6 @@ void PageCollecte::ajouteChoixDeSource()
     connect(&session(), &Session::dossierAppDataFixe, this, [this] {
         if (compte_->charge(fichierCompte()))
             RadioButtonCompteImap->setChecked(true);
-        trousseauDisponible_ = trousseau::Disponible();
         ditDuTrousseau();
     });
 }
@@ -130,12 +134,14 @@ void PageCollecte::ajouteTrousseau()
     relie(ButtonOublierMotDePasse, &PageCollecte::oublieLeMotDePasse);
 }
 
+// Asked again each time, which costs no prompt: a keyring started since the
+// window opened is found when the user acts.
 void PageCollecte::ditDuTrousseau()
 {
+    const bool disponible = trousseau::Disponible();
     const auto compte = compte_->compte();
-    const bool garde
-        = trousseauDisponible_ && compte && trousseau::MotDePasseEnregistre(workflow::CleDuCompte(*compte));
-    if (!trousseauDisponible_ && !formulaireADit_)
+    const bool garde = disponible && compte && trousseau::MotDePasseEnregistre(workflow::CleDuCompte(*compte));
+    if (!disponible && !formulaireADit_)
         LabelTrousseauCompte->setText(QString::fromStdString(workflow::messages::TrousseauIndisponible()));
     else if (garde)
         LabelTrousseauCompte->setText(
@@ -189,6 +195,7 @@ std::string PageCollecte::fichierCompte() const
 
 void PageCollecte::ButtonCollecterCourrierClick()
 {
+    ditDuTrousseau();
     // The source chosen last is the one the next start shows.
     const bool compte = RadioButtonCompteImap->isChecked();
     if (compte || esd::FichierExiste(fichierCompte()))
@@ -246,6 +253,7 @@ void PageCollecte::collecteDuCompte()
     });
     if (resultat.issue == workflow::IssueCollecte::Impossible && !resultat.lignes.empty())
         return echecDuCompte(resultat.lignes, resultat.lignes.back());
+    compte_->motDePasseAccepte(*compte);
     ditDuCompte({});
     ditDuTrousseau();
     rapporte(resultat.lignes, resultat.dossiersReponses);

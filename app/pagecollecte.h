@@ -54,8 +54,6 @@ private:
     QWidget* trousseau_;
     QLabel* LabelTrousseauCompte;
     QPushButton* ButtonOublierMotDePasse;
-    // Asked once, at start: no keyring appears while the program runs.
-    bool trousseauDisponible_ = false;
     // Once the form has asked for the password, it says itself that no
     // keyring keeps it: the start's notice gives way.
     bool formulaireADit_ = false;

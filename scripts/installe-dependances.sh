@@ -15,6 +15,8 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          poppler-utils fonts-dejavu-core
          libcurl4-openssl-dev libssl-dev nlohmann-json3-dev qtkeychain-qt6-dev libmimalloc-dev
          dovecot-core dovecot-imapd openssl curl gnome-keyring dbus-x11 libsecret-tools
+         # KDE's wallet slow to answer, on the tests' own session bus.
+         python3-dbus python3-gi
          # The authorization server of the sign-in tests (OAuth2, OpenID Connect).
          glewlwyd
          # gcore, to look for a password in a core of the batch tool.

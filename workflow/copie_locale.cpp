@@ -41,11 +41,6 @@ std::string NomSur(const std::string& texte)
 }
 
 // Another run may create it at the same moment: the folder is there either way.
-bool CreeDossierManquant(const std::string& chemin)
-{
-    return esd::CreeDossier(chemin) || esd::DossierExiste(chemin);
-}
-
 constexpr const char* MisesDeCote = "mises-de-cote";
 
 std::string NomMiseDeCote(std::uint32_t validite)

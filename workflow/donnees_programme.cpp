@@ -7,14 +7,10 @@
 
 namespace workflow {
 
-namespace {
-
 bool CreeDossierManquant(const std::string& chemin)
 {
-    return esd::DossierExiste(chemin) || esd::CreeDossier(chemin);
+    return esd::CreeDossier(chemin) || esd::DossierExiste(chemin);
 }
-
-}  // namespace
 
 std::string DossierDeDonnees(const std::string& nom)
 {

@@ -7,6 +7,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHorizontalBarSeries>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,6 +48,7 @@ private slots:
     void failedAccountCollectionIsReadBesideTheForm();
     void keyringMissingIsToldAtStart();
     void keptPasswordIsToldAtStartAndCanBeForgotten();
+    void keyringStartedLaterIsFoundWhenTheUserActs();
     void pageOneOffersTheMailFoldersFoundOnThisComputer();
     void folderBrowserShowsHiddenFoldersForAPathThroughOne_data();
     void folderBrowserShowsHiddenFoldersForAPathThroughOne();
@@ -321,6 +324,47 @@ void AccesTest::keptPasswordIsToldAtStartAndCanBeForgotten()
     QVERIFY(!trousseau::MotDePasseEnregistre(cle));
     QVERIFY(!oublier->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
     QVERIFY(!trousseau->isVisibleTo(test::Controle(Form1, "TabSheetImportation")));
+}
+
+// Run by avec-trousseau-plus-tard.sh, on a session bus with no keyring
+// until the test starts one: the window finds it when the user acts, without
+// a restart.
+void AccesTest::keyringStartedLaterIsFoundWhenTheUserActs()
+{
+    const char* demarre = std::getenv("TALVORIN_DEMARRE_TROUSSEAU");
+    if (!demarre)
+        QSKIP("no keyring to start (TALVORIN_DEMARRE_TROUSSEAU)");
+    QVERIFY(!trousseau::Disponible());
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    Form1.show();
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetImportation"));
+    auto* page = test::Controle<QLabel>(Form1, "LabelTrousseauCompte");
+    auto* formulaire = test::Controle<QLabel>(Form1, "LabelTrousseau");
+    auto* memoriser = test::Controle<QCheckBox>(Form1, "CheckBoxMemoriser");
+    auto* lister = test::Controle<QPushButton>(Form1, "ButtonListerDossiers");
+    QCOMPARE(page->text(), test::Texte(workflow::messages::TrousseauIndisponible()));
+    test::Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    test::Controle<QLineEdit>(Form1, "EditServeur")->setText(QStringLiteral("127.0.0.1"));
+    test::Controle<QSpinBox>(Form1, "SpinBoxPort")->setValue(1);
+    test::Controle<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne"));
+    test::Controle<QLineEdit>(Form1, "EditMotDePasse")->setText(QStringLiteral("s3cret"));
+    lister->click();
+    QVERIFY(formulaire->isVisible());
+    QVERIFY(!memoriser->isEnabled());
+
+    QCOMPARE(std::system(demarre), 0);
+    // The daemon takes its name on the bus a little after it returns.
+    QTRY_VERIFY(trousseau::Disponible());
+    // The source chosen again: the page's notice goes.
+    test::Controle<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
+    test::Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    QVERIFY(!page->isVisible());
+    QVERIFY(page->text().isEmpty());
+    // The folders asked for again: the form's notice goes, the box comes back.
+    lister->click();
+    QVERIFY(!formulaire->isVisible());
+    QVERIFY(memoriser->isEnabled());
 }
 
 void AccesTest::pageOneOffersTheMailFoldersFoundOnThisComputer()

@@ -22,6 +22,7 @@
 #include "outils.h"
 #include "tdirectoryedit.h"
 #include "tform1.h"
+#include "trousseau/trousseau.h"
 #include "workflow/collecte.h"
 
 namespace {
@@ -67,6 +68,7 @@ private slots:
     void everyControlIsNamedByItsLabel();
     void settingsComeBackWithoutThePasswordAndPreferencesUntouched();
     void listsAndCollectsFromTheTestServerOnceItsAuthorityIsNamed();
+    void keepsOnlyAPasswordTheServerTook();
 };
 
 void CompteCourrierTest::sourceChoiceShowsTheFolderFieldOrTheAccountForm()
@@ -324,6 +326,69 @@ void CompteCourrierTest::listsAndCollectsFromTheTestServerOnceItsAuthorityIsName
 
     TForm1 Form1;
     QCOMPARE(C<QLineEdit>(Form1, "EditAutorite")->text(), autorite);
+}
+
+// Run in a session of its own with an unlocked keyring, against the test
+// server: a password refused, by the folders' listing or by a collection,
+// never reaches the keyring, nor does it replace the one kept; the one the
+// server takes is kept then.
+void CompteCourrierTest::keepsOnlyAPasswordTheServerTook()
+{
+    const char* serveurs = std::getenv("TALVORIN_DOVECOT");
+    if (!serveurs)
+        QSKIP("no test server (TALVORIN_DOVECOT)");
+    if (!trousseau::Disponible())
+        QSKIP("no keyring");
+    const std::filesystem::path serveur = std::filesystem::path(serveurs) / "principal";
+    unsigned port = 0;
+    std::ifstream(serveur / "ports") >> port;
+    QVERIFY(port != 0);
+    const std::string cle = "jeanne@localhost:" + std::to_string(port);
+    test::DonneesUtilisateur donnees;
+    const test::DossierTemporaire corrigible;
+    TForm1 Form1;
+    Form1.show();
+    Form1.PageControlPrincipal->setCurrentWidget(C(Form1, "TabSheetImportation"));
+    C<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")->setDirectory(test::Texte(corrigible.chemin().string()));
+    C<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
+    C<QLineEdit>(Form1, "EditServeur")->setText(QStringLiteral("localhost"));
+    C<QSpinBox>(Form1, "SpinBoxPort")->setValue(static_cast<int>(port));
+    C<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne"));
+    C<QLineEdit>(Form1, "EditAutorite")->setText(test::Texte((serveur / "autorite.crt").string()));
+    auto* memoriser = C<QCheckBox>(Form1, "CheckBoxMemoriser");
+    QVERIFY(memoriser->isEnabled());
+    memoriser->setChecked(true);
+    auto* motDePasse = C<QLineEdit>(Form1, "EditMotDePasse");
+    auto* avis = C<QLabel>(Form1, "LabelDossiers");
+
+    motDePasse->setText(QStringLiteral("pas-le-bon"));
+    C<QPushButton>(Form1, "ButtonListerDossiers")->click();
+    QVERIFY(!avis->text().isEmpty());
+    QVERIFY(!trousseau::MotDePasseEnregistre(cle));
+    C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetImportation"));
+    QVERIFY(!trousseau::MotDePasseEnregistre(cle));
+
+    motDePasse->setText(QStringLiteral("secret-de-test"));
+    C<QPushButton>(Form1, "ButtonListerDossiers")->click();
+    QCOMPARE(avis->text(), QString());
+    QCOMPARE(trousseau::LisMotDePasse(cle).motDePasse, std::string("secret-de-test"));
+    QVERIFY(memoriser->isEnabled());
+
+    // A wrong one typed over the one kept: refused, the kept one stays.
+    Form1.PageControlPrincipal->setCurrentWidget(C(Form1, "TabSheetImportation"));
+    motDePasse->setText(QStringLiteral("pas-le-bon"));
+    C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetImportation"));
+    QCOMPARE(trousseau::LisMotDePasse(cle).motDePasse, std::string("secret-de-test"));
+    QCOMPARE(trousseau::EffaceMotDePasse(cle), trousseau::Etat::Fait);
+
+    // Taken by a collection: kept then.
+    motDePasse->setText(QStringLiteral("secret-de-test"));
+    C<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    QCOMPARE(Form1.PageControlPrincipal->currentWidget(), C(Form1, "TabSheetDepouillement"));
+    QCOMPARE(trousseau::LisMotDePasse(cle).motDePasse, std::string("secret-de-test"));
+    QCOMPARE(trousseau::EffaceMotDePasse(cle), trousseau::Etat::Fait);
 }
 
 namespace test {

@@ -68,8 +68,9 @@ def EcritTable(sasl):
 
 def JetonDuTrousseau():
     """The refresh token the keyring holds for the account, or ''."""
-    sortie = subprocess.run(["secret-tool", "search", "--all", "--unlock", "server", "Talvorin"],
-                            capture_output=True, text=True, timeout=ATTENTE)
+    cle = f"OAuth2 jeanne@localhost:{PORT_IMAPS}"
+    sortie = subprocess.run(["secret-tool", "search", "--all", "--unlock", "server", f"Talvorin \u2014 {cle}",
+                             "user", cle], capture_output=True, text=True, timeout=ATTENTE)
     trouves = re.findall(r"^secret = (.*)$", sortie.stdout, re.M)
     return trouves[0] if trouves else ""
 

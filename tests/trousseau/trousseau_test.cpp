@@ -3,8 +3,17 @@
 // Trousseau tests in a D-Bus session of their own with gnome-keyring
 // unlocked; TrousseauAbsent runs where no session bus can be reached.
 #include <gtest/gtest.h>
-
+#include <qt6keychain/keychain.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QEventLoop>
+#include <QMap>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +23,45 @@
 #include "trousseau/trousseau.h"
 
 namespace {
+
+// The labels of the Secret Service's entries filed under these attributes,
+// as the keyring's own window shows them.
+QStringList Labels(const QString& service, const std::string& compte)
+{
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString secrets = QStringLiteral("org.freedesktop.secrets");
+    QDBusMessage question = QDBusMessage::createMethodCall(secrets, QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    question << QVariant::fromValue(QMap<QString, QString>{
+        {QStringLiteral("server"), service}, {QStringLiteral("user"), QString::fromStdString(compte)}});
+    QStringList labels;
+    for (const QVariant& elements : bus.call(question).arguments()) {
+        for (const QDBusObjectPath& element : qdbus_cast<QList<QDBusObjectPath>>(elements)) {
+            QDBusMessage propriete = QDBusMessage::createMethodCall(
+                secrets, element.path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            propriete << QStringLiteral("org.freedesktop.Secret.Item") << QStringLiteral("Label");
+            const QList<QVariant> reponse = bus.call(propriete).arguments();
+            if (!reponse.isEmpty())
+                labels << qdbus_cast<QDBusVariant>(reponse.first()).variant().toString();
+        }
+    }
+    return labels;
+}
+
+// An entry as every one was kept before accounts were named in the labels.
+void EnregistreSousLAncienLabel(const std::string& compte, const std::string& motDePasse)
+{
+    QKeychain::WritePasswordJob tache(QStringLiteral("Talvorin"));
+    tache.setAutoDelete(false);
+    tache.setKey(QString::fromStdString(compte));
+    tache.setTextData(QString::fromStdString(motDePasse));
+    QEventLoop boucle;
+    QObject::connect(&tache, &QKeychain::Job::finished, &boucle, &QEventLoop::quit);
+    tache.start();
+    boucle.exec();
+    ASSERT_EQ(tache.error(), QKeychain::NoError) << tache.errorString().toStdString();
+}
 
 TEST(Trousseau, KeepsReadsAndForgetsAPassword)
 {
@@ -32,6 +80,59 @@ TEST(Trousseau, KeepsReadsAndForgetsAPassword)
     EXPECT_EQ(trousseau::EffaceMotDePasse(compte), trousseau::Etat::Fait);
     EXPECT_EQ(trousseau::LisMotDePasse(compte).etat, trousseau::Etat::Absent);
     EXPECT_FALSE(trousseau::MotDePasseEnregistre(compte));
+}
+
+TEST(Trousseau, NamesTheAccountInTheEntrysLabel)
+{
+    int argc = 1;
+    char nom[] = "trousseau";
+    char* argv[] = {nom, nullptr};
+    const QCoreApplication application(argc, argv);
+    const std::string compte = "jeanne@imap.example.fr:993";
+    const QString label = QStringLiteral("Talvorin \u2014 jeanne@imap.example.fr:993");
+    ASSERT_EQ(trousseau::EnregistreMotDePasse(compte, "un"), trousseau::Etat::Fait);
+    EXPECT_EQ(Labels(label, compte), QStringList{label});
+    // Kept again: the same entry, not a second one.
+    ASSERT_EQ(trousseau::EnregistreMotDePasse(compte, "deux"), trousseau::Etat::Fait);
+    EXPECT_EQ(Labels(label, compte), QStringList{label});
+    EXPECT_EQ(trousseau::LisMotDePasse(compte).motDePasse, "deux");
+    EXPECT_EQ(trousseau::EffaceMotDePasse(compte), trousseau::Etat::Fait);
+    EXPECT_TRUE(Labels(label, compte).isEmpty());
+}
+
+// An entry of before, labelled "Talvorin" alone, is found, read, and moved
+// to its own label at its first reading; kept again or forgotten, the old
+// one goes too, never left behind to be read back.
+TEST(Trousseau, FindsAndMovesAnEntryOfBefore)
+{
+    int argc = 1;
+    char nom[] = "trousseau";
+    char* argv[] = {nom, nullptr};
+    const QCoreApplication application(argc, argv);
+    const QString ancien = QStringLiteral("Talvorin");
+    const std::string lue = "paul@imap.example.fr:993";
+    ASSERT_NO_FATAL_FAILURE(EnregistreSousLAncienLabel(lue, "ancien"));
+    EXPECT_TRUE(trousseau::MotDePasseEnregistre(lue));
+    const trousseau::Lecture lecture = trousseau::LisMotDePasse(lue);
+    EXPECT_EQ(lecture.etat, trousseau::Etat::Fait);
+    EXPECT_EQ(lecture.motDePasse, "ancien");
+    EXPECT_TRUE(Labels(ancien, lue).isEmpty());
+    EXPECT_EQ(Labels(QStringLiteral("Talvorin \u2014 paul@imap.example.fr:993"), lue).size(), 1);
+    EXPECT_EQ(trousseau::LisMotDePasse(lue).motDePasse, "ancien");
+    EXPECT_EQ(trousseau::EffaceMotDePasse(lue), trousseau::Etat::Fait);
+
+    const std::string remplacee = "luc@imap.example.fr:993";
+    ASSERT_NO_FATAL_FAILURE(EnregistreSousLAncienLabel(remplacee, "ancien"));
+    ASSERT_EQ(trousseau::EnregistreMotDePasse(remplacee, "nouveau"), trousseau::Etat::Fait);
+    EXPECT_TRUE(Labels(ancien, remplacee).isEmpty());
+    EXPECT_EQ(trousseau::LisMotDePasse(remplacee).motDePasse, "nouveau");
+    EXPECT_EQ(trousseau::EffaceMotDePasse(remplacee), trousseau::Etat::Fait);
+
+    const std::string oubliee = "marc@imap.example.fr:993";
+    ASSERT_NO_FATAL_FAILURE(EnregistreSousLAncienLabel(oubliee, "ancien"));
+    EXPECT_EQ(trousseau::EffaceMotDePasse(oubliee), trousseau::Etat::Fait);
+    EXPECT_FALSE(trousseau::MotDePasseEnregistre(oubliee));
+    EXPECT_EQ(trousseau::LisMotDePasse(oubliee).etat, trousseau::Etat::Absent);
 }
 
 // talvorin-cli finds the password the window saved, with nothing in its
@@ -57,6 +158,30 @@ TEST(Trousseau, TheBatchToolUsesThePasswordSaved)
     trousseau::EffaceMotDePasse(compte);
     EXPECT_EQ(statut, 0);
     EXPECT_TRUE(classee);
+}
+
+// Run by avec-portefeuille-lent.sh: KDE's wallet, on its first use, keeps
+// the first call waiting past D-Bus's 25 s while its wizard is before the
+// user. That is a keyring to wait for, not a missing one.
+TEST(TrousseauLent, WaitsForTheWalletBeingCreated)
+{
+    const std::string compte = "jeanne@imap.example.fr:993";
+    EXPECT_TRUE(trousseau::Disponible());
+    ASSERT_EQ(trousseau::EnregistreMotDePasse(compte, "s\xc3\xa9same"), trousseau::Etat::Fait);
+    EXPECT_TRUE(trousseau::Disponible());
+    const trousseau::Lecture lecture = trousseau::LisMotDePasse(compte);
+    EXPECT_EQ(lecture.etat, trousseau::Etat::Fait);
+    EXPECT_EQ(lecture.motDePasse, "s\xc3\xa9same");
+}
+
+// The same wizard cancelled after as long: the keyring refused, and is not
+// asked again while the program runs.
+TEST(TrousseauLent, WizardCancelledIsARefusal)
+{
+    const std::string compte = "jeanne@imap.example.fr:993";
+    EXPECT_EQ(trousseau::EnregistreMotDePasse(compte, "x"), trousseau::Etat::Indisponible);
+    EXPECT_FALSE(trousseau::Disponible());
+    EXPECT_EQ(trousseau::LisMotDePasse(compte).etat, trousseau::Etat::Indisponible);
 }
 
 // Run with no reachable session bus.
