@@ -28,7 +28,7 @@ workflow::ListeInterroges DuQuestionnaire(
     const std::string reference = workflow::ReferenceDuTableau(tableau);
     const workflow::RechercheQuestionnaires recherche = workflow::QuestionnairesEnvoyes(source, reference);
     if (recherche.trouves.empty())
-        return {{}, {}, {workflow::messages::AucunQuestionnaireEnvoye(nom, reference)}};
+        return {{}, {}, {workflow::messages::AucunQuestionnaireEnvoye(nom, reference)}, {}};
     const workflow::QuestionnaireEnvoye& envoye = recherche.trouves.front();
     std::cerr << Echappe(workflow::messages::QuestionnaireChoisi(
         envoye.objet, envoye.date ? envoye.date->affichee : std::string(), envoye.interroges.adresses.size()))

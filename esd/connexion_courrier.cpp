@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "esd/connexion_courrier.h"
 
+#include "esd/etat_curl.h"
+
 #include <curl/curl.h>
 #include <poll.h>
 
@@ -20,7 +22,43 @@ CURL* Poignee(void* curl)
 // The folder of the system's authorities, searched beside an added one.
 constexpr const char* AutoritesSysteme = "/etc/ssl/certs";
 
-EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
+std::string Url(const ParametresConnexion& parametres)
+{
+    const bool ipv6 = parametres.hote.find(':') != std::string::npos;
+    const std::string hote = ipv6 ? "[" + parametres.hote + "]" : parametres.hote;
+    return (parametres.tlsImplicite ? "imaps://" : "imap://") + hote + ":" + std::to_string(parametres.port) + "/";
+}
+
+// How many of the server's last lines are kept.
+constexpr std::size_t LignesGardees = 8;
+
+// Keeps the server's lines only: what the program sends holds the password.
+int NoteLigneServeur(CURL*, curl_infotype type, char* donnees, std::size_t taille, void* lignesServeur)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    auto& lignes = *static_cast<std::vector<std::string>*>(lignesServeur);
+    if (lignes.size() == LignesGardees)
+        lignes.erase(lignes.begin());
+    std::string& ligne = lignes.emplace_back(donnees, taille);
+    while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r'))
+        ligne.pop_back();
+    return 0;
+}
+
+// libcurl's progress callback, called during the connection and the login.
+int ContinueOuvertureSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto& demande = *static_cast<const std::function<bool()>*>(continuer);
+    return demande && !demande() ? 1 : 0;
+}
+
+// How long one wait on the socket lasts before the user is asked again.
+constexpr std::chrono::milliseconds TrancheDAttente{100};
+
+}  // namespace
+
+EtatConnexion EtatDeCurl(CURL* curl, CURLcode code)
 {
     switch (code) {
     case CURLE_OK:
@@ -60,42 +98,6 @@ EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code)
         return EtatConnexion::Echec;
     }
 }
-
-std::string Url(const ParametresConnexion& parametres)
-{
-    const bool ipv6 = parametres.hote.find(':') != std::string::npos;
-    const std::string hote = ipv6 ? "[" + parametres.hote + "]" : parametres.hote;
-    return (parametres.tlsImplicite ? "imaps://" : "imap://") + hote + ":" + std::to_string(parametres.port) + "/";
-}
-
-// How many of the server's last lines are kept.
-constexpr std::size_t LignesGardees = 8;
-
-// Keeps the server's lines only: what the program sends holds the password.
-int NoteLigneServeur(CURL*, curl_infotype type, char* donnees, std::size_t taille, void* lignesServeur)
-{
-    if (type != CURLINFO_HEADER_IN)
-        return 0;
-    auto& lignes = *static_cast<std::vector<std::string>*>(lignesServeur);
-    if (lignes.size() == LignesGardees)
-        lignes.erase(lignes.begin());
-    std::string& ligne = lignes.emplace_back(donnees, taille);
-    while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r'))
-        ligne.pop_back();
-    return 0;
-}
-
-// libcurl's progress callback, called during the connection and the login.
-int ContinueOuvertureSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto& demande = *static_cast<const std::function<bool()>*>(continuer);
-    return demande && !demande() ? 1 : 0;
-}
-
-// How long one wait on the socket lasts before the user is asked again.
-constexpr std::chrono::milliseconds TrancheDAttente{100};
-
-}  // namespace
 
 ConnexionCourrier::ConnexionCourrier()
 {
@@ -141,7 +143,7 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueOuvertureSiDemande);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &continuer_);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl));
+    const EtatConnexion etat = EtatDeCurl(curl, curl_easy_perform(curl));
     // libcurl keeps a copy of the password as long as the handle: none is
     // needed past the login.
     curl_easy_setopt(curl, CURLOPT_PASSWORD, "");

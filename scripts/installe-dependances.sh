@@ -15,7 +15,10 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          dovecot-core dovecot-imapd openssl curl gnome-keyring dbus-x11 libsecret-tools
          # The results page's charts; Qt Charts' CMake files need Qt
          # OpenGL's, which qt6-charts-dev does not bring.
-         qt6-charts-dev libqt6opengl6-dev)
+         qt6-charts-dev libqt6opengl6-dev
+         # The sending tests' submission server, delivering by LMTP into
+         # the test Dovecot.
+         postfix dovecot-lmtpd)
 manquants=()
 for paquet in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \
@@ -25,5 +28,7 @@ if ((${#manquants[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
+  # Postfix asks how it should deliver: the tests start their own.
+  echo "postfix postfix/main_mailer_type select No configuration" | $sudo debconf-set-selections
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${manquants[@]}"
 fi

@@ -49,10 +49,13 @@ public:
         for (const std::string& adresse : liste.adresses)
             cles_.insert(Cle(adresse));
     }
-    void ajoute(const std::string& adresse)
+    void ajoute(const std::string& adresse, std::string_view nom = {})
     {
-        if (cles_.insert(Cle(adresse)).second)
+        if (cles_.insert(Cle(adresse)).second) {
             liste_.adresses.push_back(adresse);
+            liste_.noms.resize(liste_.adresses.size() - 1);
+            liste_.noms.emplace_back(nom);
+        }
     }
     void illisible(std::size_t ligne, std::string_view raison)
     {
@@ -157,7 +160,7 @@ ListeInterroges InterrogesDuTexte(std::string_view texte)
                 continue;
             const auto adresses = AdressesDuTexte(morceau);
             for (const std::string& adresse : adresses)
-                recueil.ajoute(adresse);
+                recueil.ajoute(adresse, adresses.size() == 1 ? NomAvecLAdresse(morceau, adresse) : std::string());
             if (adresses.empty())
                 recueil.illisible(n + 1, messages::SansAdresse(Extrait(morceau)));
         }
@@ -194,13 +197,17 @@ ListeInterroges InterrogesDuCsv(std::string_view octets)
             ouvert = false;
         } else if (!esd::OteBlancsUnicode(enregistrement).empty()) {
             std::vector<std::string> adresses;
+            std::string nom;
             for (const std::string_view champ : Morceaux(enregistrement, ",;\t")) {
                 adresses = AdressesDuTexte(champ);
                 if (!adresses.empty())
                     break;
+                const std::string avant = NomAvecLAdresse(champ, {});
+                if (!avant.empty())
+                    nom += (nom.empty() ? "" : " ") + avant;
             }
             if (!adresses.empty())
-                recueil.ajoute(adresses.front());
+                recueil.ajoute(adresses.front(), nom);
             else if (debut > 0)  // the first line names the columns
                 recueil.illisible(debut + 1, messages::SansAdresse(Extrait(enregistrement)));
         }
@@ -220,7 +227,7 @@ ListeInterroges InterrogesDuVCard(std::string_view octets)
     std::optional<std::string> adresse;
     const auto termine = [&]() {
         if (adresse)
-            recueil.ajoute(*adresse);
+            recueil.ajoute(*adresse, esd::OteBlancsUnicode(nom));
         else
             recueil.illisible(*fiche + 1, messages::FicheSansAdresse(Extrait(nom)));
         fiche.reset();
@@ -278,8 +285,11 @@ ListeInterroges InterrogesDeLEnTete(const parsing::MessageMime& message)
     for (const parsing::EnTeteMessage& entete : message.entetes) {
         if (esd::EgalSansCasse(entete.nom, "To") || esd::EgalSansCasse(entete.nom, "Cc")
             || esd::EgalSansCasse(entete.nom, "Bcc")) {
-            for (const std::string& adresse : AdressesDuTexte(entete.valeur))
-                recueil.ajoute(adresse);
+            for (const std::string_view morceau : Morceaux(entete.valeur, ",")) {
+                const auto adresses = AdressesDuTexte(morceau);
+                for (const std::string& adresse : adresses)
+                    recueil.ajoute(adresse, adresses.size() == 1 ? NomAvecLAdresse(morceau, adresse) : std::string());
+            }
         } else if (esd::EgalSansCasse(entete.nom, "Subject") && liste.objet.empty()) {
             liste.objet = esd::OteBlancsUnicode(entete.valeur);
         }
@@ -317,8 +327,11 @@ esd::ResultatEcriture EnregistreInterroges(const std::string& dossier, const Lis
     std::replace_if(
         objet.begin(), objet.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     ecrivain.ecris(objet);
-    for (const std::string& adresse : liste.adresses)
-        ecrivain.ecris(adresse);
+    for (std::size_t i = 0; i < liste.adresses.size(); ++i) {
+        std::string nom = i < liste.noms.size() ? liste.noms[i] : std::string();
+        std::replace_if(nom.begin(), nom.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+        ecrivain.ecris(nom.empty() ? liste.adresses[i] : liste.adresses[i] + "\t" + nom);
+    }
     return ecrivain.fermeEcrit(esd::JoinsChemin(dossier, std::string(FichierInterroges)));
 }
 
@@ -332,12 +345,26 @@ std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier)
     if (lecteur.lis(ligne))
         liste.objet = ligne;
     while (lecteur.lis(ligne)) {
-        if (!ligne.empty())
-            liste.adresses.push_back(ligne);
+        if (ligne.empty())
+            continue;
+        const std::size_t tab = ligne.find('\t');
+        liste.adresses.push_back(ligne.substr(0, tab));
+        liste.noms.push_back(tab == std::string::npos ? std::string() : ligne.substr(tab + 1));
     }
     if (!lecteur.ferme())
         return std::nullopt;
     return liste;
+}
+
+std::string NomAvecLAdresse(std::string_view morceau, std::string_view adresse)
+{
+    std::string nom(morceau);
+    if (!adresse.empty()) {
+        if (const std::size_t place = nom.find(adresse); place != std::string::npos)
+            nom.erase(place, adresse.size());
+    }
+    std::erase_if(nom, [](char c) { return c == '<' || c == '>' || c == '"' || c == '\t'; });
+    return std::string(esd::OteBlancsUnicode(nom));
 }
 
 std::string AdresseDeLExpediteur(std::string_view cellule)

@@ -4,7 +4,8 @@
 //
 // The list of a reference is kept in its tally folder, in the file named
 // FichierInterroges: its first line is the questionnaire's subject (empty
-// when unknown), then one address a line. Its name does not end in ".txt", so
+// when unknown), then one address a line, followed by a tab and the
+// person's name when it is known. Its name does not end in ".txt", so
 // neither the tally nor the corrections ever take it for an answer.
 
 #include <cstddef>
@@ -28,6 +29,10 @@ struct ListeInterroges {
     std::string objet;
     // Each line or piece that gave no address, named with why (French).
     std::vector<std::string> illisibles;
+    // The name given with each address ("Alice Martin <alice@…>", a card's
+    // name, the columns before the address), empty when none was: as many
+    // as the addresses.
+    std::vector<std::string> noms;
 };
 
 // Every e-mail address written in `texte`, alone or as "Name <address>".
@@ -50,6 +55,10 @@ ListeInterroges InterrogesDuFichier(const std::string& chemin);
 esd::ResultatEcriture EnregistreInterroges(const std::string& dossier, const ListeInterroges& liste);
 // Nothing when the folder holds no list.
 std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier);
+
+// The name written with an address in a piece of text: the piece without
+// the address, its brackets and quotes; empty when nothing else is there.
+std::string NomAvecLAdresse(std::string_view morceau, std::string_view adresse);
 
 // The address in a row's sender cell ("Alice (alice@example.org)").
 std::string AdresseDeLExpediteur(std::string_view cellule);

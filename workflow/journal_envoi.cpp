@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "workflow/journal_envoi.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "esd/casse.h"
+#include "esd/chemins.h"
+#include "esd/fichier.h"
+
+namespace workflow {
+
+namespace {
+
+constexpr std::string_view Noms[] = {"prevu", "debut", "fin", "envoye", "refuse", "ajourne"};
+
+std::vector<std::string_view> Champs(std::string_view ligne)
+{
+    std::vector<std::string_view> champs;
+    std::size_t debut = 0;
+    while (true) {
+        const std::size_t tab = ligne.find('\t', debut);
+        champs.push_back(ligne.substr(debut, tab == std::string_view::npos ? std::string_view::npos : tab - debut));
+        if (tab == std::string_view::npos)
+            return champs;
+        debut = tab + 1;
+    }
+}
+
+// A value on one line of its own field.
+std::string SurUneLigne(std::string_view texte)
+{
+    std::string propre(texte);
+    std::replace_if(propre.begin(), propre.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    return propre;
+}
+
+template <typename Entier> Entier Nombre(std::string_view texte)
+{
+    Entier valeur{};
+    std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
+    return valeur;
+}
+
+std::string Cle(std::string_view adresse)
+{
+    std::string cle(adresse);
+    std::transform(cle.begin(), cle.end(), cle.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    return cle;
+}
+
+// The number of a reminder's journal, 0 for any other file.
+std::size_t NumeroDeRappel(std::string_view nom)
+{
+    const std::string modele = JournalRappel(0);
+    const std::string_view debut = std::string_view(modele).substr(0, modele.find('0'));
+    constexpr std::string_view Fin = ".journal";
+    if (!nom.starts_with(debut) || !nom.ends_with(Fin) || nom.size() <= debut.size() + Fin.size())
+        return 0;
+    const std::string_view chiffres = nom.substr(debut.size(), nom.size() - debut.size() - Fin.size());
+    std::size_t numero = 0;
+    const auto [fin, erreur] = std::from_chars(chiffres.data(), chiffres.data() + chiffres.size(), numero);
+    return erreur == std::errc() && fin == chiffres.data() + chiffres.size() ? numero : 0;
+}
+
+}  // namespace
+
+std::string JournalRappel(std::size_t numero)
+{
+    return "Envoi du rappel " + std::to_string(numero) + ".journal";
+}
+
+EnvoiPersonne* EtatJournal::trouve(std::string_view adresse)
+{
+    const std::string cle = Cle(adresse);
+    for (EnvoiPersonne& personne : personnes) {
+        if (Cle(personne.adresse) == cle)
+            return &personne;
+    }
+    return nullptr;
+}
+
+std::size_t EtatJournal::restants() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(personnes.begin(), personnes.end(), [](const EnvoiPersonne& p) { return p.reste(); }));
+}
+
+EtatJournal LisJournal(std::string_view contenu)
+{
+    EtatJournal etat;
+    std::unordered_map<std::string, std::size_t> places;
+    while (!contenu.empty()) {
+        const std::size_t fin = std::min(contenu.find('\n'), contenu.size());
+        const auto champs = Champs(contenu.substr(0, fin));
+        contenu.remove_prefix(std::min(fin + 1, contenu.size()));
+        if (champs.size() < 3)
+            continue;
+        const auto genre = std::find(std::begin(Noms), std::end(Noms), champs[0]);
+        if (genre == std::end(Noms))
+            continue;
+        const std::string cle = Cle(champs[1]);
+        if (genre == std::begin(Noms)) {
+            if (!places.contains(cle)) {
+                places.emplace(cle, etat.personnes.size());
+                etat.personnes.push_back(
+                    {std::string(champs[1]), champs.size() > 3 ? std::string(champs[3]) : std::string(),
+                        std::string(champs[2]), EtatEnvoi::Prevu, 0, {}, 0});
+            }
+            continue;
+        }
+        const auto place = places.find(cle);
+        if (place == places.end())
+            continue;
+        EnvoiPersonne& personne = etat.personnes[place->second];
+        const auto nouvel = static_cast<EtatEnvoi>(genre - std::begin(Noms));
+        // Once taken, or perhaps taken, a message stays so.
+        if (personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
+            continue;
+        personne.etat = nouvel;
+        if (nouvel == EtatEnvoi::Incertain || nouvel == EtatEnvoi::Envoye)
+            personne.quand = Nombre<std::time_t>(champs[2]);
+        if (champs.size() > 4) {
+            personne.code = Nombre<int>(champs[3]);
+            personne.raison = std::string(champs[4]);
+        }
+    }
+    return etat;
+}
+
+std::string LignePrevu(const EnvoiPersonne& personne)
+{
+    return "prevu\t" + SurUneLigne(personne.adresse) + "\t" + SurUneLigne(personne.messageId) + "\t"
+        + SurUneLigne(personne.nom);
+}
+
+std::string LigneEtat(std::string_view adresse, EtatEnvoi etat, std::time_t quand, int code, std::string_view raison)
+{
+    std::string ligne = std::string(Noms[static_cast<std::size_t>(etat)]) + "\t" + SurUneLigne(adresse) + "\t"
+        + std::to_string(quand);
+    if (etat == EtatEnvoi::Refuse || etat == EtatEnvoi::Ajourne)
+        ligne += "\t" + std::to_string(code) + "\t" + SurUneLigne(raison);
+    return ligne;
+}
+
+std::vector<std::string> JournauxDuDossier(const std::string& dossier)
+{
+    std::vector<std::pair<std::size_t, std::string>> rappels;
+    bool questionnaire = false;
+    for (const std::string& nom : esd::FichiersDuDossier(dossier)) {
+        if (nom == JournalQuestionnaire)
+            questionnaire = true;
+        else if (const std::size_t numero = NumeroDeRappel(nom); numero > 0)
+            rappels.emplace_back(numero, nom);
+    }
+    std::sort(rappels.begin(), rappels.end());
+    std::vector<std::string> journaux;
+    if (questionnaire)
+        journaux.push_back(esd::JoinsChemin(dossier, std::string(JournalQuestionnaire)));
+    for (const auto& [numero, nom] : rappels)
+        journaux.push_back(esd::JoinsChemin(dossier, nom));
+    return journaux;
+}
+
+std::unordered_map<std::string, std::string> DestinatairesDesMessages(const std::string& dossier)
+{
+    std::unordered_map<std::string, std::string> destinataires;
+    for (const std::string& chemin : JournauxDuDossier(dossier)) {
+        const auto contenu = esd::LisFichier(chemin);
+        if (!contenu)
+            continue;
+        for (const EnvoiPersonne& personne : LisJournal(*contenu).personnes) {
+            if (personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
+                destinataires.emplace(personne.messageId, personne.adresse);
+        }
+    }
+    return destinataires;
+}
+
+std::size_t EnvoyesDepuis(const std::string& dossier, std::time_t depuis)
+{
+    std::size_t nombre = 0;
+    for (const std::string& chemin : JournauxDuDossier(dossier)) {
+        const auto contenu = esd::LisFichier(chemin);
+        if (!contenu)
+            continue;
+        for (const EnvoiPersonne& personne : LisJournal(*contenu).personnes) {
+            if ((personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
+                && personne.quand >= depuis)
+                ++nombre;
+        }
+    }
+    return nombre;
+}
+
+}  // namespace workflow
