@@ -10,6 +10,7 @@
 #include "affichage.h"
 #include "cli/collecte_serveur.h"
 #include "cli/dossier_present.h"
+#include "cli/envoi.h"
 #include "cli/rapport.h"
 #include "cli/relance.h"
 #include "cli/sorties.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (const auto sortie = cli::CollecteServeur(arguments))
+        return *sortie;
+    if (const auto sortie = Envoyer(arguments))
+        return *sortie;
+    if (const auto sortie = RelanceEnvoyer(arguments))
         return *sortie;
     if (const auto sortie = RelanceServeur(arguments))
         return *sortie;

@@ -11,6 +11,7 @@
 #include "workflow/depouillement.h"
 #include "workflow/dossier_courrier.h"
 #include "workflow/interroges.h"
+#include "workflow/journal_envoi.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/questionnaires_envoyes.h"
 #include "workflow/resultats.h"
@@ -51,7 +52,7 @@ int Relance(const std::string& dossier, const workflow::TableauDepouillement& ta
     }
     if (workflow::EnregistreInterroges(dossier, liste) != esd::ResultatEcriture::Ecrit)
         std::cerr << workflow::messages::ListeNonGardee(dossier) << '\n';
-    const workflow::Participation participation = workflow::CompareAuxReponses(liste, tableau);
+    const workflow::Participation participation = workflow::CompareAuxReponses(liste, tableau, workflow::InterrogesParReponse(dossier));
     for (const std::string& adresse : participation.sansReponse)
         std::cout << Echappe(adresse) << '\n';
     for (const std::string& expediteur : participation.horsListe)

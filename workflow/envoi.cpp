@@ -243,8 +243,7 @@ std::string ApercuDuPlan(const PlanEnvoi& plan, const CompteEnvoi& compte)
     personne.messageId = NouveauMessageId(compte.expediteur.adresse);
     const MessageAEcrire message = MessagePour(plan, compte, personne, {});
     return "À : " + (personne.nom.empty() ? personne.adresse : personne.nom + " <" + personne.adresse + ">")
-        + "\nObjet : " + message.objet + "\n\n"
-        + CorpsDuQuestionnaire(plan.questionnaire, personne.nom, message.avant);
+        + "\nObjet : " + message.objet + "\n\n" + CorpsDuQuestionnaire(plan.questionnaire, personne.nom, message.avant);
 }
 
 BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviEnvoi& suivi)
@@ -329,7 +328,8 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
                 ajournes.push_back(adresse);
                 continue;
             }
-            const std::string octets = MessageDuQuestionnaire(plan.questionnaire, MessagePour(plan, compte, personne, recus));
+            const std::string octets
+                = MessageDuQuestionnaire(plan.questionnaire, MessagePour(plan, compte, personne, recus));
             const esd::ResultatSmtp resultat = smtp.envoie(compte.expediteur.adresse, adresse, octets,
                 [&]() { return ecris(LigneEtat(adresse, EtatEnvoi::Incertain, std::time(nullptr))); });
             if (!bilan.arret.empty()) {
@@ -348,15 +348,14 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
                 // The journal says "fin": this message is never sent again.
                 bilan.incertains.push_back(messages::EnvoiIncertain(adresse));
             } else {
-                ecris(LigneEtat(adresse, EtatEnvoi::Ajourne, std::time(nullptr), resultat.code,
-                    MotsDuServeur(resultat)));
+                ecris(
+                    LigneEtat(adresse, EtatEnvoi::Ajourne, std::time(nullptr), resultat.code, MotsDuServeur(resultat)));
                 ajournes.push_back(adresse);
                 if (EmpecheTout(resultat.etat))
                     bilan.arret = resultat.etat == esd::EtatConnexion::Interrompue
                         ? std::string(messages::EnvoiArrete)
                         : messages::ErreurConnexion(resultat.etat, HoteSmtp(compte.compte), compte.compte.smtp.port,
-                              MotsDuServeur(resultat),
-                              std::chrono::duration_cast<std::chrono::seconds>(compte.delai));
+                            MotsDuServeur(resultat), std::chrono::duration_cast<std::chrono::seconds>(compte.delai));
             }
             ++faits;
             if (suivi.progression && !suivi.progression(faits, bilan.total) && bilan.arret.empty())

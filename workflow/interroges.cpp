@@ -329,7 +329,8 @@ esd::ResultatEcriture EnregistreInterroges(const std::string& dossier, const Lis
     ecrivain.ecris(objet);
     for (std::size_t i = 0; i < liste.adresses.size(); ++i) {
         std::string nom = i < liste.noms.size() ? liste.noms[i] : std::string();
-        std::replace_if(nom.begin(), nom.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+        std::replace_if(
+            nom.begin(), nom.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
         ecrivain.ecris(nom.empty() ? liste.adresses[i] : liste.adresses[i] + "\t" + nom);
     }
     return ecrivain.fermeEcrit(esd::JoinsChemin(dossier, std::string(FichierInterroges)));
@@ -373,7 +374,8 @@ std::string AdresseDeLExpediteur(std::string_view cellule)
     return adresses.empty() ? std::string() : adresses.back();
 }
 
-Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau)
+Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau,
+    const std::unordered_map<std::string, std::string>& parMessage)
 {
     Participation participation;
     participation.interroges = liste.adresses.size();
@@ -383,7 +385,9 @@ Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepo
     std::unordered_set<std::string> repondus;
     for (int r = 1; r < tableau.nbLignes(); ++r) {
         const std::string_view expediteur = tableau.cellule(ColonneExpediteur, r);
-        const std::string cle = Cle(AdresseDeLExpediteur(expediteur));
+        std::string cle = Cle(AdresseDeLExpediteur(expediteur));
+        if (const auto pour = parMessage.find(cle); pour != parMessage.end())
+            cle = Cle(pour->second);
         if (!repondus.insert(cle).second)
             continue;
         if (!demandes.contains(cle))

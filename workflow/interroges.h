@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "esd/fichier.h"
@@ -70,7 +71,10 @@ struct Participation {
     std::vector<std::string> horsListe;  // senders, as the table shows them
 };
 
-// Addresses compare without letter case.
-Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau);
+// Addresses compare without letter case. `parMessage`: a sender (in lower
+// case) known to answer for a person asked, from another address of hers
+// (see InterrogesParReponse).
+Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau,
+    const std::unordered_map<std::string, std::string>& parMessage = {});
 
 }  // namespace workflow

@@ -7,6 +7,8 @@
 #include "esd/casse.h"
 #include "esd/chemins.h"
 #include "esd/fichier.h"
+#include "parsing/extraction.h"
+#include "workflow/interroges.h"
 
 namespace workflow {
 
@@ -31,7 +33,8 @@ std::vector<std::string_view> Champs(std::string_view ligne)
 std::string SurUneLigne(std::string_view texte)
 {
     std::string propre(texte);
-    std::replace_if(propre.begin(), propre.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        propre.begin(), propre.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return propre;
 }
 
@@ -176,6 +179,38 @@ std::unordered_map<std::string, std::string> DestinatairesDesMessages(const std:
         }
     }
     return destinataires;
+}
+
+std::unordered_map<std::string, std::string> InterrogesParReponse(const std::string& dossier)
+{
+    std::unordered_map<std::string, std::string> interroges;
+    const auto destinataires = DestinatairesDesMessages(dossier);
+    if (destinataires.empty())
+        return interroges;
+    for (const std::string& nom : esd::FichiersDuDossier(dossier)) {
+        if (!nom.ends_with(".txt"))
+            continue;
+        const auto texte = esd::LisFichier(esd::JoinsChemin(dossier, nom));
+        if (!texte)
+            continue;
+        // The header ends at the first empty line; its lines were left-trimmed,
+        // so a folded References runs on over lines of their own.
+        const std::string_view entete = std::string_view(*texte).substr(0, texte->find("\r\n\r\n"));
+        for (std::size_t debut = entete.find('<'); debut != std::string_view::npos;
+             debut = entete.find('<', debut + 1)) {
+            const std::size_t fin = entete.find('>', debut);
+            if (fin == std::string_view::npos)
+                break;
+            const auto trouve = destinataires.find(std::string(entete.substr(debut, fin - debut + 1)));
+            if (trouve == destinataires.end())
+                continue;
+            const std::string expediteur = AdresseDeLExpediteur(parsing::ExtraisLesChampsTexte(*texte).Champ[0]);
+            if (!expediteur.empty())
+                interroges.emplace(Cle(expediteur), trouve->second);
+            break;
+        }
+    }
+    return interroges;
 }
 
 std::size_t EnvoyesDepuis(const std::string& dossier, std::time_t depuis)

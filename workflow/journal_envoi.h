@@ -41,10 +41,7 @@ struct EnvoiPersonne {
     // When the server took the message, or the end of it went.
     std::time_t quand = 0;
 
-    bool reste() const
-    {
-        return etat == EtatEnvoi::Prevu || etat == EtatEnvoi::Commence || etat == EtatEnvoi::Ajourne;
-    }
+    bool reste() const { return etat == EtatEnvoi::Prevu || etat == EtatEnvoi::Commence || etat == EtatEnvoi::Ajourne; }
 };
 
 struct EtatJournal {
@@ -59,14 +56,19 @@ EtatJournal LisJournal(std::string_view contenu);
 
 // The lines that record an event, as LisJournal reads them back.
 std::string LignePrevu(const EnvoiPersonne& personne);
-std::string LigneEtat(std::string_view adresse, EtatEnvoi etat, std::time_t quand, int code = 0,
-    std::string_view raison = {});
+std::string LigneEtat(
+    std::string_view adresse, EtatEnvoi etat, std::time_t quand, int code = 0, std::string_view raison = {});
 
 // The journals of a reference folder, the questionnaire's first, then the
 // reminders' in their order (as files, not read yet).
 std::vector<std::string> JournauxDuDossier(const std::string& dossier);
 // Every Message-ID sent from that folder, and whom it was sent to.
 std::unordered_map<std::string, std::string> DestinatairesDesMessages(const std::string& dossier);
+// The answers of the folder that reply to a message sent from it (their
+// header names its Message-ID), whoever they come from: the sender's address
+// in lower case, and the address the message was sent to.
+std::unordered_map<std::string, std::string> InterrogesParReponse(const std::string& dossier);
+
 // The messages sent (or perhaps sent) from the folder since `depuis`.
 std::size_t EnvoyesDepuis(const std::string& dossier, std::time_t depuis);
 

@@ -45,11 +45,12 @@ inline constexpr std::string_view MarqueurDansLeTexte
 inline std::string SansQuestionnaireRedige(std::string_view dossier)
 {
     return "Aucun questionnaire n'a été rédigé pour la référence du dossier \"" + std::string(dossier)
-        + "\" : rédigez-le à l'onglet 2 (ou avec talvorin-cli rediger).";
+        + "\" : rédigez-le à l'onglet 2.";
 }
 inline constexpr std::string_view SansPersonne
     = "La liste des personnes interrogées est vide : collez leurs adresses ou choisissez un fichier de contacts.";
-inline constexpr std::string_view TousOntRepondu = "Toutes les personnes interrogées ont répondu : aucun rappel à envoyer.";
+inline constexpr std::string_view TousOntRepondu
+    = "Toutes les personnes interrogées ont répondu : aucun rappel à envoyer.";
 inline std::string AdresseEcartee(std::string_view adresse)
 {
     return "« " + std::string(adresse) + " » n'est pas une adresse électronique valable : rien ne lui sera envoyé.";
@@ -125,6 +126,33 @@ inline std::string CopieNonEnregistree(std::string_view dossier, std::string_vie
 {
     return "La copie des messages n'a pas pu être enregistrée dans le dossier \"" + std::string(dossier)
         + "\" du serveur : " + std::string(raison);
+}
+inline std::string AdresseSmtpInvalide(std::string_view adresse)
+{
+    return "« " + std::string(adresse)
+        + " » n'est pas l'adresse d'un serveur d'envoi : écrivez smtps://SERVEUR[:PORT] (TLS, 465) ou "
+          "smtp://SERVEUR[:PORT] (STARTTLS, 587).";
+}
+inline std::string ExpediteurInconnu(std::string_view de)
+{
+    return "« " + std::string(de)
+        + " » n'est pas une adresse d'expéditeur : donnez la vôtre avec --de \"Votre nom <adresse>\".";
+}
+inline std::string UsageEnvoyer()
+{
+    return "  talvorin-cli envoyer [--ca FICHIER] [--delai SECONDES] [--smtp smtps://SERVEUR[:PORT]] "
+           "[--de \"NOM <ADRESSE>\"]\n"
+           "        [--par-minute N] [--par-jour N] [--copie-par-le-serveur] [--essai] [--confirme N]\n"
+           "        DOSSIER_REFERENCE [LISTE] imaps://UTILISATEUR@SERVEUR[:PORT]/ENVOYES\n"
+           "      Envoie le questionnaire rédigé de la référence à chaque personne de la liste (ou de la liste "
+           "gardée), un message chacune.\n"
+           "      Sans --confirme N, montre le message et le nombre de personnes, sans rien envoyer.\n";
+}
+inline std::string UsageRelanceEnvoyer()
+{
+    return "  talvorin-cli relance --envoyer [--texte FICHIER] [mêmes options que envoyer] DOSSIER_REFERENCE "
+           "imaps://UTILISATEUR@SERVEUR[:PORT]/ENVOYES\n"
+           "      Envoie un rappel à chaque personne interrogée qui n'a pas encore répondu.\n";
 }
 inline constexpr std::string_view EssaiEnvoye = "Message d'essai envoyé à votre propre adresse.";
 

@@ -144,9 +144,8 @@ std::vector<std::string> DefautsDuQuestionnaire(const QuestionnaireRedige& quest
         if (esd::OteBlancsUnicode(questionnaire.questions[i].libelle).empty())
             defauts.push_back(messages::QuestionSansLibelle(i + 1));
     }
-    std::vector<std::string_view> textes
-        = {questionnaire.reference, questionnaire.objet, questionnaire.salutation, questionnaire.introduction,
-            questionnaire.conclusion};
+    std::vector<std::string_view> textes = {questionnaire.reference, questionnaire.objet, questionnaire.salutation,
+        questionnaire.introduction, questionnaire.conclusion};
     for (const QuestionRedigee& question : questionnaire.questions) {
         textes.push_back(question.libelle);
         textes.push_back(question.indication);
