@@ -84,6 +84,8 @@ smtpd_hard_error_limit = 1000
 smtpd_client_connection_rate_limit = 0
 # Delivered at once, and tried again soon if Dovecot is not ready.
 queue_run_delay = 1s
+# A server process that died is replaced at once (a test kills some).
+service_throttle_time = 1s
 minimal_backoff_time = 1s
 maximal_backoff_time = 2s
 CONF
