@@ -52,7 +52,8 @@ int Relance(const std::string& dossier, const workflow::TableauDepouillement& ta
     }
     if (workflow::EnregistreInterroges(dossier, liste) != esd::ResultatEcriture::Ecrit)
         std::cerr << workflow::messages::ListeNonGardee(dossier) << '\n';
-    const workflow::Participation participation = workflow::CompareAuxReponses(liste, tableau, workflow::InterrogesParReponse(dossier));
+    const workflow::Participation participation
+        = workflow::CompareAuxReponses(liste, tableau, workflow::InterrogesParReponse(dossier));
     for (const std::string& adresse : participation.sansReponse)
         std::cout << Echappe(adresse) << '\n';
     for (const std::string& expediteur : participation.horsListe)
