@@ -134,7 +134,10 @@ std::vector<std::string> DefautsDuQuestionnaire(const QuestionnaireRedige& quest
         defauts.emplace_back(messages::SansReference);
     else if (reference != esd::OteCaractIllegaux(reference))
         defauts.emplace_back(messages::ReferenceNonNommable);
-    else if (EnQuotedPrintable(messages::LigneReference(reference)).find("=\r\n") != std::string::npos)
+    else if (const std::string ligne = EnQuotedPrintable(messages::LigneReference(reference));
+             ligne.find("=\r\n") < ligne.find(FinChamp))
+        // A soft line break inside the field would stay in the reference as
+        // the collection reads a message undecoded.
         defauts.emplace_back(messages::ReferenceTropLongue);
     if (esd::OteBlancsUnicode(questionnaire.objet).empty())
         defauts.emplace_back(messages::SansObjet);
