@@ -97,6 +97,9 @@ std::optional<workflow::CompteEnvoi> CompteDEnvoi(const OptionsEnvoi& options, c
     compte.regles = options.regles;
     compte.autorite = options.serveur.options.autorite;
     compte.delai = options.serveur.options.delai;
+    // The folder the address names: the one of the sent messages.
+    if (acces.compte.dossier != "INBOX")
+        compte.dossierEnvoyes = acces.compte.dossier;
     if (!options.smtp.empty() && !workflow::ServeurSmtpDeLAdresse(options.smtp, compte.compte)) {
         std::cerr << workflow::messages::AdresseSmtpInvalide(options.smtp) << '\n';
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "esd/nettoyage.h"
 #include "workflow/messages_envoi.h"
 #include "workflow/messages_serveur.h"
+#include "workflow/session_imap.h"
 
 namespace workflow {
 
@@ -165,6 +166,31 @@ MessageAEcrire MessagePour(const PlanEnvoi& plan, const CompteEnvoi& compte, con
     return message;
 }
 
+// A copy of each message sent in the account's folder of sent messages, in
+// one IMAP session; a failure says why, in one line.
+std::vector<std::string> CopieDansLesEnvoyes(const CompteEnvoi& compte, const std::vector<std::string>& messages)
+{
+    if (messages.empty() || compte.dossierEnvoyes.empty() || compte.regles.copieParLeServeur)
+        return {};
+    SessionImap session;
+    const esd::ParametresConnexion parametres{compte.compte.hote, compte.compte.port, compte.compte.tlsImplicite,
+        compte.compte.utilisateur, compte.motDePasse, compte.autorite, compte.delai, {}};
+    std::string nomServeur;
+    if (session.ouvre(parametres) == esd::EtatConnexion::Ouverte)
+        nomServeur = session.nomServeur(compte.dossierEnvoyes);
+    bool copie = !nomServeur.empty();
+    for (std::size_t i = 0; copie && i < messages.size(); ++i)
+        copie = session.ajoute(nomServeur, messages[i]);
+    session.termine();
+    if (copie)
+        return {};
+    const std::string raison = session.erreur() == ErreurImap::Connexion
+        ? messages::ErreurConnexion(session.etatConnexion(), compte.compte.hote, compte.compte.port, session.raison(),
+            std::chrono::duration_cast<std::chrono::seconds>(compte.delai))
+        : session.raison();
+    return {messages::CopieNonEnregistree(compte.dossierEnvoyes, raison)};
+}
+
 }  // namespace
 
 bool EstAdresseEnvoyable(std::string_view adresse)
@@ -300,6 +326,7 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
     const std::chrono::milliseconds intervalle(60000 / std::max(1u, compte.regles.parMinute));
     std::size_t faits = 0;
     bool premier = true;
+    std::vector<std::string> envoyes;
     for (int tour = 0; tour <= ReprisesMax && !aFaire.empty() && bilan.arret.empty(); ++tour) {
         if (tour > 0)
             attends(AttenteReprise);
@@ -340,6 +367,7 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
                 ecris(LigneEtat(adresse, EtatEnvoi::Envoye, std::time(nullptr)));
                 personne.etat = EtatEnvoi::Envoye;
                 ++bilan.envoyes;
+                envoyes.push_back(octets);
             } else if (resultat.etat == esd::EtatConnexion::Ouverte && resultat.code >= 500) {
                 const std::string mots = MotsDuServeur(resultat);
                 ecris(LigneEtat(adresse, EtatEnvoi::Refuse, std::time(nullptr), resultat.code, mots));
@@ -364,6 +392,7 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
         aFaire = std::move(ajournes);
     }
     bilan.restants = aFaire.size();
+    bilan.copies = CopieDansLesEnvoyes(compte, envoyes);
     return bilan;
 }
 

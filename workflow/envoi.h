@@ -31,6 +31,9 @@ struct CompteEnvoi {
     ReglesEnvoi regles;
     std::string autorite;
     std::chrono::milliseconds delai{30000};
+    // The account's folder of sent messages, where a copy of each message
+    // goes by IMAP (unless the provider files it itself); empty: no copy.
+    std::string dossierEnvoyes;
 };
 
 enum class GenreEnvoi { Questionnaire, Rappel };

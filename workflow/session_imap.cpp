@@ -167,11 +167,8 @@ std::string SessionImap::envoie(const std::string& commande)
     return etiquette;
 }
 
-bool SessionImap::attends(const std::string& etiquette, const std::function<void(ReponseImap&)>& vue)
+bool SessionImap::lisReponse(ReponseImap& reponse)
 {
-    if (etiquette.empty())
-        return false;
-    ReponseImap reponse;
     while (true) {
         switch (lecteur_.suivante(reponse)) {
         case parsing::LecteurReponsesImap::Resultat::Malformee:
@@ -184,8 +181,19 @@ bool SessionImap::attends(const std::string& etiquette, const std::function<void
             lecteur_.ajoute(recu_);
             continue;
         case parsing::LecteurReponsesImap::Resultat::Complete:
-            break;
+            return true;
         }
+    }
+}
+
+bool SessionImap::attends(const std::string& etiquette, const std::function<void(ReponseImap&)>& vue)
+{
+    if (etiquette.empty())
+        return false;
+    ReponseImap reponse;
+    while (true) {
+        if (!lisReponse(reponse))
+            return false;
         if (reponse.etiquette == etiquette) {
             if (reponse.statut == "OK")
                 return true;
@@ -197,6 +205,35 @@ bool SessionImap::attends(const std::string& etiquette, const std::function<void
         }
         vue(reponse);
     }
+}
+
+bool SessionImap::attendsSuite(const std::string& etiquette)
+{
+    if (etiquette.empty())
+        return false;
+    ReponseImap reponse;
+    while (true) {
+        if (!lisReponse(reponse))
+            return false;
+        if (reponse.etiquette == "+")
+            return true;
+        if (reponse.etiquette == etiquette) {
+            raison_ = reponse.texte;
+            return echoue(ErreurDuCode(reponse.code));
+        }
+    }
+}
+
+bool SessionImap::ajoute(const std::string& nomServeur, const std::string& octets)
+{
+    const std::string etiquette = envoie(
+        "APPEND " + parsing::ChaineImapQuotee(nomServeur) + " (\\Seen) {" + std::to_string(octets.size()) + "}");
+    if (!attendsSuite(etiquette))
+        return false;
+    etat_ = connexion_.envoie(octets + "\r\n");
+    if (etat_ != esd::EtatConnexion::Ouverte)
+        return echoue(ErreurImap::Connexion);
+    return attends(etiquette, [](ReponseImap&) {});
 }
 
 std::string SessionImap::listeDossiers(const std::string& motif, std::vector<DossierImap>* dossiers)

@@ -124,6 +124,7 @@ protected:
         compte_.autorite = serveurs_.dovecot + "/autorite.crt";
         compte_.delai = std::chrono::seconds(20);
         compte_.regles.parMinute = 60000;
+        compte_.dossierEnvoyes = "Sent";
         fs::create_directories(reference_);
         ASSERT_EQ(workflow::EnregistreQuestionnaire(reference_, Questionnaire("Toulouse 2027")),
             esd::ResultatEcriture::Ecrit);
@@ -196,10 +197,14 @@ TEST_F(Envoi, WholeRoadQuestionnaireRepliesTallyAndReminderToTheOthersOnly)
     const workflow::PlanEnvoi plan = workflow::PlanifieQuestionnaire(reference_, liste);
     ASSERT_EQ(plan.impossible, "");
     ASSERT_EQ(plan.aEnvoyer.size(), 50u);
+    const std::size_t copiesAvant = Recus(serveurs_, "jeanne/Sent@").size();
     const workflow::BilanEnvoi bilan = workflow::Envoie(plan, compte_, SansAttente());
     EXPECT_EQ(bilan.arret, "");
+    EXPECT_TRUE(bilan.copies.empty());
     EXPECT_EQ(bilan.envoyes, 50u);
     AttendsLivraison(serveurs_, liste.adresses, 1);
+    // And a copy of each in her folder of sent messages.
+    EXPECT_EQ(Recus(serveurs_, "jeanne/Sent@").size(), copiesAvant + 50);
 
     // Each received one message of her own, read back intact.
     const workflow::QuestionnaireRedige questionnaire = Questionnaire("Toulouse 2027");
@@ -229,13 +234,15 @@ TEST_F(Envoi, WholeRoadQuestionnaireRepliesTallyAndReminderToTheOthersOnly)
     }
 
     // 30 reply, the 10 first of them from another address of theirs.
+    esd::EnvoiSmtp smtp({"localhost", serveurs_.smtps, true, "jeanne", "secret-de-test", {}, compte_.autorite,
+        std::chrono::seconds(20), {}});
     for (std::size_t n = 0; n < 30; ++n) {
         const std::string de = n < 10 ? "autre" + std::to_string(n + 1) + "@ailleurs.test" : liste.adresses[n];
         const std::string reponse
             = Reponse(recus[n], de, {std::to_string(n % 3), n % 2 ? "oui" : "non", "Réponse n° " + std::to_string(n)});
-        esd::EnvoiSmtp smtp({"localhost", serveurs_.smtps, true, "jeanne", "secret-de-test", {}, compte_.autorite,
-            std::chrono::seconds(20), {}});
-        ASSERT_TRUE(smtp.envoie(de, "jeanne@exemple.test", reponse).accepte());
+        const esd::ResultatSmtp envoi = smtp.envoie(de, "jeanne@exemple.test", reponse);
+        ASSERT_TRUE(envoi.accepte()) << envoi.code << " " << static_cast<int>(envoi.etat) << " "
+                                     << (envoi.lignesServeur.empty() ? "" : envoi.lignesServeur.back());
     }
     for (int essai = 0; essai < 100 && Recus(serveurs_, "jeanne@x").size() < 30; ++essai)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -407,7 +414,7 @@ TEST_F(Envoi, RefusalsArePerPersonAndTheOthersStillGoOnce)
     ASSERT_EQ(bilan.refus.size(), 1u);
     EXPECT_NE(bilan.refus.front().find("refus1@exemple.test"), std::string::npos);
     EXPECT_NE(bilan.refus.front().find("Boite aux lettres inconnue"), std::string::npos);
-    EXPECT_EQ(reprises, 1u);
+    EXPECT_EQ(reprises, 1u) << test::LitOctets(reference_ + "/" + std::string(workflow::JournalQuestionnaire));
     AttendsLivraison(serveurs_, {"refus2@exemple.test", "refus8@exemple.test"}, 1);
     for (std::size_t n = 0; n < 8; ++n)
         EXPECT_EQ(Recus(serveurs_, liste.adresses[n]).size(), n == 0 ? 0u : 1u) << liste.adresses[n];
