@@ -40,6 +40,7 @@ private:
     void ButtonChoisirMessageClick();
     void ButtonCopierAdressesClick();
     void ButtonEcrireRappelClick();
+    void ButtonEnvoyerRappelClick();
     void ButtonExporterRapportClick();
 
     std::shared_ptr<const workflow::Resultats> resultats_;

@@ -48,7 +48,8 @@ inline std::string SansQuestionnaireRedige(std::string_view dossier)
         + "\" : rédigez-le à l'onglet 2.";
 }
 inline constexpr std::string_view SansPersonne
-    = "La liste des personnes interrogées est vide : collez leurs adresses ou choisissez un fichier de contacts.";
+    = "La liste des personnes interrogées est vide : donnez-la à l'onglet des résultats (adresses collées, "
+      "message envoyé ou fichier de contacts), ou à talvorin-cli envoyer.";
 inline constexpr std::string_view TousOntRepondu
     = "Toutes les personnes interrogées ont répondu : aucun rappel à envoyer.";
 inline std::string AdresseEcartee(std::string_view adresse)
@@ -153,6 +154,25 @@ inline std::string UsageRelanceEnvoyer()
     return "  talvorin-cli relance --envoyer [--texte FICHIER] [mêmes options que envoyer] DOSSIER_REFERENCE "
            "imaps://UTILISATEUR@SERVEUR[:PORT]/ENVOYES\n"
            "      Envoie un rappel à chaque personne interrogée qui n'a pas encore répondu.\n";
+}
+inline constexpr std::string_view CorrigibleAChoisir
+    = "Choisissez d'abord le dossier \"Corrigible\" à l'onglet 1 : le questionnaire est gardé dans le dossier "
+      "de sa référence.";
+inline std::string DossierNonCree(std::string_view dossier)
+{
+    return "Impossible de créer le dossier \"" + std::string(dossier) + "\".";
+}
+inline std::string QuestionnaireNonEnregistre(std::string_view dossier)
+{
+    return "Impossible d'enregistrer le questionnaire dans \"" + std::string(dossier) + "\".";
+}
+inline std::string QuestionnaireGarde(std::string_view dossier)
+{
+    return "Questionnaire enregistré dans \"" + std::string(dossier) + "\".";
+}
+inline std::string PlanDEnvoi(std::size_t personnes)
+{
+    return Nombre(personnes, "personne recevra", "personnes recevront") + " le message, chacune le sien.";
 }
 inline constexpr std::string_view EssaiEnvoye = "Message d'essai envoyé à votre propre adresse.";
 
