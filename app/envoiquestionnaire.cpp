@@ -43,6 +43,7 @@ EnvoiQuestionnaire::EnvoiQuestionnaire(workflow::GenreEnvoi genre, const std::st
     setWindowTitle(rappel ? QStringLiteral("Envoyer un rappel") : QStringLiteral("Envoyer le questionnaire"));
     auto* disposition = new QVBoxLayout(this);
     LabelPlan = new QLabel(this);
+    LabelPlan->setObjectName(QStringLiteral("LabelPlan"));
     LabelPlan->setWordWrap(true);
     disposition->addWidget(LabelPlan);
 
@@ -54,13 +55,17 @@ EnvoiQuestionnaire::EnvoiQuestionnaire(workflow::GenreEnvoi genre, const std::st
 
     auto* formulaire = new QFormLayout;
     EditExpediteur = new QLineEdit(this);
+    EditExpediteur->setObjectName(QStringLiteral("EditExpediteur"));
     EditExpediteur->setPlaceholderText(QStringLiteral("Votre nom <votre.adresse@exemple.fr>"));
     EditServeurEnvoi = new QLineEdit(this);
+    EditServeurEnvoi->setObjectName(QStringLiteral("EditServeurEnvoi"));
     EditServeurEnvoi->setPlaceholderText(QStringLiteral("le serveur du compte"));
     SpinPortEnvoi = new QSpinBox(this);
+    SpinPortEnvoi->setObjectName(QStringLiteral("SpinPortEnvoi"));
     SpinPortEnvoi->setRange(1, 65535);
     SpinPortEnvoi->setValue(465);
     ComboSecuriteEnvoi = new QComboBox(this);
+    ComboSecuriteEnvoi->setObjectName(QStringLiteral("ComboSecuriteEnvoi"));
     ComboSecuriteEnvoi->addItems({QStringLiteral("TLS dès la connexion (465)"), QStringLiteral("STARTTLS (587)")});
     connect(ComboSecuriteEnvoi, &QComboBox::currentIndexChanged, this,
         [this](int index) { SpinPortEnvoi->setValue(index == 0 ? 465 : 587); });
@@ -75,6 +80,7 @@ EnvoiQuestionnaire::EnvoiQuestionnaire(workflow::GenreEnvoi genre, const std::st
     if (rappel) {
         disposition->addWidget(new QLabel(QStringLiteral("Texte du rappel, au-dessus du questionnaire :"), this));
         MemoTexteRappel = new QPlainTextEdit(Texte(std::string(workflow::messages::IntroductionRappel)), this);
+        MemoTexteRappel->setObjectName(QStringLiteral("MemoTexteRappel"));
         MemoTexteRappel->setAccessibleName(QStringLiteral("Texte du rappel"));
         MemoTexteRappel->setTabChangesFocus(true);
         MemoTexteRappel->setMaximumHeight(80);
@@ -83,11 +89,13 @@ EnvoiQuestionnaire::EnvoiQuestionnaire(workflow::GenreEnvoi genre, const std::st
     }
     disposition->addWidget(new QLabel(QStringLiteral("Le message tel que la première personne le lira :"), this));
     MemoApercu = new QPlainTextEdit(this);
+    MemoApercu->setObjectName(QStringLiteral("MemoApercuEnvoi"));
     MemoApercu->setReadOnly(true);
     MemoApercu->setAccessibleName(QStringLiteral("Aperçu du message"));
     MemoApercu->setTabChangesFocus(true);
     disposition->addWidget(MemoApercu, 1);
     MemoBilan = new QPlainTextEdit(this);
+    MemoBilan->setObjectName(QStringLiteral("MemoBilan"));
     MemoBilan->setReadOnly(true);
     MemoBilan->setAccessibleName(QStringLiteral("Bilan de l'envoi"));
     MemoBilan->setTabChangesFocus(true);

@@ -47,11 +47,16 @@ RedactionQuestionnaire::RedactionQuestionnaire(std::function<QString()> dossierC
     disposition->setContentsMargins(0, 0, 0, 0);
     auto* formulaire = new QFormLayout;
     EditReference = new QLineEdit(this);
+    EditReference->setObjectName(QStringLiteral("EditReference"));
     EditReference->setPlaceholderText(QStringLiteral("Toulouse 02"));
     EditObjet = new QLineEdit(this);
+    EditObjet->setObjectName(QStringLiteral("EditObjet"));
     EditSalutation = new QLineEdit(QStringLiteral("Bonjour"), this);
+    EditSalutation->setObjectName(QStringLiteral("EditSalutation"));
     MemoIntroduction = Memo(QStringLiteral("Introduction"), this);
+    MemoIntroduction->setObjectName(QStringLiteral("MemoIntroduction"));
     MemoConclusion = Memo(QStringLiteral("Texte de fin"), this);
+    MemoConclusion->setObjectName(QStringLiteral("MemoConclusion"));
     formulaire->addRow(QStringLiteral("&Référence :"), EditReference);
     formulaire->addRow(QStringLiteral("&Objet :"), EditObjet);
     formulaire->addRow(QStringLiteral("&Salutation :"), EditSalutation);
@@ -59,6 +64,7 @@ RedactionQuestionnaire::RedactionQuestionnaire(std::function<QString()> dossierC
     disposition->addLayout(formulaire);
 
     TableQuestions = new QTableWidget(0, 3, this);
+    TableQuestions->setObjectName(QStringLiteral("TableQuestions"));
     TableQuestions->setAccessibleName(QStringLiteral("Questions"));
     TableQuestions->setTabKeyNavigation(false);
     TableQuestions->setHorizontalHeaderLabels(
@@ -78,17 +84,21 @@ RedactionQuestionnaire::RedactionQuestionnaire(std::function<QString()> dossierC
 
     disposition->addWidget(new QLabel(QStringLiteral("Le message tel que les personnes le liront :"), this));
     MemoApercu = new QPlainTextEdit(this);
+    MemoApercu->setObjectName(QStringLiteral("MemoApercuQuestionnaire"));
     MemoApercu->setReadOnly(true);
     MemoApercu->setAccessibleName(QStringLiteral("Aperçu du questionnaire"));
     MemoApercu->setTabChangesFocus(true);
     MemoApercu->setLineWrapMode(QPlainTextEdit::NoWrap);
     disposition->addWidget(MemoApercu, 1);
     LabelDefauts = new QLabel(this);
+    LabelDefauts->setObjectName(QStringLiteral("LabelDefauts"));
     LabelDefauts->setWordWrap(true);
     disposition->addWidget(LabelDefauts);
     auto* boutons = new QHBoxLayout;
     ButtonEnregistrer = new QPushButton(QStringLiteral("Enre&gistrer le questionnaire"), this);
+    ButtonEnregistrer->setObjectName(QStringLiteral("ButtonEnregistrerQuestionnaire"));
     ButtonEnvoyer = new QPushButton(QStringLiteral("En&voyer le questionnaire…"), this);
+    ButtonEnvoyer->setObjectName(QStringLiteral("ButtonEnvoyerQuestionnaire"));
     boutons->addStretch();
     boutons->addWidget(ButtonEnregistrer);
     boutons->addWidget(ButtonEnvoyer);

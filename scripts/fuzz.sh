@@ -5,14 +5,15 @@
 # TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox),
 # export, interroges (lists of people asked: text, CSV, vCard, message, the
 # questionnaire searched for in an mbox),
-# imap (the IMAP response reader) or dossiers_trouves (the search for mail
+# imap (the IMAP response reader), envoi (the sending's journal and the
+# questionnaire written in the program) or dossiers_trouves (the search for mail
 # folders). Each starts from its seed corpus in fuzz/corpus/TARGET; new inputs
 # go to build-fuzz/corpus/TARGET, crashes to build-fuzz/crashes/. An input that
 # takes more than 10 seconds counts as a fault: every reader must stay linear
 # in its input.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
-cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|interroges|imap|dossiers_trouves [secondes]}"
+cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|interroges|imap|envoi|dossiers_trouves [secondes]}"
 secondes="${2:-60}"
 build="$racine/build-fuzz"
 "$racine/scripts/installe-dependances.sh"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/message_questionnaire.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -40,10 +41,21 @@ std::string CodeQ(std::string_view caractere)
     return code;
 }
 
+// Plain ASCII that fits on its header line as it stands; anything else goes
+// in encoded words, which fold.
+bool TientSurLaLigne(std::string_view texte, std::size_t dejaPris)
+{
+    return EstAscii(texte) && dejaPris + texte.size() < 76;
+}
+
 // A display name as a quoted string, or in encoded words.
 std::string NomAffiche(std::string_view nom, std::size_t dejaPris)
 {
-    if (!EstAscii(nom))
+    // Room for the quotes, their escapes and the address that follows.
+    if (!TientSurLaLigne(
+            nom, dejaPris + 2 + 2 * static_cast<std::size_t>(std::count_if(nom.begin(), nom.end(), [](char c) {
+                return c == '"' || c == '\\';
+            }))))
         return MotsCodes(nom, dejaPris);
     std::string cite = "\"";
     for (const char c : nom) {
@@ -88,7 +100,7 @@ std::string NouveauMessageId(std::string_view adresseExpediteur)
 
 std::string MotsCodes(std::string_view texte, std::size_t dejaPris)
 {
-    if (EstAscii(texte))
+    if (TientSurLaLigne(texte, dejaPris))
         return std::string(texte);
     std::string resultat;
     std::string mot;

@@ -255,8 +255,13 @@ std::optional<QuestionnaireRedige> QuestionnaireEnregistre(const std::string& do
     const auto octets = esd::LisFichier(esd::JoinsChemin(dossier, std::string(FichierQuestionnaire)));
     if (!octets)
         return std::nullopt;
+    return QuestionnaireDuTexte(*octets);
+}
+
+QuestionnaireRedige QuestionnaireDuTexte(std::string_view texte)
+{
     QuestionnaireRedige questionnaire;
-    std::string_view reste = *octets;
+    std::string_view reste = texte;
     while (!reste.empty()) {
         const std::size_t fin = std::min(reste.find('\n'), reste.size());
         const std::string_view ligne = reste.substr(0, fin);

@@ -53,5 +53,7 @@ std::string EnQuotedPrintable(std::string_view texte);
 esd::ResultatEcriture EnregistreQuestionnaire(const std::string& dossier, const QuestionnaireRedige& questionnaire);
 // Nothing when the folder holds none or it cannot be read.
 std::optional<QuestionnaireRedige> QuestionnaireEnregistre(const std::string& dossier);
+// The same from the file's bytes; lines of no known kind are passed over.
+QuestionnaireRedige QuestionnaireDuTexte(std::string_view texte);
 
 }  // namespace workflow

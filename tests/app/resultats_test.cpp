@@ -13,6 +13,7 @@
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QListView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrlQuery>
 #include <QValueAxis>
@@ -33,12 +35,15 @@
 #include <filesystem>
 
 #include "choixquestionnaire.h"
+#include "envoiquestionnaire.h"
 #include "graduation.h"
 #include "outils.h"
 #include "parsing/message_mime.h"
 #include "tdirectoryedit.h"
 #include "tform1.h"
 #include "workflow/interroges.h"
+#include "workflow/messages_envoi.h"
+#include "workflow/questionnaire_redige.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/messages_serveur.h"
 #include "workflow/rappel.h"
@@ -57,6 +62,8 @@ private slots:
     void reminderTooLongForAMailProgramCopiesTheAddresses();
     void reportIsWrittenWhereTheDialogSays();
     void sentQuestionnaireIsPickedAmongTheSentMessages();
+    void reminderIsSentFromTheProgramToThoseWhoHaveNotAnswered();
+    void questionnaireWrittenOnPageTwoIsKeptForItsReference();
 };
 
 // The mail program the desktop would open for a mailto: link.
@@ -455,6 +462,69 @@ void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()
     QCOMPARE(test::Controle<QLabel>(*choix, "LabelRecherche")->text(), Q(workflow::messages::CompteIncomplet()));
     QCOMPARE(liste->topLevelItemCount(), 0);
     choix->reject();
+}
+
+void ResultatsTest::reminderIsSentFromTheProgramToThoseWhoHaveNotAnswered()
+{
+    FenetreDepouillee fenetre;
+    workflow::QuestionnaireRedige questionnaire;
+    questionnaire.reference = "Toulouse 02";
+    questionnaire.objet = "Excursion à Toulouse";
+    questionnaire.questions = {{"14-17 mai", "écrire le nombre de personnes", {}}};
+    QCOMPARE(workflow::EnregistreQuestionnaire(fenetre.dossier(), questionnaire), esd::ResultatEcriture::Ecrit);
+    auto* envoyer = test::Controle<QPushButton>(fenetre.Form1, "ButtonEnvoyerRappel");
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    QVERIFY(!envoyer->isEnabled());
+    fenetre.garde(QStringLiteral("Marie <marie.dupont@exemple.fr>; Zoé Martin <zoe@exemple.fr>"));
+    QTRY_VERIFY(envoyer->isEnabled());
+    QString plan;
+    QString apercu;
+    QTimer::singleShot(0, [&] {
+        auto* dialogue = qobject_cast<EnvoiQuestionnaire*>(QApplication::activeModalWidget());
+        if (!dialogue)
+            return;
+        plan = dialogue->findChild<QLabel*>(QStringLiteral("LabelPlan"))->text();
+        apercu = dialogue->findChild<QPlainTextEdit*>(QStringLiteral("MemoApercuEnvoi"))->toPlainText();
+        dialogue->reject();
+    });
+    envoyer->click();
+    // Only she who has not answered, by her name, with the reminder's words.
+    QCOMPARE(plan, Q(workflow::messages::PlanDEnvoi(1)));
+    QVERIFY2(
+        apercu.startsWith(QStringLiteral("À : Zoé Martin <zoe@exemple.fr>\nObjet : Rappel : Excursion à Toulouse")),
+        qPrintable(apercu));
+    QVERIFY(apercu.contains(QStringLiteral("Bonjour Zoé Martin,")));
+    QVERIFY(apercu.contains(Q(std::string(workflow::messages::IntroductionRappel).substr(0, 20))));
+    QVERIFY(apercu.contains(QStringLiteral("-|Toulouse 02|-")));
+}
+
+void ResultatsTest::questionnaireWrittenOnPageTwoIsKeptForItsReference()
+{
+    test::DonneesUtilisateur donnees;
+    test::DossierTemporaire corrigible;
+    TForm1 Form1;
+    Form1.show();
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(corrigible.chemin().string()));
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetQuestionnaire"));
+    auto* enregistrer = test::Controle<QPushButton>(Form1, "ButtonEnregistrerQuestionnaire");
+    // Nothing to keep while the reference, the subject and a question lack.
+    QVERIFY(!enregistrer->isEnabled());
+    test::Controle<QLineEdit>(Form1, "EditReference")->setText(QStringLiteral("Sortie 2027"));
+    test::Controle<QLineEdit>(Form1, "EditObjet")->setText(QStringLiteral("Sortie de printemps"));
+    auto* questions = test::Controle<QTableWidget>(Form1, "TableQuestions");
+    questions->item(0, 0)->setText(QStringLiteral("Nombre de personnes"));
+    questions->item(0, 2)->setText(QStringLiteral("0; 1 ;2"));
+    QVERIFY(enregistrer->isEnabled());
+    const QString apercu = test::Controle<QPlainTextEdit>(Form1, "MemoApercuQuestionnaire")->toPlainText();
+    QVERIFY(apercu.contains(QStringLiteral("-|Sortie 2027|-")));
+    QVERIFY(apercu.contains(QStringLiteral("1. Nombre de personnes\nChoix : 0, 1, 2\n-|")));
+    enregistrer->click();
+    const auto garde = workflow::QuestionnaireEnregistre(corrigible / "Sortie 2027");
+    QVERIFY(garde);
+    QCOMPARE(garde->objet, std::string("Sortie de printemps"));
+    QCOMPARE(garde->questions.size(), std::size_t(1));
+    QCOMPARE(garde->questions[0].choix, std::vector<std::string>({"0", "1", "2"}));
 }
 
 namespace test {
