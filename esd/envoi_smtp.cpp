@@ -33,7 +33,9 @@ std::size_t DonneMorceau(char* tampon, std::size_t taille, std::size_t nombre, v
 {
     auto& transfert = *static_cast<Transfert*>(donnees);
     const std::size_t n = std::min(taille * nombre, transfert.reste.size());
-    if (n == 0 && !transfert.finEnvoyee) {
+    // Told before the last bytes are handed over: libcurl may send them and
+    // the end of the message without asking for more.
+    if (n == transfert.reste.size() && !transfert.finEnvoyee) {
         if (*transfert.avantLaFin && !(*transfert.avantLaFin)())
             return CURL_READFUNC_ABORT;
         transfert.finEnvoyee = true;
@@ -121,7 +123,6 @@ ResultatSmtp EnvoiSmtp::envoie(
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, expediteur.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, destinataires);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, DonneMorceau);
     curl_easy_setopt(curl, CURLOPT_READDATA, &transfert);
     const long delai = static_cast<long>(parametres_.delai.count());

@@ -324,6 +324,15 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
     };
     esd::EnvoiSmtp smtp(ParametresDuCompte(compte, suivi.continuer));
     const std::chrono::milliseconds intervalle(60000 / std::max(1u, compte.regles.parMinute));
+    // The day's limit counts what every reference of the working folder sent
+    // in the last 24 hours.
+    std::string reference = plan.dossier;
+    while (reference.size() > 1 && reference.back() == '/')
+        reference.pop_back();
+    const std::string travail = esd::DossierDuChemin(reference);
+    std::size_t envoyesAvant = 0;
+    for (const std::string& autre : esd::SousDossiersDuDossier(travail))
+        envoyesAvant += EnvoyesDepuis(esd::JoinsChemin(travail, autre), std::time(nullptr) - UnJour);
     std::size_t faits = 0;
     bool premier = true;
     std::vector<std::string> envoyes;
@@ -342,7 +351,7 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
                 continue;
             }
             const std::time_t maintenant = std::time(nullptr);
-            if (EnvoyesDepuis(plan.dossier, maintenant - UnJour) >= compte.regles.parJour) {
+            if (envoyesAvant + bilan.envoyes + bilan.incertains.size() >= compte.regles.parJour) {
                 bilan.arret = messages::LimiteDuJour(compte.regles.parJour);
                 ajournes.push_back(adresse);
                 continue;
@@ -357,8 +366,15 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
             }
             const std::string octets
                 = MessageDuQuestionnaire(plan.questionnaire, MessagePour(plan, compte, personne, recus));
-            const esd::ResultatSmtp resultat = smtp.envoie(compte.expediteur.adresse, adresse, octets,
-                [&]() { return ecris(LigneEtat(adresse, EtatEnvoi::Incertain, std::time(nullptr))); });
+            const auto envoie = [&]() {
+                return smtp.envoie(compte.expediteur.adresse, adresse, octets,
+                    [&]() { return ecris(LigneEtat(adresse, EtatEnvoi::Incertain, std::time(nullptr))); });
+            };
+            esd::ResultatSmtp resultat = envoie();
+            // The connection kept from the last message was found closed
+            // before this one's end went: a new one is opened at once.
+            if (resultat.etat == esd::EtatConnexion::Coupee && !resultat.finEnvoyee && bilan.arret.empty())
+                resultat = envoie();
             if (!bilan.arret.empty()) {
                 ajournes.push_back(adresse);
                 continue;

@@ -118,8 +118,11 @@ EtatJournal LisJournal(std::string_view contenu)
             continue;
         EnvoiPersonne& personne = etat.personnes[place->second];
         const auto nouvel = static_cast<EtatEnvoi>(genre - std::begin(Noms));
-        // Once taken, or perhaps taken, a message stays so.
-        if (personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
+        // Once taken, a message stays so; perhaps taken, only the server's
+        // own answer to it tells more.
+        const bool reponseDuServeur
+            = nouvel == EtatEnvoi::Envoye || nouvel == EtatEnvoi::Refuse || nouvel == EtatEnvoi::Ajourne;
+        if (personne.etat == EtatEnvoi::Envoye || (personne.etat == EtatEnvoi::Incertain && !reponseDuServeur))
             continue;
         personne.etat = nouvel;
         if (nouvel == EtatEnvoi::Incertain || nouvel == EtatEnvoi::Envoye)

@@ -37,6 +37,8 @@ inline std::string QuestionSansLibelle(std::size_t numero)
     return "La question " + std::to_string(numero) + " n'a pas de libellé.";
 }
 inline constexpr std::string_view TexteNonUtf8 = "Un texte du questionnaire n'est pas en UTF-8.";
+inline constexpr std::string_view CaractereDeControle
+    = "Un texte du questionnaire contient un caractère invisible (caractère de contrôle) : retapez-le.";
 inline constexpr std::string_view MarqueurDansLeTexte
     = "Un texte du questionnaire contient « -| » ou « |- », qui marquent les champs de réponse : "
       "écrivez-le autrement.";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workflow/questionnaire_redige.h"
 
+#include <algorithm>
+
 #include "esd/chemins.h"
 #include "esd/nettoyage.h"
 #include "esd/windows1252.h"
@@ -161,6 +163,14 @@ std::vector<std::string> DefautsDuQuestionnaire(const QuestionnaireRedige& quest
         }
         if (!HorsDesMarqueurs(texte)) {
             defauts.emplace_back(messages::MarqueurDansLeTexte);
+            break;
+        }
+        // What a mail program would not show as the program wrote it.
+        if (std::any_of(texte.begin(), texte.end(), [](char c) {
+                const auto octet = static_cast<unsigned char>(c);
+                return (octet < 0x20 && c != '\n' && c != '\t') || octet == 0x7f;
+            })) {
+            defauts.emplace_back(messages::CaractereDeControle);
             break;
         }
     }

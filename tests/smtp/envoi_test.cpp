@@ -351,12 +351,8 @@ TEST_F(Envoi, KilledMidSendThenRunAgainGivesExactlyOneMessageEach)
     const pid_t second = lance(avant.restants());
     ::waitpid(second, &etat, 0);
     ASSERT_TRUE(WIFEXITED(etat));
-    EXPECT_EQ(WEXITSTATUS(etat),
-        avant.personnes.end()
-                != std::find_if(avant.personnes.begin(), avant.personnes.end(),
-                    [](const auto& p) { return p.etat == workflow::EtatEnvoi::Incertain; })
-            ? 3
-            : 0);
+    // A message perhaps taken is named, not sent again: the run is done.
+    EXPECT_EQ(WEXITSTATUS(etat), 0);
     AttendsLivraison(serveurs_, liste.adresses, 1);
     const workflow::EtatJournal apres = workflow::LisJournal(test::LitOctets(journal));
     EXPECT_EQ(apres.restants(), 0u);
@@ -440,6 +436,28 @@ TEST_F(Envoi, CertificateForAnotherNameSendsNothing)
     // Nothing is taken for sent: the next run, with the right name, sends to all.
     compte_.compte.smtp.hote = "localhost";
     EXPECT_EQ(workflow::Envoie(workflow::PlanifieQuestionnaire(reference_, liste), compte_, SansAttente()).envoyes, 3u);
+}
+
+TEST_F(Envoi, TheDaysLimitStopsTheRunAndTheNextDayGoesOn)
+{
+    // Another reference of the working folder sent one message today.
+    const std::string autre = corrigible_ + "/Autre";
+    fs::create_directories(autre);
+    test::EcritOctets(autre + "/" + std::string(workflow::JournalQuestionnaire),
+        workflow::LignePrevu({"x@exemple.test", "", "<x@exemple.test>", workflow::EtatEnvoi::Prevu, 0, {}, 0}) + "\n"
+            + workflow::LigneEtat("x@exemple.test", workflow::EtatEnvoi::Envoye, std::time(nullptr)) + "\n");
+    compte_.regles.parJour = 3;
+    const workflow::ListeInterroges liste = Liste("limite", 3);
+    const workflow::BilanEnvoi bilan
+        = workflow::Envoie(workflow::PlanifieQuestionnaire(reference_, liste), compte_, SansAttente());
+    EXPECT_EQ(bilan.envoyes, 2u);
+    EXPECT_EQ(bilan.restants, 1u);
+    EXPECT_EQ(bilan.arret, workflow::messages::LimiteDuJour(3));
+    compte_.regles.parJour = 300;
+    EXPECT_EQ(workflow::Envoie(workflow::PlanifieQuestionnaire(reference_, liste), compte_, SansAttente()).envoyes, 1u);
+    AttendsLivraison(serveurs_, liste.adresses, 1);
+    for (const std::string& adresse : liste.adresses)
+        EXPECT_EQ(Recus(serveurs_, adresse).size(), 1u) << adresse;
 }
 
 TEST_F(Envoi, WrongPasswordStopsBeforeAnyMessage)

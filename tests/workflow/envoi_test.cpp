@@ -114,6 +114,7 @@ TEST(Questionnaire, FaultsThatStopTheSending)
         {"question sans libelle", [](workflow::QuestionnaireRedige& q) { q.questions[0].libelle = ""; }},
         {"aucune question", [](workflow::QuestionnaireRedige& q) { q.questions.clear(); }},
         {"objet vide", [](workflow::QuestionnaireRedige& q) { q.objet = ""; }},
+        {"caractere de controle", [](workflow::QuestionnaireRedige& q) { q.conclusion = "fin\rBcc: x@y.fr"; }},
     };
     EXPECT_TRUE(workflow::DefautsDuQuestionnaire(Questionnaire()).empty());
     for (const Cas& un : cas) {
@@ -171,7 +172,10 @@ TEST(Journal, StatesReadBackAndAMessagePerhapsTakenIsNeverLeftToSend)
     contenu += workflow::LigneEtat("c@x.fr", EtatEnvoi::Envoye, 5) + "\n";
     contenu += workflow::LigneEtat("d@x.fr", EtatEnvoi::Refuse, 6, 550, "5.1.1\tinconnue\r\n") + "\n";
     contenu += "inconnu\tz@x.fr\t7\n";
-    contenu += workflow::LigneEtat("e@x.fr", EtatEnvoi::Ajourne, 8, 421, "plus tard") + "\n";
+    contenu += workflow::LigneEtat("c@x.fr", EtatEnvoi::Commence, 7) + "\n";
+    // The server's own answer after the end of the message tells what it did.
+    contenu += workflow::LigneEtat("e@x.fr", EtatEnvoi::Incertain, 8) + "\n";
+    contenu += workflow::LigneEtat("e@x.fr", EtatEnvoi::Ajourne, 9, 451, "plus tard") + "\n";
     const workflow::EtatJournal etat = workflow::LisJournal(contenu);
     ASSERT_EQ(etat.personnes.size(), 5u);
     EXPECT_EQ(etat.personnes[0].etat, EtatEnvoi::Incertain);
