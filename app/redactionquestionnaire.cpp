@@ -120,9 +120,10 @@ RedactionQuestionnaire::RedactionQuestionnaire(std::function<QString()> dossierC
         if (enregistre())
             emit envoiDemande(Texte(dossierReference()));
     });
-    // A questionnaire kept for the reference typed is shown again.
+    // A questionnaire kept for the reference typed is shown again, unless
+    // questions are already written.
     connect(EditReference, &QLineEdit::editingFinished, this, [this] {
-        if (TableQuestions->rowCount() == 0) {
+        if (questionnaire().questions.empty()) {
             if (const auto garde = workflow::QuestionnaireEnregistre(dossierReference()))
                 fixeQuestionnaire(*garde);
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/envoi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -162,7 +163,13 @@ int Execute(const workflow::PlanEnvoi& plan, const OptionsEnvoi& options, const 
         return SortieReussie;
     }
     if (!options.confirme) {
-        std::cout << Echappe(workflow::ApercuDuPlan(plan, compte)) << '\n';
+        // Line by line: each line's control characters shown, not its breaks.
+        const std::string apercu = workflow::ApercuDuPlan(plan, compte);
+        for (std::size_t debut = 0; debut < apercu.size();) {
+            const std::size_t fin = std::min(apercu.find('\n', debut), apercu.size());
+            std::cout << Echappe(apercu.substr(debut, fin - debut)) << '\n';
+            debut = fin + 1;
+        }
         std::cerr << workflow::messages::ConfirmationCli(plan.aEnvoyer.size()) << '\n';
         return SortieUsage;
     }
