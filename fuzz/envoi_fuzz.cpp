@@ -23,7 +23,7 @@ void VerifieJournal(std::string_view octets)
 {
     const workflow::EtatJournal etat = workflow::LisJournal(octets);
     std::set<std::string> vues;
-    for (const workflow::EnvoiPersonne& personne : etat.personnes) {
+    for (const workflow::EnvoiPersonne& personne : etat.personnes()) {
         std::string cle = personne.adresse;
         for (char& c : cle)
             c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;

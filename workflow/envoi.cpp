@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_set>
 
 #include "esd/chemins.h"
 #include "esd/envoi_smtp.h"
@@ -22,14 +23,6 @@ namespace {
 constexpr int ReprisesMax = 2;
 constexpr std::chrono::milliseconds AttenteReprise{20000};
 constexpr std::time_t UnJour = 24 * 3600;
-
-std::string Cle(std::string_view adresse)
-{
-    std::string cle(adresse);
-    std::transform(cle.begin(), cle.end(), cle.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
-    return cle;
-}
 
 std::string NomDe(const ListeInterroges& liste, std::size_t i)
 {
@@ -53,7 +46,7 @@ void Repartis(PlanEnvoi& plan, const ListeInterroges& liste, const std::optional
             plan.ecartes.push_back(messages::AdresseEcartee(adresse));
             continue;
         }
-        const EnvoiPersonne* fait = etat ? const_cast<EtatJournal&>(*etat).trouve(adresse) : nullptr;
+        const EnvoiPersonne* fait = etat ? etat->trouve(adresse) : nullptr;
         if (fait && fait->etat == EtatEnvoi::Envoye)
             ++plan.dejaEnvoyes;
         else if (fait && fait->etat == EtatEnvoi::Incertain)
@@ -143,8 +136,8 @@ std::unordered_map<std::string, std::string> QuestionnairesRecus(const std::stri
 {
     std::unordered_map<std::string, std::string> recus;
     if (const auto etat = JournalLu(esd::JoinsChemin(dossier, std::string(JournalQuestionnaire)))) {
-        for (const EnvoiPersonne& personne : etat->personnes)
-            recus.emplace(Cle(personne.adresse), personne.messageId);
+        for (const EnvoiPersonne& personne : etat->personnes())
+            recus.emplace(CleDAdresse(personne.adresse), personne.messageId);
     }
     return recus;
 }
@@ -160,7 +153,7 @@ MessageAEcrire MessagePour(const PlanEnvoi& plan, const CompteEnvoi& compte, con
     message.date = std::time(nullptr);
     if (plan.genre == GenreEnvoi::Rappel) {
         message.avant = plan.texteRappel;
-        if (const auto recu = recus.find(Cle(personne.adresse)); recu != recus.end())
+        if (const auto recu = recus.find(CleDAdresse(personne.adresse)); recu != recus.end())
             message.suiteDe = recu->second;
     }
     return message;
@@ -300,16 +293,18 @@ BilanEnvoi Envoie(const PlanEnvoi& plan, const CompteEnvoi& compte, const SuiviE
     // another run may have gone on in between.
     EtatJournal etat = LisJournal(journal.contenu());
     std::vector<std::string> aFaire;
+    // Each person once, however often the plan names her.
+    std::unordered_set<std::string> prises;
     for (const Correspondant& correspondant : plan.aEnvoyer) {
         const EnvoiPersonne* fait = etat.trouve(correspondant.adresse);
-        if (fait && !fait->reste())
+        if ((fait && !fait->reste()) || !prises.insert(CleDAdresse(correspondant.adresse)).second)
             continue;
         if (!fait) {
             EnvoiPersonne nouvelle{correspondant.adresse, correspondant.nom,
                 NouveauMessageId(compte.expediteur.adresse), EtatEnvoi::Prevu, 0, {}, 0};
             if (!ecris(LignePrevu(nouvelle)))
                 return bilan;
-            etat.personnes.push_back(std::move(nouvelle));
+            etat.ajoute(std::move(nouvelle));
         }
         aFaire.push_back(correspondant.adresse);
     }

@@ -32,26 +32,17 @@ bool DomaineValide(std::string_view domaine)
         && domaine.find_first_of("!#$%&'*+/=?^_`{|}~") == std::string_view::npos;
 }
 
-// Letter case does not tell two addresses apart.
-std::string Cle(std::string_view adresse)
-{
-    std::string cle(adresse);
-    std::transform(cle.begin(), cle.end(), cle.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
-    return cle;
-}
-
 // Adds the addresses of `trouvees` that the list does not hold yet.
 class Recueil {
 public:
     explicit Recueil(ListeInterroges& liste) : liste_(liste)
     {
         for (const std::string& adresse : liste.adresses)
-            cles_.insert(Cle(adresse));
+            cles_.insert(CleDAdresse(adresse));
     }
     void ajoute(const std::string& adresse, std::string_view nom = {})
     {
-        if (cles_.insert(Cle(adresse)).second) {
+        if (cles_.insert(CleDAdresse(adresse)).second) {
             liste_.adresses.push_back(adresse);
             liste_.noms.resize(liste_.adresses.size() - 1);
             liste_.noms.emplace_back(nom);
@@ -357,6 +348,14 @@ std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier)
     return liste;
 }
 
+std::string CleDAdresse(std::string_view adresse)
+{
+    std::string cle(adresse);
+    std::transform(cle.begin(), cle.end(), cle.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    return cle;
+}
+
 std::string NomAvecLAdresse(std::string_view morceau, std::string_view adresse)
 {
     std::string nom(morceau);
@@ -381,20 +380,20 @@ Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepo
     participation.interroges = liste.adresses.size();
     std::unordered_set<std::string> demandes;
     for (const std::string& adresse : liste.adresses)
-        demandes.insert(Cle(adresse));
+        demandes.insert(CleDAdresse(adresse));
     std::unordered_set<std::string> repondus;
     for (int r = 1; r < tableau.nbLignes(); ++r) {
         const std::string_view expediteur = tableau.cellule(ColonneExpediteur, r);
-        std::string cle = Cle(AdresseDeLExpediteur(expediteur));
+        std::string cle = CleDAdresse(AdresseDeLExpediteur(expediteur));
         if (const auto pour = parMessage.find(cle); pour != parMessage.end())
-            cle = Cle(pour->second);
+            cle = CleDAdresse(pour->second);
         if (!repondus.insert(cle).second)
             continue;
         if (!demandes.contains(cle))
             participation.horsListe.emplace_back(expediteur);
     }
     for (const std::string& adresse : liste.adresses) {
-        if (!repondus.contains(Cle(adresse)))
+        if (!repondus.contains(CleDAdresse(adresse)))
             participation.sansReponse.push_back(adresse);
     }
     participation.repondants = participation.interroges - participation.sansReponse.size();

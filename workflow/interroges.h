@@ -61,6 +61,9 @@ std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier)
 // the address, its brackets and quotes; empty when nothing else is there.
 std::string NomAvecLAdresse(std::string_view morceau, std::string_view adresse);
 
+// An address as it is compared: letters a to z in lower case, the rest as is.
+std::string CleDAdresse(std::string_view adresse);
+
 // The address in a row's sender cell ("Alice (alice@example.org)").
 std::string AdresseDeLExpediteur(std::string_view cellule);
 

@@ -45,14 +45,6 @@ template <typename Entier> Entier Nombre(std::string_view texte)
     return valeur;
 }
 
-std::string Cle(std::string_view adresse)
-{
-    std::string cle(adresse);
-    std::transform(cle.begin(), cle.end(), cle.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
-    return cle;
-}
-
 // The number of a reminder's journal, 0 for any other file.
 std::size_t NumeroDeRappel(std::string_view nom)
 {
@@ -74,26 +66,33 @@ std::string JournalRappel(std::size_t numero)
     return "Envoi du rappel " + std::to_string(numero) + ".journal";
 }
 
+EnvoiPersonne* EtatJournal::ajoute(EnvoiPersonne personne)
+{
+    if (!places_.emplace(CleDAdresse(personne.adresse), personnes_.size()).second)
+        return nullptr;
+    return &personnes_.emplace_back(std::move(personne));
+}
+
 EnvoiPersonne* EtatJournal::trouve(std::string_view adresse)
 {
-    const std::string cle = Cle(adresse);
-    for (EnvoiPersonne& personne : personnes) {
-        if (Cle(personne.adresse) == cle)
-            return &personne;
-    }
-    return nullptr;
+    const auto place = places_.find(CleDAdresse(adresse));
+    return place == places_.end() ? nullptr : &personnes_[place->second];
+}
+
+const EnvoiPersonne* EtatJournal::trouve(std::string_view adresse) const
+{
+    return const_cast<EtatJournal*>(this)->trouve(adresse);
 }
 
 std::size_t EtatJournal::restants() const
 {
     return static_cast<std::size_t>(
-        std::count_if(personnes.begin(), personnes.end(), [](const EnvoiPersonne& p) { return p.reste(); }));
+        std::count_if(personnes_.begin(), personnes_.end(), [](const EnvoiPersonne& p) { return p.reste(); }));
 }
 
 EtatJournal LisJournal(std::string_view contenu)
 {
     EtatJournal etat;
-    std::unordered_map<std::string, std::size_t> places;
     while (!contenu.empty()) {
         const std::size_t fin = std::min(contenu.find('\n'), contenu.size());
         const auto champs = Champs(contenu.substr(0, fin));
@@ -103,20 +102,15 @@ EtatJournal LisJournal(std::string_view contenu)
         const auto genre = std::find(std::begin(Noms), std::end(Noms), champs[0]);
         if (genre == std::end(Noms))
             continue;
-        const std::string cle = Cle(champs[1]);
         if (genre == std::begin(Noms)) {
-            if (!places.contains(cle)) {
-                places.emplace(cle, etat.personnes.size());
-                etat.personnes.push_back(
-                    {std::string(champs[1]), champs.size() > 3 ? std::string(champs[3]) : std::string(),
-                        std::string(champs[2]), EtatEnvoi::Prevu, 0, {}, 0});
-            }
+            etat.ajoute({std::string(champs[1]), champs.size() > 3 ? std::string(champs[3]) : std::string(),
+                std::string(champs[2]), EtatEnvoi::Prevu, 0, {}, 0});
             continue;
         }
-        const auto place = places.find(cle);
-        if (place == places.end())
+        EnvoiPersonne* trouvee = etat.trouve(champs[1]);
+        if (!trouvee)
             continue;
-        EnvoiPersonne& personne = etat.personnes[place->second];
+        EnvoiPersonne& personne = *trouvee;
         const auto nouvel = static_cast<EtatEnvoi>(genre - std::begin(Noms));
         // Once taken, a message stays so; perhaps taken, only the server's
         // own answer to it tells more.
@@ -176,7 +170,8 @@ std::unordered_map<std::string, std::string> DestinatairesDesMessages(const std:
         const auto contenu = esd::LisFichier(chemin);
         if (!contenu)
             continue;
-        for (const EnvoiPersonne& personne : LisJournal(*contenu).personnes) {
+        const EtatJournal etat = LisJournal(*contenu);
+        for (const EnvoiPersonne& personne : etat.personnes()) {
             if (personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
                 destinataires.emplace(personne.messageId, personne.adresse);
         }
@@ -209,7 +204,7 @@ std::unordered_map<std::string, std::string> InterrogesParReponse(const std::str
                 continue;
             const std::string expediteur = AdresseDeLExpediteur(parsing::ExtraisLesChampsTexte(*texte).Champ[0]);
             if (!expediteur.empty())
-                interroges.emplace(Cle(expediteur), trouve->second);
+                interroges.emplace(CleDAdresse(expediteur), trouve->second);
             break;
         }
     }
@@ -223,7 +218,8 @@ std::size_t EnvoyesDepuis(const std::string& dossier, std::time_t depuis)
         const auto contenu = esd::LisFichier(chemin);
         if (!contenu)
             continue;
-        for (const EnvoiPersonne& personne : LisJournal(*contenu).personnes) {
+        const EtatJournal etat = LisJournal(*contenu);
+        for (const EnvoiPersonne& personne : etat.personnes()) {
             if ((personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
                 && personne.quand >= depuis)
                 ++nombre;

@@ -44,11 +44,19 @@ struct EnvoiPersonne {
     bool reste() const { return etat == EtatEnvoi::Prevu || etat == EtatEnvoi::Commence || etat == EtatEnvoi::Ajourne; }
 };
 
-struct EtatJournal {
-    std::vector<EnvoiPersonne> personnes;  // in the order planned
-
+class EtatJournal {
+public:
+    const std::vector<EnvoiPersonne>& personnes() const { return personnes_; }
+    // A person not planned yet; nothing when her address is.
+    EnvoiPersonne* ajoute(EnvoiPersonne personne);
     EnvoiPersonne* trouve(std::string_view adresse);
+    const EnvoiPersonne* trouve(std::string_view adresse) const;
     std::size_t restants() const;
+
+private:
+    std::vector<EnvoiPersonne> personnes_;  // in the order planned
+    // Their places, by address as it is compared.
+    std::unordered_map<std::string, std::size_t> places_;
 };
 
 // The journal's lines read; unknown or damaged lines are passed over.

@@ -356,7 +356,7 @@ TEST_F(Envoi, KilledMidSendThenRunAgainGivesExactlyOneMessageEach)
     AttendsLivraison(serveurs_, liste.adresses, 1);
     const workflow::EtatJournal apres = workflow::LisJournal(test::LitOctets(journal));
     EXPECT_EQ(apres.restants(), 0u);
-    for (const auto& personne : apres.personnes) {
+    for (const auto& personne : apres.personnes()) {
         const std::size_t recus = Recus(serveurs_, personne.adresse).size();
         // A message whose end went out just before the kill may or may not
         // have been taken: it is never sent again.
@@ -365,7 +365,7 @@ TEST_F(Envoi, KilledMidSendThenRunAgainGivesExactlyOneMessageEach)
         else
             EXPECT_EQ(recus, 1u) << personne.adresse;
     }
-    EXPECT_EQ(apres.personnes.size(), 200u);
+    EXPECT_EQ(apres.personnes().size(), 200u);
 }
 
 TEST_F(Envoi, RefusalsArePerPersonAndTheOthersStillGoOnce)

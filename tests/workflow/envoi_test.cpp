@@ -177,15 +177,15 @@ TEST(Journal, StatesReadBackAndAMessagePerhapsTakenIsNeverLeftToSend)
     contenu += workflow::LigneEtat("e@x.fr", EtatEnvoi::Incertain, 8) + "\n";
     contenu += workflow::LigneEtat("e@x.fr", EtatEnvoi::Ajourne, 9, 451, "plus tard") + "\n";
     const workflow::EtatJournal etat = workflow::LisJournal(contenu);
-    ASSERT_EQ(etat.personnes.size(), 5u);
-    EXPECT_EQ(etat.personnes[0].etat, EtatEnvoi::Incertain);
-    EXPECT_EQ(etat.personnes[1].etat, EtatEnvoi::Commence);
-    EXPECT_EQ(etat.personnes[2].etat, EtatEnvoi::Envoye);
-    EXPECT_EQ(etat.personnes[3].etat, EtatEnvoi::Refuse);
-    EXPECT_EQ(etat.personnes[3].code, 550);
-    EXPECT_EQ(etat.personnes[3].raison, "5.1.1 inconnue  ");
-    EXPECT_EQ(etat.personnes[4].etat, EtatEnvoi::Ajourne);
-    EXPECT_EQ(etat.personnes[0].messageId, "<a@x.fr>");
+    ASSERT_EQ(etat.personnes().size(), 5u);
+    EXPECT_EQ(etat.personnes()[0].etat, EtatEnvoi::Incertain);
+    EXPECT_EQ(etat.personnes()[1].etat, EtatEnvoi::Commence);
+    EXPECT_EQ(etat.personnes()[2].etat, EtatEnvoi::Envoye);
+    EXPECT_EQ(etat.personnes()[3].etat, EtatEnvoi::Refuse);
+    EXPECT_EQ(etat.personnes()[3].code, 550);
+    EXPECT_EQ(etat.personnes()[3].raison, "5.1.1 inconnue  ");
+    EXPECT_EQ(etat.personnes()[4].etat, EtatEnvoi::Ajourne);
+    EXPECT_EQ(etat.personnes()[0].messageId, "<a@x.fr>");
     EXPECT_EQ(etat.restants(), 2u);
 }
 
