@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrlQuery>
@@ -33,6 +34,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "choixquestionnaire.h"
 #include "envoiquestionnaire.h"
@@ -64,6 +66,7 @@ private slots:
     void sentQuestionnaireIsPickedAmongTheSentMessages();
     void reminderIsSentFromTheProgramToThoseWhoHaveNotAnswered();
     void questionnaireWrittenOnPageTwoIsKeptForItsReference();
+    void reminderGoesOutThroughTheTestServerOnceConfirmed();
 };
 
 // The mail program the desktop would open for a mailto: link.
@@ -525,6 +528,68 @@ void ResultatsTest::questionnaireWrittenOnPageTwoIsKeptForItsReference()
     QCOMPARE(garde->objet, std::string("Sortie de printemps"));
     QCOMPARE(garde->questions.size(), std::size_t(1));
     QCOMPARE(garde->questions[0].choix, std::vector<std::string>({"0", "1", "2"}));
+}
+
+void ResultatsTest::reminderGoesOutThroughTheTestServerOnceConfirmed()
+{
+    const char* postfix = std::getenv("TALVORIN_POSTFIX");
+    if (!postfix)
+        QSKIP("no test servers (TALVORIN_POSTFIX)");
+    const std::filesystem::path dovecot = std::string(postfix) + "-dovecot";
+    unsigned smtps = 0;
+    unsigned imaps = 0;
+    std::ifstream(std::filesystem::path(postfix) / "ports") >> smtps;
+    std::ifstream(dovecot / "ports") >> imaps;
+    FenetreDepouillee fenetre;
+    workflow::QuestionnaireRedige questionnaire;
+    questionnaire.reference = "Toulouse 02";
+    questionnaire.objet = "Excursion à Toulouse";
+    questionnaire.questions = {{"14-17 mai", "", {}}};
+    QCOMPARE(workflow::EnregistreQuestionnaire(fenetre.dossier(), questionnaire), esd::ResultatEcriture::Ecrit);
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    fenetre.garde(QStringLiteral("marie.dupont@exemple.fr, Zoé <fenetre-zoe@exemple.test>"));
+    auto* envoyer = test::Controle<QPushButton>(fenetre.Form1, "ButtonEnvoyerRappel");
+    QTRY_VERIFY(envoyer->isEnabled());
+    QString confirmation;
+    QString bilan;
+    QTimer::singleShot(0, [&] {
+        auto* dialogue = qobject_cast<EnvoiQuestionnaire*>(QApplication::activeModalWidget());
+        if (!dialogue)
+            return;
+        const auto champ = [&](const char* nom) { return dialogue->findChild<QLineEdit*>(QString::fromLatin1(nom)); };
+        champ("EditServeur")->setText(QStringLiteral("localhost"));
+        dialogue->findChild<QSpinBox*>(QStringLiteral("SpinBoxPort"))->setValue(static_cast<int>(imaps));
+        champ("EditUtilisateur")->setText(QStringLiteral("jeanne"));
+        champ("EditMotDePasse")->setText(QStringLiteral("secret-de-test"));
+        champ("EditAutorite")->setText(test::Texte((dovecot / "autorite.crt").string()));
+        champ("EditExpediteur")->setText(QStringLiteral("Jeanne <jeanne@exemple.test>"));
+        dialogue->findChild<QSpinBox*>(QStringLiteral("SpinPortEnvoi"))->setValue(static_cast<int>(smtps));
+        // The question names the number of people; yes is clicked, once it
+        // shows (the password is looked for first).
+        auto* attente = new QTimer(dialogue);
+        connect(attente, &QTimer::timeout, dialogue, [&, attente] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            attente->stop();
+            confirmation = question->text();
+            question->button(QMessageBox::Yes)->click();
+        });
+        attente->start(20);
+        for (auto* bouton : dialogue->findChildren<QPushButton*>()) {
+            if (bouton->text() == QStringLiteral("&Envoyer…"))
+                bouton->click();
+        }
+        bilan = dialogue->findChild<QPlainTextEdit*>(QStringLiteral("MemoBilan"))->toPlainText();
+        dialogue->reject();
+    });
+    envoyer->click();
+    QCOMPARE(confirmation, Q(workflow::messages::Confirmation(1)));
+    QVERIFY2(bilan.startsWith(Q(workflow::messages::BilanEnvoye(1, 1))), qPrintable(bilan));
+    // Delivered to her alone.
+    const std::filesystem::path boite = dovecot / "courrier" / "fenetre-zoe";
+    QTRY_VERIFY(std::filesystem::exists(boite / "new") && !std::filesystem::is_empty(boite / "new"));
+    QVERIFY(!std::filesystem::exists(dovecot / "courrier" / "marie.dupont"));
 }
 
 namespace test {
