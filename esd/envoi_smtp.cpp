@@ -18,9 +18,6 @@ CURL* Poignee(void* curl)
     return static_cast<CURL*>(curl);
 }
 
-constexpr const char* AutoritesSysteme = "/etc/ssl/certs";
-constexpr std::size_t LignesGardees = 8;
-
 struct Transfert {
     std::string_view reste;
     const std::function<bool()>* avantLaFin = nullptr;
@@ -43,20 +40,6 @@ std::size_t DonneMorceau(char* tampon, std::size_t taille, std::size_t nombre, v
     std::memcpy(tampon, transfert.reste.data(), n);
     transfert.reste.remove_prefix(n);
     return n;
-}
-
-// The server's lines only: what the program sends holds the password.
-int NoteLigneServeur(CURL*, curl_infotype type, char* donnees, std::size_t taille, void* transfert)
-{
-    if (type != CURLINFO_HEADER_IN)
-        return 0;
-    auto& lignes = static_cast<Transfert*>(transfert)->lignes;
-    if (lignes.size() == LignesGardees)
-        lignes.erase(lignes.begin());
-    std::string& ligne = lignes.emplace_back(donnees, taille);
-    while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r'))
-        ligne.pop_back();
-    return 0;
 }
 
 int ContinueSiDemande(void* transfert, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -107,13 +90,7 @@ ResultatSmtp EnvoiSmtp::envoie(
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!parametres_.autorite.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, parametres_.autorite.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, AutoritesSysteme);
-    }
+    ExigeTlsVerifie(curl, parametres_.autorite);
     curl_easy_setopt(curl, CURLOPT_USERNAME, parametres_.utilisateur.c_str());
     if (parametres_.jeton.empty())
         curl_easy_setopt(curl, CURLOPT_PASSWORD, parametres_.motDePasse.c_str());
@@ -128,9 +105,7 @@ ResultatSmtp EnvoiSmtp::envoie(
     const long delai = static_cast<long>(parametres_.delai.count());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, delai);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, delai / 1000));
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, NoteLigneServeur);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &transfert);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    GardeLignesServeur(curl, &transfert.lignes);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueSiDemande);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfert);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -139,7 +114,7 @@ ResultatSmtp EnvoiSmtp::envoie(
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reponse);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, nullptr);
+    GardeLignesServeur(curl, nullptr);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
     curl_slist_free_all(destinataires);
     resultat.code = static_cast<int>(reponse);

@@ -1,14 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What a libcurl transfer's outcome means for a mail connection; shared by
-// the connections to the server that receives and the one that sends.
+// What the connections to the server that receives and to the one that
+// sends share of libcurl: TLS that must be had and checked, the server's
+// lines kept for the user, the meaning of an outcome.
 
 #include <curl/curl.h>
+
+#include <string>
+#include <vector>
 
 #include "esd/connexion_courrier.h"
 
 namespace esd {
 
 EtatConnexion EtatDeCurl(CURL* curl, CURLcode code);
+
+// TLS from the first byte or STARTTLS, required; the certificate checked
+// against the system's authorities, and `autorite` when not empty, and
+// against the host name.
+void ExigeTlsVerifie(CURL* curl, const std::string& autorite);
+
+// The server's last lines kept in `lignes` as the exchange goes; never a line
+// the program sent, which may hold the password.
+void GardeLignesServeur(CURL* curl, std::vector<std::string>* lignes);
 
 }  // namespace esd

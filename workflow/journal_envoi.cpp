@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include "esd/casse.h"
 #include "esd/chemins.h"
@@ -163,9 +164,11 @@ std::vector<std::string> JournauxDuDossier(const std::string& dossier)
     return journaux;
 }
 
-std::unordered_map<std::string, std::string> DestinatairesDesMessages(const std::string& dossier)
+namespace {
+
+// Each message sent, or perhaps sent, from the folder, by every journal.
+void ChaqueEnvoi(const std::string& dossier, const std::function<void(const EnvoiPersonne&)>& vu)
 {
-    std::unordered_map<std::string, std::string> destinataires;
     for (const std::string& chemin : JournauxDuDossier(dossier)) {
         const auto contenu = esd::LisFichier(chemin);
         if (!contenu)
@@ -173,9 +176,18 @@ std::unordered_map<std::string, std::string> DestinatairesDesMessages(const std:
         const EtatJournal etat = LisJournal(*contenu);
         for (const EnvoiPersonne& personne : etat.personnes()) {
             if (personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
-                destinataires.emplace(personne.messageId, personne.adresse);
+                vu(personne);
         }
     }
+}
+
+}  // namespace
+
+std::unordered_map<std::string, std::string> DestinatairesDesMessages(const std::string& dossier)
+{
+    std::unordered_map<std::string, std::string> destinataires;
+    ChaqueEnvoi(
+        dossier, [&](const EnvoiPersonne& personne) { destinataires.emplace(personne.messageId, personne.adresse); });
     return destinataires;
 }
 
@@ -214,17 +226,7 @@ std::unordered_map<std::string, std::string> InterrogesParReponse(const std::str
 std::size_t EnvoyesDepuis(const std::string& dossier, std::time_t depuis)
 {
     std::size_t nombre = 0;
-    for (const std::string& chemin : JournauxDuDossier(dossier)) {
-        const auto contenu = esd::LisFichier(chemin);
-        if (!contenu)
-            continue;
-        const EtatJournal etat = LisJournal(*contenu);
-        for (const EnvoiPersonne& personne : etat.personnes()) {
-            if ((personne.etat == EtatEnvoi::Envoye || personne.etat == EtatEnvoi::Incertain)
-                && personne.quand >= depuis)
-                ++nombre;
-        }
-    }
+    ChaqueEnvoi(dossier, [&](const EnvoiPersonne& personne) { nombre += personne.quand >= depuis ? 1 : 0; });
     return nombre;
 }
 
