@@ -54,4 +54,33 @@ INSTANTIATE_TEST_SUITE_P(Cas, AdresseImap,
         CasAdresse{"InvalidUtf8", "imaps://j%FF@exemple.fr/INBOX", std::nullopt}),
     test::NomDuCas<CasAdresse>);
 
+TEST(ServeurSmtp, SubmissionServerOfTheAccount)
+{
+    struct Cas {
+        const char* adresse;
+        std::optional<workflow::ServeurSmtp> attendu;
+    };
+    const Cas cas[] = {
+        {"smtps://smtp.exemple.fr", workflow::ServeurSmtp{"smtp.exemple.fr", 465, true}},
+        {"smtp://smtp.exemple.fr/", workflow::ServeurSmtp{"smtp.exemple.fr", 587, false}},
+        {"smtp://[::1]:2525", workflow::ServeurSmtp{"::1", 2525, false}},
+        {"smtps://", std::nullopt},
+        {"smtp://smtp.exemple.fr:0", std::nullopt},
+        {"smtps://smtp.exemple.fr\r\nRCPT", std::nullopt},
+        {"imaps://smtp.exemple.fr", std::nullopt},
+    };
+    for (const Cas& un : cas) {
+        workflow::CompteImap compte{"imap.exemple.fr", 993, true, "jeanne", "INBOX", {}};
+        EXPECT_EQ(workflow::ServeurSmtpDeLAdresse(un.adresse, compte), un.attendu.has_value()) << un.adresse;
+        if (!un.attendu) {
+            // A wrong address leaves the account's server: its IMAP host.
+            EXPECT_EQ(workflow::HoteSmtp(compte), "imap.exemple.fr") << un.adresse;
+            continue;
+        }
+        EXPECT_EQ(compte.smtp.hote, un.attendu->hote) << un.adresse;
+        EXPECT_EQ(compte.smtp.port, un.attendu->port) << un.adresse;
+        EXPECT_EQ(compte.smtp.tlsImplicite, un.attendu->tlsImplicite) << un.adresse;
+    }
+}
+
 }  // namespace
