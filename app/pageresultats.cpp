@@ -32,6 +32,8 @@
 #include "workflow/interroges.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/rappel.h"
+#include "comptecourrier.h"
+#include "envoiquestionnaire.h"
 
 namespace {
 
@@ -95,6 +97,7 @@ PageResultats::PageResultats(Session& session, QWidget* parent)
     relie(ButtonChoisirMessage, &PageResultats::ButtonChoisirMessageClick);
     relie(ButtonCopierAdresses, &PageResultats::ButtonCopierAdressesClick);
     relie(ButtonEcrireRappel, &PageResultats::ButtonEcrireRappelClick);
+    relie(ButtonEnvoyerRappel, &PageResultats::ButtonEnvoyerRappelClick);
     relie(ButtonExporterRapport, &PageResultats::ButtonExporterRapportClick);
     connect(&session, &Session::tableauRemplace, this, [this] {
         illisibles_.clear();
@@ -317,6 +320,7 @@ void PageResultats::afficheParticipation()
                          : QString());
     ButtonCopierAdresses->setEnabled(participation && !participation->sansReponse.empty());
     ButtonEcrireRappel->setEnabled(participation && !participation->sansReponse.empty());
+    ButtonEnvoyerRappel->setEnabled(participation && !participation->sansReponse.empty());
     if (participation) {
         for (const std::string& adresse : participation->sansReponse)
             ListeSansReponse->addItem(Texte(workflow::messages::SansReponse(adresse)));
@@ -413,6 +417,22 @@ void PageResultats::copieLesAdresses(const std::vector<std::string>& adresses, c
         QString::fromUtf8(explication), QMessageBox::Ok, window());
     boite->setAttribute(Qt::WA_DeleteOnClose);
     boite->open();
+}
+
+// By the account's server, to those who have not answered only.
+void PageResultats::ButtonEnvoyerRappelClick()
+{
+    const workflow::ListeInterroges& interroges = *resultats_->interroges;
+    workflow::ListeInterroges sansReponse;
+    for (const std::string& adresse : resultats_->participation->sansReponse) {
+        const auto place = std::find(interroges.adresses.begin(), interroges.adresses.end(), adresse);
+        const auto rang = static_cast<std::size_t>(place - interroges.adresses.begin());
+        sansReponse.adresses.push_back(adresse);
+        sansReponse.noms.push_back(rang < interroges.noms.size() ? interroges.noms[rang] : std::string());
+    }
+    EnvoiQuestionnaire envoi(workflow::GenreEnvoi::Rappel, session().tableau().dossier(), sansReponse,
+        CompteCourrier::FichierReglages(session().dossierAppData()), window());
+    envoi.exec();
 }
 
 void PageResultats::ButtonExporterRapportClick()

@@ -52,6 +52,7 @@ private:
     // When no mail program can take the reminder: the addresses go to the
     // clipboard, and the user is told where to paste them.
     void copieLesAdresses(const std::vector<std::string>& adresses, const char* explication);
+    void ButtonEnvoyerRappelClick();
     void ButtonExporterRapportClick();
 
     std::shared_ptr<const workflow::Resultats> resultats_;

@@ -11,6 +11,7 @@
 #include "cli/collecte_serveur.h"
 #include "cli/connexion_oauth2.h"
 #include "cli/dossier_present.h"
+#include "cli/envoi.h"
 #include "cli/rapport.h"
 #include "cli/relance.h"
 #include "cli/sorties.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv)
     if (const auto sortie = cli::Connecte(arguments))
         return *sortie;
     if (const auto sortie = cli::CollecteServeur(arguments))
+        return *sortie;
+    if (const auto sortie = Envoyer(arguments))
+        return *sortie;
+    if (const auto sortie = RelanceEnvoyer(arguments))
         return *sortie;
     if (const auto sortie = RelanceServeur(arguments))
         return *sortie;

@@ -11,6 +11,7 @@
 #include "workflow/depouillement.h"
 #include "workflow/dossier_courrier.h"
 #include "workflow/interroges.h"
+#include "workflow/journal_envoi.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/questionnaires_envoyes.h"
 #include "workflow/resultats.h"
@@ -30,7 +31,7 @@ workflow::ListeInterroges DuQuestionnaire(const workflow::SourceCourrier& source
     const workflow::RechercheQuestionnaires recherche
         = workflow::QuestionnairesEnvoyes(source, reference, {}, organisateur);
     if (recherche.trouves.empty())
-        return {{}, {}, {workflow::messages::AucunQuestionnaireEnvoye(nom, reference)}};
+        return {{}, {}, {workflow::messages::AucunQuestionnaireEnvoye(nom, reference)}, {}};
     const workflow::QuestionnaireEnvoye& envoye = recherche.trouves.front();
     std::cerr << Echappe(workflow::messages::QuestionnaireChoisi(
         envoye.objet, envoye.date ? envoye.date->affichee : std::string(), envoye.interroges.adresses.size()))
@@ -53,7 +54,8 @@ int Relance(const std::string& dossier, const workflow::TableauDepouillement& ta
     }
     if (workflow::EnregistreInterroges(dossier, liste) != esd::ResultatEcriture::Ecrit)
         std::cerr << workflow::messages::ListeNonGardee(dossier) << '\n';
-    const workflow::Participation participation = workflow::CompareAuxReponses(liste, tableau);
+    const workflow::Participation participation
+        = workflow::CompareAuxReponses(liste, tableau, workflow::InterrogesParReponse(dossier));
     for (const std::string& adresse : participation.sansReponse)
         std::cout << Echappe(adresse) << '\n';
     for (const std::string& expediteur : participation.horsListe)

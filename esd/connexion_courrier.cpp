@@ -3,6 +3,7 @@
 
 #include "esd/connexion_sasl.h"
 #include "esd/secret.h"
+#include "esd/etat_curl.h"
 
 #include <curl/curl.h>
 #include <poll.h>
@@ -21,6 +22,27 @@ CURL* Poignee(void* curl)
     return static_cast<CURL*>(curl);
 }
 
+std::string Url(const ParametresConnexion& parametres)
+{
+    const bool ipv6 = parametres.hote.find(':') != std::string::npos;
+    const std::string hote = ipv6 ? "[" + parametres.hote + "]" : parametres.hote;
+    return (parametres.tlsImplicite ? "imaps://" : "imap://") + hote + ":" + std::to_string(parametres.port) + "/";
+}
+
+// libcurl's progress callback, called during the connection and the login.
+int ContinueOuvertureSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto& demande = *static_cast<const std::function<bool()>*>(continuer);
+    return demande && !demande() ? 1 : 0;
+}
+
+// How long one wait on the socket lasts before the user is asked again.
+constexpr std::chrono::milliseconds TrancheDAttente{100};
+
+}  // namespace
+
+namespace {
+
 // The folder of the system's authorities, searched beside an added one.
 constexpr const char* AutoritesSysteme = "/etc/ssl/certs";
 
@@ -32,7 +54,46 @@ bool VersionRefusee(std::string_view erreur)
         || erreur.find("no protocols available") != std::string_view::npos;
 }
 
-EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code, std::string_view erreur)
+// How many of the server's last lines are kept.
+constexpr std::size_t LignesGardees = 8;
+
+// Keeps the server's lines only: what the program sends holds the password.
+int NoteLigneServeur(CURL*, curl_infotype type, char* donnees, std::size_t taille, void* lignesServeur)
+{
+    if (type != CURLINFO_HEADER_IN || !lignesServeur)
+        return 0;
+    auto& lignes = *static_cast<std::vector<std::string>*>(lignesServeur);
+    if (lignes.size() == LignesGardees)
+        lignes.erase(lignes.begin());
+    std::string& ligne = lignes.emplace_back(donnees, taille);
+    while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r'))
+        ligne.pop_back();
+    return 0;
+}
+
+}  // namespace
+
+void ExigeTlsVerifie(CURL* curl, const std::string& autorite)
+{
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // Whatever the system's settings allow, nothing older than TLS 1.2.
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!autorite.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, autorite.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, AutoritesSysteme);
+    }
+}
+
+void GardeLignesServeur(CURL* curl, std::vector<std::string>* lignes)
+{
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, NoteLigneServeur);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, lignes);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, lignes ? 1L : 0L);
+}
+
+EtatConnexion EtatDeCurl(CURL* curl, CURLcode code, std::string_view erreur)
 {
     switch (code) {
     case CURLE_OK:
@@ -74,42 +135,6 @@ EtatConnexion EtatDeLOuverture(CURL* curl, CURLcode code, std::string_view erreu
     }
 }
 
-std::string Url(const ParametresConnexion& parametres)
-{
-    const bool ipv6 = parametres.hote.find(':') != std::string::npos;
-    const std::string hote = ipv6 ? "[" + parametres.hote + "]" : parametres.hote;
-    return (parametres.tlsImplicite ? "imaps://" : "imap://") + hote + ":" + std::to_string(parametres.port) + "/";
-}
-
-// How many of the server's last lines are kept.
-constexpr std::size_t LignesGardees = 8;
-
-// Keeps the server's lines only: what the program sends holds the password.
-int NoteLigneServeur(CURL*, curl_infotype type, char* donnees, std::size_t taille, void* lignesServeur)
-{
-    if (type != CURLINFO_HEADER_IN)
-        return 0;
-    auto& lignes = *static_cast<std::vector<std::string>*>(lignesServeur);
-    if (lignes.size() == LignesGardees)
-        lignes.erase(lignes.begin());
-    std::string& ligne = lignes.emplace_back(donnees, taille);
-    while (!ligne.empty() && (ligne.back() == '\n' || ligne.back() == '\r'))
-        ligne.pop_back();
-    return 0;
-}
-
-// libcurl's progress callback, called during the connection and the login.
-int ContinueOuvertureSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto& demande = *static_cast<const std::function<bool()>*>(continuer);
-    return demande && !demande() ? 1 : 0;
-}
-
-// How long one wait on the socket lasts before the user is asked again.
-constexpr std::chrono::milliseconds TrancheDAttente{100};
-
-}  // namespace
-
 ConnexionCourrier::ConnexionCourrier()
 {
     static std::once_flag initialisation;
@@ -140,29 +165,19 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "imap,imaps");
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    // Whatever the system's settings allow, nothing older than TLS 1.2.
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!parametres.autorite.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, parametres.autorite.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, AutoritesSysteme);
-    }
+    ExigeTlsVerifie(curl, parametres.autorite);
     curl_easy_setopt(curl, CURLOPT_USERNAME, parametres.utilisateur.c_str());
     ChoisitConnexionSasl(curl, parametres);
     const long delai = static_cast<long>(parametres.delai.count());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, delai);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, delai / 1000));
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, NoteLigneServeur);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &lignesServeur_);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    GardeLignesServeur(curl, &lignesServeur_);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueOuvertureSiDemande);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &continuer_);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     char erreur[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erreur);
-    const EtatConnexion etat = EtatDeLOuverture(curl, curl_easy_perform(curl), erreur);
+    const EtatConnexion etat = EtatDeCurl(curl, curl_easy_perform(curl), erreur);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     OublieSecretSasl(curl);
     return etat;

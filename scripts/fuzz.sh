@@ -8,7 +8,8 @@
 # TARGET: lecteur, extraction, conversion (the mail reader: MIME, HTML, mbox),
 # export, interroges (lists of people asked: text, CSV, vCard, message, the
 # questionnaire searched for in an mbox),
-# imap (the IMAP response reader), dossiers_trouves (the search for mail
+# imap (the IMAP response reader), envoi (the sending's journal and the
+# questionnaire written in the program), dossiers_trouves (the search for mail
 # folders) or connexion (autoconfig files, token answers, the browser's
 # redirect). Each starts from its seed corpus in fuzz/corpus/TARGET; new inputs
 # go to build-fuzz/corpus/TARGET, crashes to build-fuzz/crashes/. An input that
@@ -16,7 +17,7 @@
 # in its input.
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
-cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|interroges|imap|dossiers_trouves|connexion [secondes] | --rejoue}"
+cible="${1:?usage: scripts/fuzz.sh lecteur|extraction|conversion|export|interroges|imap|envoi|dossiers_trouves|connexion [secondes] | --rejoue}"
 secondes="${2:-60}"
 build="$racine/build-fuzz"
 "$racine/scripts/installe-dependances.sh"

@@ -30,7 +30,10 @@ paquets=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
          xdg-utils
          # The window's accessibility tree, read as a screen reader reads
          # it, on a screen of its own.
-         xvfb xauth at-spi2-core python3-pyatspi)
+         xvfb xauth at-spi2-core python3-pyatspi
+         # The sending tests' submission server, delivering by LMTP into
+         # the test Dovecot.
+         postfix dovecot-lmtpd)
 manquants=()
 for paquet in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q "install ok installed" \
@@ -40,6 +43,8 @@ if ((${#manquants[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
+  # Postfix asks how it should deliver: the tests start their own.
+  echo "postfix postfix/main_mailer_type select No configuration" | $sudo debconf-set-selections
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${manquants[@]}"
 fi
 # The tests run the window and read its exports back in French: the locale

@@ -147,6 +147,32 @@ std::optional<CompteImap> CompteDeLAdresse(std::string_view adresse)
     return compte;
 }
 
+std::string HoteSmtp(const CompteImap& compte)
+{
+    return compte.smtp.hote.empty() ? compte.hote : compte.smtp.hote;
+}
+
+bool ServeurSmtpDeLAdresse(std::string_view adresse, CompteImap& compte)
+{
+    CompteImap lu;
+    if (adresse.starts_with("smtps://")) {
+        adresse.remove_prefix(8);
+        lu.port = 465;
+    } else if (adresse.starts_with("smtp://")) {
+        adresse.remove_prefix(7);
+        lu.port = 587;
+        lu.tlsImplicite = false;
+    } else {
+        return false;
+    }
+    if (adresse.ends_with('/'))
+        adresse.remove_suffix(1);
+    if (adresse.empty() || !LisHote(adresse, lu))
+        return false;
+    compte.smtp = {lu.hote, lu.port, lu.tlsImplicite};
+    return true;
+}
+
 std::string CleDuCompte(const CompteImap& compte)
 {
     return compte.utilisateur + "@" + compte.hote + ":" + std::to_string(compte.port);

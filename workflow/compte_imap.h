@@ -10,6 +10,14 @@
 
 namespace workflow {
 
+// The submission server the questionnaires are sent by: empty host for the
+// IMAP host itself; TLS from the first byte on 465, else STARTTLS.
+struct ServeurSmtp {
+    std::string hote;
+    unsigned port = 465;
+    bool tlsImplicite = true;
+};
+
 struct CompteImap {
     std::string hote;
     unsigned port = 993;
@@ -17,7 +25,16 @@ struct CompteImap {
     std::string utilisateur;
     // Sub-folders joined by "/", in UTF-8 as the user reads them.
     std::string dossier = "INBOX";
+    ServeurSmtp smtp = {};
 };
+
+// The submission server's host: its own, else the IMAP host.
+std::string HoteSmtp(const CompteImap& compte);
+
+// smtps://HOST[:PORT] (465 by default) or smtp://HOST[:PORT] (STARTTLS, 587
+// by default) set as the account's submission server; false, the account
+// unchanged, when the address is not of that form.
+bool ServeurSmtpDeLAdresse(std::string_view adresse, CompteImap& compte);
 
 // Nothing for an address that is not of that form, that holds a password,
 // whose host is not a host name or an address, or whose user or folder holds

@@ -32,30 +32,24 @@ bool DomaineValide(std::string_view domaine)
         && domaine.find_first_of("!#$%&'*+/=?^_`{|}~") == std::string_view::npos;
 }
 
-// Letter case does not tell two addresses apart.
-std::string Cle(std::string_view adresse)
-{
-    std::string cle(adresse);
-    std::transform(cle.begin(), cle.end(), cle.begin(),
-        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
-    return cle;
-}
-
 // Adds the addresses of `trouvees` that the list does not hold yet.
 class Recueil {
 public:
     explicit Recueil(ListeInterroges& liste) : liste_(liste)
     {
         for (const std::string& adresse : liste.adresses)
-            cles_.insert(Cle(adresse));
+            cles_.insert(CleDAdresse(adresse));
     }
-    void ajoute(const std::string& adresse)
+    void ajoute(const std::string& adresse, std::string_view nom = {})
     {
-        if (cles_.insert(Cle(adresse)).second)
+        if (cles_.insert(CleDAdresse(adresse)).second) {
             liste_.adresses.push_back(adresse);
+            liste_.noms.resize(liste_.adresses.size() - 1);
+            liste_.noms.emplace_back(nom);
+        }
     }
     // An address that is never added, whatever comes later.
-    void exclut(const std::string& adresse) { cles_.insert(Cle(adresse)); }
+    void exclut(const std::string& adresse) { cles_.insert(CleDAdresse(adresse)); }
     void illisible(std::size_t ligne, std::string_view raison)
     {
         liste_.illisibles.push_back(messages::LigneIllisible(ligne, raison));
@@ -159,7 +153,7 @@ ListeInterroges InterrogesDuTexte(std::string_view texte)
                 continue;
             const auto adresses = AdressesDuTexte(morceau);
             for (const std::string& adresse : adresses)
-                recueil.ajoute(adresse);
+                recueil.ajoute(adresse, adresses.size() == 1 ? NomAvecLAdresse(morceau, adresse) : std::string());
             if (adresses.empty())
                 recueil.illisible(n + 1, messages::SansAdresse(Extrait(morceau)));
         }
@@ -196,13 +190,17 @@ ListeInterroges InterrogesDuCsv(std::string_view octets)
             ouvert = false;
         } else if (!esd::OteBlancsUnicode(enregistrement).empty()) {
             std::vector<std::string> adresses;
+            std::string nom;
             for (const std::string_view champ : Morceaux(enregistrement, ",;\t")) {
                 adresses = AdressesDuTexte(champ);
                 if (!adresses.empty())
                     break;
+                const std::string avant = NomAvecLAdresse(champ, {});
+                if (!avant.empty())
+                    nom += (nom.empty() ? "" : " ") + avant;
             }
             if (!adresses.empty())
-                recueil.ajoute(adresses.front());
+                recueil.ajoute(adresses.front(), nom);
             else if (debut > 0)  // the first line names the columns
                 recueil.illisible(debut + 1, messages::SansAdresse(Extrait(enregistrement)));
         }
@@ -222,7 +220,7 @@ ListeInterroges InterrogesDuVCard(std::string_view octets)
     std::optional<std::string> adresse;
     const auto termine = [&]() {
         if (adresse)
-            recueil.ajoute(*adresse);
+            recueil.ajoute(*adresse, esd::OteBlancsUnicode(nom));
         else
             recueil.illisible(*fiche + 1, messages::FicheSansAdresse(Extrait(nom)));
         fiche.reset();
@@ -290,8 +288,11 @@ ListeInterroges InterrogesDeLEnTete(const parsing::MessageMime& message, const s
     for (const parsing::EnTeteMessage& entete : message.entetes) {
         if (esd::EgalSansCasse(entete.nom, "To") || esd::EgalSansCasse(entete.nom, "Cc")
             || esd::EgalSansCasse(entete.nom, "Bcc")) {
-            for (const std::string& adresse : AdressesDuTexte(entete.valeur))
-                recueil.ajoute(adresse);
+            for (const std::string_view morceau : Morceaux(entete.valeur, ",")) {
+                const auto adresses = AdressesDuTexte(morceau);
+                for (const std::string& adresse : adresses)
+                    recueil.ajoute(adresse, adresses.size() == 1 ? NomAvecLAdresse(morceau, adresse) : std::string());
+            }
         } else if (esd::EgalSansCasse(entete.nom, "Subject") && liste.objet.empty()) {
             liste.objet = esd::OteBlancsUnicode(entete.valeur);
         }
@@ -329,8 +330,12 @@ esd::ResultatEcriture EnregistreInterroges(const std::string& dossier, const Lis
     std::replace_if(
         objet.begin(), objet.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     ecrivain.ecris(objet);
-    for (const std::string& adresse : liste.adresses)
-        ecrivain.ecris(adresse);
+    for (std::size_t i = 0; i < liste.adresses.size(); ++i) {
+        std::string nom = i < liste.noms.size() ? liste.noms[i] : std::string();
+        std::replace_if(
+            nom.begin(), nom.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+        ecrivain.ecris(nom.empty() ? liste.adresses[i] : liste.adresses[i] + "\t" + nom);
+    }
     return ecrivain.fermeEcrit(esd::JoinsChemin(dossier, std::string(FichierInterroges)));
 }
 
@@ -344,12 +349,34 @@ std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier)
     if (lecteur.lis(ligne))
         liste.objet = ligne;
     while (lecteur.lis(ligne)) {
-        if (!ligne.empty())
-            liste.adresses.push_back(ligne);
+        if (ligne.empty())
+            continue;
+        const std::size_t tab = ligne.find('\t');
+        liste.adresses.push_back(ligne.substr(0, tab));
+        liste.noms.push_back(tab == std::string::npos ? std::string() : ligne.substr(tab + 1));
     }
     if (!lecteur.ferme())
         return std::nullopt;
     return liste;
+}
+
+std::string CleDAdresse(std::string_view adresse)
+{
+    std::string cle(adresse);
+    std::transform(cle.begin(), cle.end(), cle.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; });
+    return cle;
+}
+
+std::string NomAvecLAdresse(std::string_view morceau, std::string_view adresse)
+{
+    std::string nom(morceau);
+    if (!adresse.empty()) {
+        if (const std::size_t place = nom.find(adresse); place != std::string::npos)
+            nom.erase(place, adresse.size());
+    }
+    std::erase_if(nom, [](char c) { return c == '<' || c == '>' || c == '"' || c == '\t'; });
+    return std::string(esd::OteBlancsUnicode(nom));
 }
 
 std::string AdresseDeLExpediteur(std::string_view cellule)
@@ -383,24 +410,27 @@ std::string NomDeLExpediteur(std::string_view cellule)
     return std::string(reste);
 }
 
-Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau)
+Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau,
+    const std::unordered_map<std::string, std::string>& parMessage)
 {
     Participation participation;
     participation.interroges = liste.adresses.size();
     std::unordered_set<std::string> demandes;
     for (const std::string& adresse : liste.adresses)
-        demandes.insert(Cle(adresse));
+        demandes.insert(CleDAdresse(adresse));
     std::unordered_set<std::string> repondus;
     for (int r = 1; r < tableau.nbLignes(); ++r) {
         const std::string_view expediteur = tableau.cellule(ColonneExpediteur, r);
-        const std::string cle = Cle(AdresseDeLExpediteur(expediteur));
+        std::string cle = CleDAdresse(AdresseDeLExpediteur(expediteur));
+        if (const auto pour = parMessage.find(cle); pour != parMessage.end())
+            cle = CleDAdresse(pour->second);
         if (!repondus.insert(cle).second)
             continue;
         if (!demandes.contains(cle))
             participation.horsListe.emplace_back(expediteur);
     }
     for (const std::string& adresse : liste.adresses) {
-        if (!repondus.contains(Cle(adresse)))
+        if (!repondus.contains(CleDAdresse(adresse)))
             participation.sansReponse.push_back(adresse);
     }
     participation.repondants = participation.interroges - participation.sansReponse.size();

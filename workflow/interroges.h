@@ -4,13 +4,15 @@
 //
 // The list of a reference is kept in its tally folder, in the file named
 // FichierInterroges: its first line is the questionnaire's subject (empty
-// when unknown), then one address a line. Its name does not end in ".txt", so
+// when unknown), then one address a line, followed by a tab and the
+// person's name when it is known. Its name does not end in ".txt", so
 // neither the tally nor the corrections ever take it for an answer.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "esd/fichier.h"
@@ -28,6 +30,10 @@ struct ListeInterroges {
     std::string objet;
     // Each line or piece that gave no address, named with why (French).
     std::vector<std::string> illisibles;
+    // The name given with each address ("Alice Martin <alice@…>", a card's
+    // name, the columns before the address), empty when none was: as many
+    // as the addresses.
+    std::vector<std::string> noms;
 };
 
 // Every e-mail address written in `texte`, alone or as "Name <address>".
@@ -54,6 +60,13 @@ esd::ResultatEcriture EnregistreInterroges(const std::string& dossier, const Lis
 // Nothing when the folder holds no list.
 std::optional<ListeInterroges> InterrogesEnregistres(const std::string& dossier);
 
+// The name written with an address in a piece of text: the piece without
+// the address, its brackets and quotes; empty when nothing else is there.
+std::string NomAvecLAdresse(std::string_view morceau, std::string_view adresse);
+
+// An address as it is compared: letters a to z in lower case, the rest as is.
+std::string CleDAdresse(std::string_view adresse);
+
 // The address in a row's sender cell ("Alice (alice@example.org)").
 std::string AdresseDeLExpediteur(std::string_view cellule);
 // The sender cell without any address: the name ("Alice"), empty when the
@@ -67,7 +80,10 @@ struct Participation {
     std::vector<std::string> horsListe;  // senders, as the table shows them
 };
 
-// Addresses compare without letter case.
-Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau);
+// Addresses compare without letter case. `parMessage`: a sender (in lower
+// case) known to answer for a person asked, from another address of hers
+// (see InterrogesParReponse).
+Participation CompareAuxReponses(const ListeInterroges& liste, const TableauDepouillement& tableau,
+    const std::unordered_map<std::string, std::string>& parMessage = {});
 
 }  // namespace workflow

@@ -2,6 +2,7 @@
 #include "workflow/messages_cli.h"
 
 #include "workflow/formats_export.h"
+#include "workflow/messages_envoi.h"
 
 namespace workflow::messages {
 
@@ -49,7 +50,7 @@ std::string UsageCli()
              "      Garde LISTE (adresses, contacts CSV ou vCard, message .eml du questionnaire, ou dossier de\n"
              "      courrier où le dernier message du questionnaire envoyé est pris) comme personnes\n"
              "      interrogées et affiche celles qui n'ont pas répondu, une adresse par ligne.\n"
-        + UsageRelanceServeur()
+        + UsageRelanceServeur() + UsageEnvoyer() + UsageRelanceEnvoyer()
         + "  talvorin-cli rapport [--adresses] DOSSIER_REFERENCE FICHIER.pdf\n"
           "      Enregistre le rapport des résultats (PDF, A4), avec les adresses électroniques des personnes à "
           "côté\n"

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "workflow/journal_envoi.h"
+
 namespace workflow {
 
 std::string ReferenceDuTableau(const TableauDepouillement& tableau)
@@ -23,7 +25,8 @@ Resultats CalculeResultats(const TableauDepouillement& tableau)
     resultats.champs = Synthese(tableau);
     resultats.interroges = InterrogesEnregistres(tableau.dossier());
     if (resultats.interroges)
-        resultats.participation = CompareAuxReponses(*resultats.interroges, tableau);
+        resultats.participation
+            = CompareAuxReponses(*resultats.interroges, tableau, InterrogesParReponse(tableau.dossier()));
     return resultats;
 }
 

@@ -182,8 +182,8 @@ std::string SessionImap::envoie(const std::string& commande)
     return etiquette;
 }
 
-bool SessionImap::attends(
-    const std::string& etiquette, std::uint64_t limite, const std::function<void(ReponseImap&)>& vue)
+bool SessionImap::attends(const std::string& etiquette, std::uint64_t limite,
+    const std::function<void(ReponseImap&)>& vue, bool jusquALaSuite)
 {
     // After a refusal the next answer is read as usual; after a broken
     // stream, nothing more is.
@@ -215,6 +215,8 @@ bool SessionImap::attends(
         case parsing::LecteurReponsesImap::Resultat::Complete:
             break;
         }
+        if (jusquALaSuite && reponse.etiquette == "+")
+            return true;
         if (reponse.etiquette == etiquette) {
             if (reponse.statut == "OK")
                 return true;
@@ -228,6 +230,20 @@ bool SessionImap::attends(
         if (erreur_ != ErreurImap::Aucune)
             return false;
     }
+}
+
+bool SessionImap::ajoute(const std::string& nomServeur, const std::string& octets)
+{
+    const std::string etiquette = envoie(
+        "APPEND " + parsing::ChaineImapQuotee(nomServeur) + " (\\Seen) {" + std::to_string(octets.size()) + "}");
+    // The server's go-ahead for the literal, then its answer to the whole.
+    if (!attends(
+            etiquette, MargeReponse, [](ReponseImap&) {}, true))
+        return false;
+    etat_ = connexion_.envoie(octets + "\r\n");
+    if (etat_ != esd::EtatConnexion::Ouverte)
+        return echoue(ErreurImap::Connexion);
+    return attends(etiquette, MargeReponse, [](ReponseImap&) {});
 }
 
 std::string SessionImap::listeDossiers(const std::string& motif, std::vector<DossierImap>* dossiers)

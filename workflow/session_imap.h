@@ -3,7 +3,7 @@
 // The part of IMAP (RFC 3501) this program needs, spoken by hand over the
 // connection libcurl opened and logged in: LIST, EXAMINE (read-only),
 // UID FETCH of sizes and of BODY.PEEK[] (which marks nothing read) in batches,
-// LOGOUT. libcurl's own IMAP requests would mark each message read and ask
+// APPEND, LOGOUT. libcurl's own IMAP requests would mark each message read and ask
 // for one message per round trip. The server's answers are untrusted input.
 
 #include <chrono>
@@ -68,15 +68,18 @@ public:
     // there: the connection is then left, Interrompue.
     bool recoit(
         const std::string& etiquette, const std::function<bool(std::uint32_t uid, const std::string& octets)>& recu);
+    // Adds a message to a folder, marked read (APPEND).
+    bool ajoute(const std::string& nomServeur, const std::string& octets);
     void termine();
 
 private:
     std::string envoie(const std::string& commande);
     // Reads responses up to the tagged one, giving each untagged one to `vue`,
-    // which may stop the wait by failing the session. The answer may hold
+    // which may stop the wait by failing the session; with `jusquALaSuite`,
+    // up to the server's go-ahead for a literal. The answer may hold
     // `limite` bytes, and must be whole by its deadline.
-    bool attends(
-        const std::string& etiquette, std::uint64_t limite, const std::function<void(parsing::ReponseImap&)>& vue);
+    bool attends(const std::string& etiquette, std::uint64_t limite,
+        const std::function<void(parsing::ReponseImap&)>& vue, bool jusquALaSuite = false);
     bool echoue(ErreurImap erreur);
     std::string listeDossiers(const std::string& motif, std::vector<DossierImap>* dossiers);
 

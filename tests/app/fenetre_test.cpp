@@ -132,7 +132,8 @@ void FenetreTest::controlsBearTheirNamesAndCaptions_data()
     ligne("DirectoryEditCorrigible", "TabSheetDossiers", {}, {4, 746, 1164, 23});
     ligne("ButtonEnregistrerCheminsDossiers", "TabSheetDossiers", "Enregistrer les chemins des dossiers",
         {744, 785, 424, 25});
-    ligne("MemoQuestionnaire", "TabSheetQuestionnaire", {}, {12, 10, 1194, 800});
+    // Beside it, the questionnaire written in the program.
+    ligne("MemoQuestionnaire", "TabSheetQuestionnaire", {}, {12, 10, 508, 800});
     ligne("MemoTri1", "TabSheetImportation", {}, {12, 42, 606, 664});
     ligne("MemoTri2", "TabSheetImportation", {}, {634, 42, 574, 664});
     ligne("Label4", "TabSheetImportation", "Dossier à collecter", {28, 722, 96, 16});

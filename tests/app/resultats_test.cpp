@@ -13,6 +13,7 @@
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QListView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -25,23 +26,29 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrlQuery>
 #include <QValueAxis>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "choixquestionnaire.h"
+#include "envoiquestionnaire.h"
 #include "graduation.h"
 #include "outils.h"
 #include "parsing/message_mime.h"
 #include "tdirectoryedit.h"
 #include "tform1.h"
 #include "workflow/interroges.h"
+#include "workflow/messages_envoi.h"
+#include "workflow/questionnaire_redige.h"
 #include "workflow/messages_resultats.h"
 #include "workflow/messages_serveur.h"
 #include "workflow/rappel.h"
@@ -65,6 +72,9 @@ private slots:
     void chartTakesTheColoursOfADarkWindow();
     void reportIsWrittenWhereTheDialogSays();
     void sentQuestionnaireIsPickedAmongTheSentMessages();
+    void reminderIsSentFromTheProgramToThoseWhoHaveNotAnswered();
+    void questionnaireWrittenOnPageTwoIsKeptForItsReference();
+    void reminderGoesOutThroughTheTestServerOnceConfirmed();
 };
 
 namespace {
@@ -689,6 +699,131 @@ void ResultatsTest::sentQuestionnaireIsPickedAmongTheSentMessages()
     QCOMPARE(test::Controle<QLabel>(*choix, "LabelRecherche")->text(), Q(workflow::messages::CompteIncomplet()));
     QCOMPARE(liste->topLevelItemCount(), 0);
     choix->reject();
+}
+
+void ResultatsTest::reminderIsSentFromTheProgramToThoseWhoHaveNotAnswered()
+{
+    FenetreDepouillee fenetre;
+    workflow::QuestionnaireRedige questionnaire;
+    questionnaire.reference = "Toulouse 02";
+    questionnaire.objet = "Excursion à Toulouse";
+    questionnaire.questions = {{"14-17 mai", "écrire le nombre de personnes", {}}};
+    QCOMPARE(workflow::EnregistreQuestionnaire(fenetre.dossier(), questionnaire), esd::ResultatEcriture::Ecrit);
+    auto* envoyer = test::Controle<QPushButton>(fenetre.Form1, "ButtonEnvoyerRappel");
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    QVERIFY(!envoyer->isEnabled());
+    fenetre.garde(QStringLiteral("Marie <marie.dupont@exemple.fr>; Zoé Martin <zoe@exemple.fr>"));
+    QTRY_VERIFY(envoyer->isEnabled());
+    QString plan;
+    QString apercu;
+    QTimer::singleShot(0, [&] {
+        auto* dialogue = qobject_cast<EnvoiQuestionnaire*>(QApplication::activeModalWidget());
+        if (!dialogue)
+            return;
+        plan = dialogue->findChild<QLabel*>(QStringLiteral("LabelPlan"))->text();
+        apercu = dialogue->findChild<QPlainTextEdit*>(QStringLiteral("MemoApercuEnvoi"))->toPlainText();
+        dialogue->reject();
+    });
+    envoyer->click();
+    // Only she who has not answered, by her name, with the reminder's words.
+    QCOMPARE(plan, Q(workflow::messages::PlanDEnvoi(1)));
+    QVERIFY2(
+        apercu.startsWith(QStringLiteral("À : Zoé Martin <zoe@exemple.fr>\nObjet : Rappel : Excursion à Toulouse")),
+        qPrintable(apercu));
+    QVERIFY(apercu.contains(QStringLiteral("Bonjour Zoé Martin,")));
+    QVERIFY(apercu.contains(Q(std::string(workflow::messages::IntroductionRappel).substr(0, 20))));
+    QVERIFY(apercu.contains(QStringLiteral("-|Toulouse 02|-")));
+}
+
+void ResultatsTest::questionnaireWrittenOnPageTwoIsKeptForItsReference()
+{
+    test::DonneesUtilisateur donnees;
+    test::DossierTemporaire corrigible;
+    TForm1 Form1;
+    Form1.show();
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(corrigible.chemin().string()));
+    Form1.PageControlPrincipal->setCurrentWidget(test::Controle(Form1, "TabSheetQuestionnaire"));
+    auto* enregistrer = test::Controle<QPushButton>(Form1, "ButtonEnregistrerQuestionnaire");
+    // Nothing to keep while the reference, the subject and a question lack.
+    QVERIFY(!enregistrer->isEnabled());
+    test::Controle<QLineEdit>(Form1, "EditReference")->setText(QStringLiteral("Sortie 2027"));
+    test::Controle<QLineEdit>(Form1, "EditObjet")->setText(QStringLiteral("Sortie de printemps"));
+    auto* questions = test::Controle<QTableWidget>(Form1, "TableQuestions");
+    questions->item(0, 0)->setText(QStringLiteral("Nombre de personnes"));
+    questions->item(0, 2)->setText(QStringLiteral("0; 1 ;2"));
+    QVERIFY(enregistrer->isEnabled());
+    const QString apercu = test::Controle<QPlainTextEdit>(Form1, "MemoApercuQuestionnaire")->toPlainText();
+    QVERIFY(apercu.contains(QStringLiteral("-|Sortie 2027|-")));
+    QVERIFY(apercu.contains(QStringLiteral("1. Nombre de personnes\nChoix : 0, 1, 2\n-|")));
+    enregistrer->click();
+    const auto garde = workflow::QuestionnaireEnregistre(corrigible / "Sortie 2027");
+    QVERIFY(garde);
+    QCOMPARE(garde->objet, std::string("Sortie de printemps"));
+    QCOMPARE(garde->questions.size(), std::size_t(1));
+    QCOMPARE(garde->questions[0].choix, std::vector<std::string>({"0", "1", "2"}));
+}
+
+void ResultatsTest::reminderGoesOutThroughTheTestServerOnceConfirmed()
+{
+    const char* postfix = std::getenv("TALVORIN_POSTFIX");
+    if (!postfix)
+        QSKIP("no test servers (TALVORIN_POSTFIX)");
+    const std::filesystem::path dovecot = std::string(postfix) + "-dovecot";
+    unsigned smtps = 0;
+    unsigned imaps = 0;
+    std::ifstream(std::filesystem::path(postfix) / "ports") >> smtps;
+    std::ifstream(dovecot / "ports") >> imaps;
+    FenetreDepouillee fenetre;
+    workflow::QuestionnaireRedige questionnaire;
+    questionnaire.reference = "Toulouse 02";
+    questionnaire.objet = "Excursion à Toulouse";
+    questionnaire.questions = {{"14-17 mai", "", {}}};
+    QCOMPARE(workflow::EnregistreQuestionnaire(fenetre.dossier(), questionnaire), esd::ResultatEcriture::Ecrit);
+    QTRY_VERIFY(test::Controle<QPushButton>(fenetre.Form1, "ButtonGarderAdresses")->isEnabled());
+    fenetre.garde(QStringLiteral("marie.dupont@exemple.fr, Zoé <fenetre-zoe@exemple.test>"));
+    auto* envoyer = test::Controle<QPushButton>(fenetre.Form1, "ButtonEnvoyerRappel");
+    QTRY_VERIFY(envoyer->isEnabled());
+    QString confirmation;
+    QString bilan;
+    QTimer::singleShot(0, [&] {
+        auto* dialogue = qobject_cast<EnvoiQuestionnaire*>(QApplication::activeModalWidget());
+        if (!dialogue)
+            return;
+        const auto champ = [&](const char* nom) { return dialogue->findChild<QLineEdit*>(QString::fromLatin1(nom)); };
+        champ("EditServeur")->setText(QStringLiteral("localhost"));
+        dialogue->findChild<QSpinBox*>(QStringLiteral("SpinBoxPort"))->setValue(static_cast<int>(imaps));
+        champ("EditUtilisateur")->setText(QStringLiteral("jeanne"));
+        champ("EditMotDePasse")->setText(QStringLiteral("secret-de-test"));
+        champ("EditAutorite")->setText(test::Texte((dovecot / "autorite.crt").string()));
+        champ("EditExpediteur")->setText(QStringLiteral("Jeanne <jeanne@exemple.test>"));
+        dialogue->findChild<QSpinBox*>(QStringLiteral("SpinPortEnvoi"))->setValue(static_cast<int>(smtps));
+        // The question names the number of people; yes is clicked, once it
+        // shows (the password is looked for first).
+        auto* attente = new QTimer(dialogue);
+        connect(attente, &QTimer::timeout, dialogue, [&, attente] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            attente->stop();
+            confirmation = question->text();
+            question->button(QMessageBox::Yes)->click();
+        });
+        attente->start(20);
+        for (auto* bouton : dialogue->findChildren<QPushButton*>()) {
+            if (bouton->text() == QStringLiteral("&Envoyer…"))
+                bouton->click();
+        }
+        bilan = dialogue->findChild<QPlainTextEdit*>(QStringLiteral("MemoBilan"))->toPlainText();
+        dialogue->reject();
+    });
+    envoyer->click();
+    QCOMPARE(confirmation, Q(workflow::messages::Confirmation(1)));
+    QVERIFY2(bilan.startsWith(Q(workflow::messages::BilanEnvoye(1, 1))), qPrintable(bilan));
+    // Delivered to her alone.
+    const std::filesystem::path boite = dovecot / "courrier" / "fenetre-zoe";
+    QTRY_VERIFY(std::filesystem::exists(boite / "new") && !std::filesystem::is_empty(boite / "new"));
+    QVERIFY(!std::filesystem::exists(dovecot / "courrier" / "marie.dupont"));
 }
 
 namespace test {

@@ -117,7 +117,10 @@ cat >"$dossier/dovecot.conf" <<CONF
 base_dir = $dossier/run
 state_dir = $dossier/etat
 log_path = $dossier/dovecot.log
-protocols = imap
+# LMTP and the auth socket serve the test submission server
+# (tests/smtp/serveur-postfix.sh): it authenticates by Dovecot and delivers
+# into these mailboxes, one per recipient address.
+protocols = imap lmtp
 listen = 127.0.0.1
 ssl = yes
 ssl_cert = <$dossier/serveur.crt
@@ -138,7 +141,12 @@ passdb {
 $(oauth2)
 userdb {
   driver = static
-  args = uid=$utilisateur gid=$(id -gn "$utilisateur") home=$dossier/courrier/%u
+  args = uid=$utilisateur gid=$(id -gn "$utilisateur") home=$dossier/courrier/%u allow_all_users=yes
+}
+# A recipient's mailbox is named by her address's local part: mail to
+# jeanne@… reaches the IMAP user jeanne.
+protocol lmtp {
+  auth_username_format = %Ln
 }
 mail_location = maildir:~:LAYOUT=fs
 namespace inbox {
@@ -164,6 +172,16 @@ service imap-login {
   inet_listener imap_clair {
     address = 127.0.0.2
     port = $port_starttls
+  }
+}
+service lmtp {
+  unix_listener lmtp {
+    mode = 0666
+  }
+}
+service auth {
+  unix_listener auth-postfix {
+    mode = 0666
   }
 }
 service anvil {

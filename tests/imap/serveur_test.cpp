@@ -135,7 +135,7 @@ protected:
 
     workflow::CompteImap Compte(const std::string& dossier, bool starttls = false) const
     {
-        return {"localhost", starttls ? serveur_.starttls : serveur_.imaps, !starttls, "jeanne", dossier};
+        return {"localhost", starttls ? serveur_.starttls : serveur_.imaps, !starttls, "jeanne", dossier, {}};
     }
 
     workflow::ResultatCollecteServeur Collecte(
@@ -324,7 +324,7 @@ TEST_F(ServeurImap, ServerStoppedMidDownloadLeavesOnlyCompleteMessages)
     const Serveur coupure = LeServeur("coupure");
     ASSERT_NE(coupure.imaps, 0u);
     options_.autorite = coupure.dossier + "/autorite.crt";
-    workflow::CompteImap compte{"localhost", coupure.imaps, true, "jeanne", "Volume"};
+    workflow::CompteImap compte{"localhost", coupure.imaps, true, "jeanne", "Volume", {}};
     const auto resultat
         = workflow::CollecteServeur(compte, "secret-de-test", corrigible_, options_, [&](std::size_t, std::size_t) {
               Commande(std::string(TALVORIN_SCRIPT_DOVECOT) + " arrete " + coupure.dossier);
@@ -379,7 +379,7 @@ TEST_P(ErreurDuServeur, StopsWithOneSentence)
 
 workflow::CompteImap SurLePort(const std::string& hote, unsigned port)
 {
-    return {hote, port, true, "jeanne", "INBOX"};
+    return {hote, port, true, "jeanne", "INBOX", {}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, ErreurDuServeur,
             "autorite.crt", esd::EtatConnexion::CertificatAutreNom, ""},
         CasErreur{"ServerWithoutStarttls",
             [](const Serveur& s) {
-                return workflow::CompteImap{"127.0.0.2", s.starttls, false, "jeanne", "INBOX"};
+                return workflow::CompteImap{"127.0.0.2", s.starttls, false, "jeanne", "INBOX", {}};
             },
             "autorite.crt", esd::EtatConnexion::ChiffrementImpossible, ""},
         CasErreur{"ConnectionRefused", [](const Serveur&) { return SurLePort("127.0.0.1", PortFerme()); },
@@ -483,7 +483,7 @@ TEST_F(ServeurImap, AFolderTheServerCannotReadIsNotSaidMissing)
         fs::create_directories(illisible / sous);
     fs::permissions(illisible / "cur", fs::perms::none);
     options_.autorite = serveur.dossier + "/autorite.crt";
-    const auto resultat = Collecte({"localhost", serveur.imaps, true, "jeanne", "Illisible"});
+    const auto resultat = Collecte({"localhost", serveur.imaps, true, "jeanne", "Illisible", {}});
     fs::remove_all(illisible);
     EXPECT_EQ(resultat.issue, IssueCollecte::Impossible);
     ASSERT_EQ(resultat.lignes.size(), 2u);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const workflow::CompteImap Compte{"imap.exemple.fr", 993, true, "jeanne", "R\xc3\xa9ponses"};
+const workflow::CompteImap Compte{"imap.exemple.fr", 993, true, "jeanne", "R\xc3\xa9ponses", {}};
 
 // UIDs whose names do not sort as numbers ("10" < "100" < "9"), a message of
 // the state whose file is gone, and a file written but not yet recorded (a
