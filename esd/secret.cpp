@@ -63,7 +63,7 @@ constexpr std::size_t MappingMax = std::size_t(1) << 30;
 
 // A search and a wipe of our own, byte by byte: a sanitizer would take the
 // reading of memory the program did not allocate itself for a fault.
-__attribute__((no_sanitize("address"))) void EffaceDansLaPlage(
+__attribute__((no_sanitize("address", "thread"))) void EffaceDansLaPlage(
     char* debut, char* fin, const std::vector<std::string_view>& motifs)
 {
     for (const std::string_view motif : motifs) {

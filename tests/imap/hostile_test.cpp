@@ -28,14 +28,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool SousSanitiseur = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool SousSanitiseur = true;
-#else
-constexpr bool SousSanitiseur = false;
-#endif
+constexpr bool SousSanitiseur = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool SousSanitiseur = false;
 #endif
@@ -198,7 +194,9 @@ TEST_P(ServeurQuiNeSArretePas, IsStoppedWithinBoundsOfTimeAndMemory)
     EXPECT_EQ(execution.statut, 1) << execution.sortie;
     EXPECT_NE(execution.sortie.find(GetParam().phrase), std::string::npos) << execution.sortie;
     EXPECT_LT(execution.duree, 20s);
-    EXPECT_LT(execution.memoire, 300 * 1024);
+    // A sanitizer's own memory would hide the figure.
+    if (!SousSanitiseur)
+        EXPECT_LT(execution.memoire, 300 * 1024);
     EXPECT_TRUE(fs::is_empty(corrigible_));
 }
 
