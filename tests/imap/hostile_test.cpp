@@ -195,8 +195,9 @@ TEST_P(ServeurQuiNeSArretePas, IsStoppedWithinBoundsOfTimeAndMemory)
     EXPECT_NE(execution.sortie.find(GetParam().phrase), std::string::npos) << execution.sortie;
     EXPECT_LT(execution.duree, 20s);
     // A sanitizer's own memory would hide the figure.
-    if (!SousSanitiseur)
+    if (!SousSanitiseur) {
         EXPECT_LT(execution.memoire, 300 * 1024);
+    }
     EXPECT_TRUE(fs::is_empty(corrigible_));
 }
 
