@@ -15,6 +15,7 @@
 #include "comptecourrier.h"
 #include "rapporterreur.h"
 #include "suiviprogression.h"
+#include "workflow/envoi_fournisseur.h"
 #include "workflow/messages_envoi.h"
 #include "workflow/messages_serveur.h"
 
@@ -166,6 +167,7 @@ std::optional<workflow::CompteEnvoi> EnvoiQuestionnaire::compte()
     compte.expediteur = {adresses.front(), workflow::NomAvecLAdresse(de, adresses.front())};
     compte.autorite = Compte->options().autorite;
     compte.dossierEnvoyes = imap->dossier;
+    workflow::AppliqueLeFournisseur(compte);
     return compte;
 }
 

@@ -7,6 +7,7 @@
 
 #include "cli/affichage.h"
 #include "cli/collecte_serveur.h"
+#include "workflow/envoi_fournisseur.h"
 #include "cli/sorties.h"
 #include "cli/usage.h"
 #include "esd/fichier.h"
@@ -28,6 +29,8 @@ struct OptionsEnvoi {
     std::string smtp;
     std::string texte;  // a reminder's words, from a file
     workflow::ReglesEnvoi regles;
+    // The pace was given: it replaces the provider's.
+    bool rythmeDonne = false;
 };
 
 std::optional<unsigned> Entier(const std::string& texte)
@@ -81,6 +84,7 @@ std::optional<OptionsEnvoi> LisOptions(const std::vector<std::string>& arguments
                 options.regles.parMinute = *nombre;
             else
                 options.regles.parJour = *nombre;
+            options.rythmeDonne = options.rythmeDonne || argument != "--confirme";
         }
     }
     auto serveur = LisArgumentsServeur(reste);
@@ -112,6 +116,11 @@ std::optional<workflow::CompteEnvoi> CompteDEnvoi(const OptionsEnvoi& options, c
         return std::nullopt;
     }
     compte.expediteur = {adresses.front(), workflow::NomAvecLAdresse(de, adresses.front())};
+    workflow::AppliqueLeFournisseur(compte);
+    if (options.rythmeDonne) {
+        compte.regles.parMinute = options.regles.parMinute;
+        compte.regles.parJour = options.regles.parJour;
+    }
     return compte;
 }
 

@@ -11,6 +11,7 @@
 #include "parsing/message_mime.h"
 #include "support/dossier_temporaire.h"
 #include "workflow/envoi.h"
+#include "workflow/envoi_fournisseur.h"
 #include "workflow/journal_envoi.h"
 #include "workflow/message_questionnaire.h"
 #include "workflow/questionnaire_redige.h"
@@ -41,6 +42,34 @@ std::vector<std::string> Lignes(const std::string& texte)
         debut = fin + 2;
     }
     return lignes;
+}
+
+// The sender's provider gives the submission server the account names none
+// of, and its own pace; a server named, or a domain the table does not know,
+// stays as it is.
+TEST(Envoi, TheSendersProviderGivesItsServerAndItsPace)
+{
+    workflow::CompteEnvoi gmail;
+    gmail.expediteur = {"jeanne@gmail.com", "Jeanne"};
+    workflow::AppliqueLeFournisseur(gmail);
+    EXPECT_EQ(gmail.compte.smtp.hote, "smtp.gmail.com");
+    EXPECT_EQ(gmail.compte.smtp.port, 465u);
+    EXPECT_TRUE(gmail.compte.smtp.tlsImplicite);
+    EXPECT_EQ(gmail.regles.parJour, 400u);
+    EXPECT_TRUE(gmail.regles.copieParLeServeur);
+
+    workflow::CompteEnvoi nomme = gmail;
+    nomme.compte.smtp = {"relais.exemple.fr", 587, false};
+    nomme.regles = {};
+    workflow::AppliqueLeFournisseur(nomme);
+    EXPECT_EQ(nomme.compte.smtp.hote, "relais.exemple.fr");
+    EXPECT_EQ(nomme.compte.smtp.port, 587u);
+
+    workflow::CompteEnvoi inconnu;
+    inconnu.expediteur = {"club@association-inconnue.fr", ""};
+    workflow::AppliqueLeFournisseur(inconnu);
+    EXPECT_TRUE(inconnu.compte.smtp.hote.empty());
+    EXPECT_EQ(inconnu.regles.parJour, workflow::ReglesEnvoi{}.parJour);
 }
 
 TEST(Questionnaire, MessageLinesStayShortAndDecodeToTheBodyWithEveryMarker)
