@@ -94,11 +94,14 @@ std::optional<OptionsEnvoi> LisOptions(const std::vector<std::string>& arguments
     return options;
 }
 
-std::optional<workflow::CompteEnvoi> CompteDEnvoi(const OptionsEnvoi& options, const AccesServeur& acces)
+std::optional<workflow::CompteEnvoi> CompteDEnvoi(
+    const OptionsEnvoi& options, const AccesServeur& acces, const workflow::OptionsServeur& connexion)
 {
     workflow::CompteEnvoi compte;
     compte.compte = acces.compte;
     compte.motDePasse = acces.motDePasse;
+    // An account signed in by its provider's page sends by its access token.
+    compte.jeton = connexion.jetonOAuth2;
     compte.regles = options.regles;
     compte.autorite = options.serveur.options.autorite;
     compte.delai = options.serveur.options.delai;
@@ -204,7 +207,7 @@ std::optional<int> Envoyer(const std::vector<std::string>& arguments)
     const auto acces = AccesAuServeur(positionnels.back(), dossier, optionsServeur);
     if (!acces)
         return SortieErreur;
-    const auto compte = CompteDEnvoi(*options, *acces);
+    const auto compte = CompteDEnvoi(*options, *acces, optionsServeur);
     if (!compte)
         return SortieErreur;
     workflow::ListeInterroges liste;
@@ -237,7 +240,7 @@ std::optional<int> RelanceEnvoyer(const std::vector<std::string>& arguments)
     const auto acces = AccesAuServeur(options->serveur.positionnels[1], dossier, optionsServeur);
     if (!acces)
         return SortieErreur;
-    const auto compte = CompteDEnvoi(*options, *acces);
+    const auto compte = CompteDEnvoi(*options, *acces, optionsServeur);
     if (!compte)
         return SortieErreur;
     std::string texte(workflow::messages::IntroductionRappel);

@@ -167,7 +167,7 @@ std::vector<std::string> CopieDansLesEnvoyes(const CompteEnvoi& compte, const st
         return {};
     SessionImap session;
     const esd::ParametresConnexion parametres{compte.compte.hote, compte.compte.port, compte.compte.tlsImplicite,
-        compte.compte.utilisateur, compte.motDePasse, compte.autorite, compte.delai, {}, {}, {}};
+        compte.compte.utilisateur, compte.motDePasse, compte.autorite, compte.delai, {}, compte.jeton, {}};
     std::string nomServeur;
     if (session.ouvre(parametres) == esd::EtatConnexion::Ouverte)
         nomServeur = session.nomServeur(compte.dossierEnvoyes);
