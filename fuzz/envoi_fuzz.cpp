@@ -59,12 +59,12 @@ void VerifieMessage(std::string_view octets)
         debut = fin + 2;
     }
     const parsing::MessageMime lu = parsing::LisMessageMime(ecrit);
-    if (!lu.texte)
+    if (lu.textes.size() != 1)
         std::abort();
     std::string attendu;
     for (const char c : workflow::CorpsDuQuestionnaire(questionnaire, message.destinataire.nom))
         attendu += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    if (lu.texte->octets != attendu)
+    if (lu.textes[0].octets != attendu)
         std::abort();
 }
 
