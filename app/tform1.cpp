@@ -173,8 +173,7 @@ void TForm1::FormCreate(PageDossiers& dossiers)
     std::string dossier = esd::DossierConfiguration(QCoreApplication::applicationFilePath().toStdString());
     // A folder that cannot be created shows later as preferences that cannot
     // be opened or saved.
-    if (!esd::DossierExiste(dossier))
-        esd::CreeDossier(dossier);
+    esd::CreeDossierManquant(dossier);
     session_.fixeDossierAppData(std::move(dossier));
     if (dossiers.chargePreferences())
         reprend();

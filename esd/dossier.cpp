@@ -366,19 +366,11 @@ Dossier::Concordance Dossier::concorde(const FichierEnAttente& fichier, std::str
 
 int Dossier::ecritTemporaire(std::string_view contenu, std::string& temporaire) const
 {
-    int handle = -1;
+    int erreur = 0;
     do {
         temporaire = NomTemporaire();
-        handle = ::openat(handle_, temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    } while (handle < 0 && errno == EEXIST);
-    if (handle < 0)
-        return errno;
-    bool complet = EcritToutDans(handle, contenu);
-    int erreur = complet ? 0 : errno;
-    if (::close(handle) != 0 && complet)
-        erreur = errno;
-    if (erreur != 0)
-        ::unlinkat(handle_, temporaire.c_str(), 0);
+        erreur = ecritNouveau(contenu, temporaire);
+    } while (erreur == EEXIST);
     return erreur;
 }
 
@@ -462,6 +454,11 @@ int Dossier::ecritSousSonNom(std::string_view contenu, const std::string& nom) c
 {
     if (nom.find('\0') != std::string::npos)
         return EINVAL;
+    return ecritNouveau(contenu, nom);
+}
+
+int Dossier::ecritNouveau(std::string_view contenu, const std::string& nom) const
+{
     const int handle = ::openat(handle_, nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (handle < 0)
         return errno;

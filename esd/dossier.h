@@ -116,6 +116,9 @@ public:
 
 private:
     explicit Dossier(int handle) : handle_(handle) {}
+    // Writes `contenu` whole into a new file `nom`; EEXIST when an entry
+    // bears the name, and nothing left under it after any other failure.
+    int ecritNouveau(std::string_view contenu, const std::string& nom) const;
     int handle_ = -1;
     // The folder lies on a local disk's file system, where a regular file
     // gives less than asked only at its end (see lisFichier), and a write

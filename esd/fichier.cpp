@@ -217,6 +217,11 @@ bool CreeDossier(const std::string& chemin)
     return systeme && ::mkdir(systeme->c_str(), 0777) == 0;
 }
 
+bool CreeDossierManquant(const std::string& chemin)
+{
+    return CreeDossier(chemin) || DossierExiste(chemin);
+}
+
 namespace {
 
 bool RenommeSansRemplacer(const std::string& source, const std::string& cible)

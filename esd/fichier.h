@@ -62,6 +62,10 @@ bool DossierExiste(const std::string& chemin);
 bool FichierExiste(const std::string& chemin);
 // One level only; the parent must exist.
 bool CreeDossier(const std::string& chemin);
+// True when the folder exists afterwards, made now or already there: made
+// first and looked for after, so that a run making it at the same moment is
+// no failure.
+bool CreeDossierManquant(const std::string& chemin);
 // Gives a file a new name; never replaces an existing file. A new name that
 // differs only in letter case works on a file system that ignores case too.
 bool RenommeSansEcraser(const std::string& ancien, const std::string& nouveau);

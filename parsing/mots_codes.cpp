@@ -8,6 +8,7 @@
 
 #include "esd/casse.h"
 #include "esd/nettoyage.h"
+#include "esd/url.h"
 
 namespace parsing {
 
@@ -20,25 +21,15 @@ struct MotCode {
     std::string octets;  // the word's bytes, decoded from Q or B
 };
 
-int Hexa(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 std::string DecodeQ(std::string_view texte)
 {
     std::string octets;
     for (std::size_t i = 0; i < texte.size(); ++i) {
         if (texte[i] == '_') {
             octets.push_back(' ');
-        } else if (texte[i] == '=' && i + 2 < texte.size() && Hexa(texte[i + 1]) >= 0 && Hexa(texte[i + 2]) >= 0) {
-            octets.push_back(static_cast<char>(Hexa(texte[i + 1]) * 16 + Hexa(texte[i + 2])));
+        } else if (texte[i] == '=' && i + 2 < texte.size() && esd::ValeurHexa(texte[i + 1]) >= 0
+            && esd::ValeurHexa(texte[i + 2]) >= 0) {
+            octets.push_back(static_cast<char>(esd::ValeurHexa(texte[i + 1]) * 16 + esd::ValeurHexa(texte[i + 2])));
             i += 2;
         } else {
             octets.push_back(texte[i]);

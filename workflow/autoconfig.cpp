@@ -40,14 +40,4 @@ std::optional<FournisseurCourrier> AutoconfigDuDomaine(const std::string& domain
     return std::move(*trouve);
 }
 
-std::optional<FournisseurCourrier> ReglagesDeLAdresse(const std::string& adresse, const OptionsAutoconfig& options)
-{
-    const std::string domaine = DomaineDe(adresse);
-    if (domaine.empty())
-        return std::nullopt;
-    if (auto connu = FournisseurDuDomaine(domaine))
-        return connu;
-    return AutoconfigDuDomaine(domaine, options);
-}
-
 }  // namespace workflow

@@ -27,7 +27,4 @@ struct OptionsAutoconfig {
 // the servers only, never a way to sign in by another page.
 std::optional<FournisseurCourrier> AutoconfigDuDomaine(const std::string& domaine, const OptionsAutoconfig& options);
 
-// The table's entry for the address's domain, else the domain's own file.
-std::optional<FournisseurCourrier> ReglagesDeLAdresse(const std::string& adresse, const OptionsAutoconfig& options);
-
 }  // namespace workflow

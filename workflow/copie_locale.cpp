@@ -40,7 +40,6 @@ std::string NomSur(const std::string& texte)
     return nom;
 }
 
-// Another run may create it at the same moment: the folder is there either way.
 constexpr const char* MisesDeCote = "mises-de-cote";
 
 std::string NomMiseDeCote(std::uint32_t validite)
@@ -98,10 +97,10 @@ bool CopieLocale::prepare()
 {
     // tmp/ stays empty: each message is made whole in a file without a name
     // before it takes its name in cur/. Other Maildir readers expect it.
-    return CreeDossierManquant(compte_) && CreeDossierManquant(dossier_)
-        && CreeDossierManquant(esd::JoinsChemin(dossier_, "cur"))
-        && CreeDossierManquant(esd::JoinsChemin(dossier_, "new"))
-        && CreeDossierManquant(esd::JoinsChemin(dossier_, "tmp"));
+    return esd::CreeDossierManquant(compte_) && esd::CreeDossierManquant(dossier_)
+        && esd::CreeDossierManquant(esd::JoinsChemin(dossier_, "cur"))
+        && esd::CreeDossierManquant(esd::JoinsChemin(dossier_, "new"))
+        && esd::CreeDossierManquant(esd::JoinsChemin(dossier_, "tmp"));
 }
 
 EtatCopie CopieLocale::etat() const
@@ -159,7 +158,7 @@ bool CopieLocale::metDeCote(
     std::uint32_t ancienneValidite, std::uint32_t nouvelleValidite, std::vector<std::string>& lignes) const
 {
     const std::string misesDeCote = esd::JoinsChemin(dossier_, MisesDeCote);
-    if (!CreeDossierManquant(misesDeCote))
+    if (!esd::CreeDossierManquant(misesDeCote))
         return false;
     std::error_code erreur;
     const std::string ancienne = esd::JoinsChemin(misesDeCote, NomMiseDeCote(ancienneValidite));

@@ -7,11 +7,6 @@
 
 namespace workflow {
 
-bool CreeDossierManquant(const std::string& chemin)
-{
-    return esd::CreeDossier(chemin) || esd::DossierExiste(chemin);
-}
-
 std::string DossierDeDonnees(const std::string& nom)
 {
     std::string programme = esd::DossierConfiguration("talvorin");
@@ -19,7 +14,7 @@ std::string DossierDeDonnees(const std::string& nom)
         return {};
     programme.pop_back();
     const std::string dossier = esd::JoinsChemin(programme, nom);
-    return CreeDossierManquant(programme) && CreeDossierManquant(dossier) ? dossier : std::string();
+    return esd::CreeDossierManquant(programme) && esd::CreeDossierManquant(dossier) ? dossier : std::string();
 }
 
 }  // namespace workflow

@@ -74,9 +74,7 @@ ResultatOAuth2 DemandeJetons(const ClientOAuth2& client, std::vector<std::pair<s
     if (autorisationCaduque)
         return Echec(rafraichissement ? IssueOAuth2::Retire : IssueOAuth2::RetourNonConforme,
             rafraichissement ? messages::AutorisationRetiree() : messages::RetourNonConforme());
-    if (!lue || !lue->erreur.empty())
-        return Echec(IssueOAuth2::ReponseInvalide, messages::ServeurConnexionIncomprehensible(hote));
-    if (reponse.statut != 200)
+    if (!lue || !lue->erreur.empty() || reponse.statut != 200)
         return Echec(IssueOAuth2::ReponseInvalide, messages::ServeurConnexionIncomprehensible(hote));
     return {IssueOAuth2::Obtenu, {lue->jetonAcces, lue->jetonRafraichissement, Renouvellement(lue->expireDans)}, {}};
 }

@@ -43,17 +43,6 @@ TEST(Autoconfig, FollowsARedirectOnTheSameHost)
     EXPECT_TRUE(workflow::AutoconfigDuDomaine("meme.localhost", Options()).has_value());
 }
 
-TEST(Autoconfig, TheTableComesFirst)
-{
-    // No request at all: the table knows the domain.
-    auto options = Options();
-    options.port = 1;
-    const auto fournisseur = workflow::ReglagesDeLAdresse("jeanne@free.fr", options);
-    ASSERT_TRUE(fournisseur && fournisseur->imap);
-    EXPECT_EQ(fournisseur->imap->hote, "imap.free.fr");
-    EXPECT_TRUE(workflow::ReglagesDeLAdresse("jeanne@bon.localhost", Options()).has_value());
-}
-
 struct CasRefuse {
     std::string nom;
     std::string domaine;

@@ -365,6 +365,9 @@ TEST_P(Apparu, AFolderOfTheSameNameCreatedMeanwhileIsNeverReplaced)
     if (fs::is_directory(fs::symlink_status(reference))) {
         EXPECT_EQ(Noms(reference), GetParam().fichiers);
     }
+    if (fs::is_regular_file(fs::symlink_status(reference))) {
+        EXPECT_EQ(test::LitOctets(reference), "x");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workflow, Apparu,
@@ -379,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Workflow, Apparu,
             [](const fs::path& reference, const std::string&) { fs::create_directory(reference); },
             {"ma@exemple.fr.txt", "mb@exemple.fr.txt", "mc@exemple.fr.txt"}, 3, "3 courriel(s) collecté(s)."},
         CasApparu{"AFile", [](const fs::path& reference, const std::string&) { test::EcritOctets(reference, "x"); }, {},
-            0, "0 courriel(s) collecté(s)."},
+            0, "un fichier porte le nom du dossier"},
         CasApparu{"ALink",
             [](const fs::path& reference, const std::string& ailleurs) {
                 fs::create_directory_symlink(ailleurs, reference);
