@@ -5,7 +5,6 @@
 
 namespace workflow {
 
-
 // The folder `nom` of the program's data folder, created when missing, named
 // after the window so that it and talvorin-cli share it; empty when there can
 // be none.
