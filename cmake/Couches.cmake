@@ -11,4 +11,8 @@ function(talvorin_couche cible dossier)
   add_library(${cible} STATIC ${COUCHE_SOURCES})
   target_include_directories(${cible} PUBLIC ${publication})
   target_link_libraries(${cible} PUBLIC ${COUCHE_LIENS})
+  # The core's own code: no name hiding another, no cast without its kind,
+  # no conversion that loses a sign or a value unsaid.
+  target_compile_options(${cible} PRIVATE -Wshadow -Wold-style-cast -Wconversion -Wsign-conversion
+    -Wnon-virtual-dtor -Woverloaded-virtual)
 endfunction()

@@ -23,30 +23,6 @@ std::optional<std::string> OctetsAleatoires(std::size_t nombre)
     return octets;
 }
 
-std::string Base64Url(const std::string& octets)
-{
-    constexpr const char* Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string code;
-    std::size_t i = 0;
-    for (; i + 2 < octets.size(); i += 3) {
-        const unsigned bloc = static_cast<unsigned char>(octets[i]) << 16
-            | static_cast<unsigned char>(octets[i + 1]) << 8 | static_cast<unsigned char>(octets[i + 2]);
-        for (int decalage = 18; decalage >= 0; decalage -= 6)
-            code += Alphabet[(bloc >> decalage) & 63];
-    }
-    const std::size_t reste = octets.size() - i;
-    if (reste > 0) {
-        unsigned bloc = static_cast<unsigned char>(octets[i]) << 16;
-        if (reste == 2)
-            bloc |= static_cast<unsigned char>(octets[i + 1]) << 8;
-        code += Alphabet[(bloc >> 18) & 63];
-        code += Alphabet[(bloc >> 12) & 63];
-        if (reste == 2)
-            code += Alphabet[(bloc >> 6) & 63];
-    }
-    return code;
-}
-
 std::string Sha256(const std::string& octets)
 {
     unsigned char empreinte[EVP_MAX_MD_SIZE];

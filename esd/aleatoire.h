@@ -10,8 +10,6 @@ namespace esd {
 
 // `nombre` bytes from the system's random source; nothing if it fails.
 std::optional<std::string> OctetsAleatoires(std::size_t nombre);
-// Base64 with the URL alphabet and no padding (RFC 4648, section 5).
-std::string Base64Url(const std::string& octets);
 // The 32 bytes of SHA-256.
 std::string Sha256(const std::string& octets);
 

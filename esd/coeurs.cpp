@@ -29,17 +29,17 @@ void QuitteLeCoeur(int occupe, std::size_t rang)
         return;
     cpu_set_t autres = permis;
     if (occupe >= 0 && occupe < CPU_SETSIZE)
-        CPU_CLR(occupe, &autres);
+        CPU_CLR(static_cast<std::size_t>(occupe), &autres);
     const int nombre = CPU_COUNT(&autres);
     if (nombre == 0)
         return;
     int reste = static_cast<int>(rang % static_cast<std::size_t>(nombre));
     for (int coeur = 0; coeur < CPU_SETSIZE; ++coeur) {
-        if (!CPU_ISSET(coeur, &autres) || reste-- > 0)
+        if (!CPU_ISSET(static_cast<std::size_t>(coeur), &autres) || reste-- > 0)
             continue;
         cpu_set_t seul;
         CPU_ZERO(&seul);
-        CPU_SET(coeur, &seul);
+        CPU_SET(static_cast<std::size_t>(coeur), &seul);
         // Setting its own mask moves the thread at once; the whole mask back
         // leaves it where it now runs.
         if (::sched_setaffinity(0, sizeof seul, &seul) == 0)

@@ -101,9 +101,9 @@ EtatConnexion EtatDeCurl(CURL* curl, CURLcode code, std::string_view erreur)
     case CURLE_COULDNT_RESOLVE_HOST:
         return EtatConnexion::HoteInconnu;
     case CURLE_COULDNT_CONNECT: {
-        long erreur = 0;
-        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &erreur);
-        return erreur == ECONNREFUSED ? EtatConnexion::Refusee : EtatConnexion::Injoignable;
+        long systeme = 0;
+        curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &systeme);
+        return systeme == ECONNREFUSED ? EtatConnexion::Refusee : EtatConnexion::Injoignable;
     }
     case CURLE_PEER_FAILED_VERIFICATION: {
         // An untrusted chain stops the handshake with the authority check's

@@ -131,7 +131,7 @@ int OuvreSurPlace(int dossier, const char* nom, int drapeaux)
     if (refuse.load(std::memory_order_relaxed))
         return -1;
     open_how comment{};
-    comment.flags = static_cast<std::uint64_t>(drapeaux);
+    comment.flags = static_cast<decltype(comment.flags)>(static_cast<unsigned int>(drapeaux));
     comment.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS;
     const int handle = static_cast<int>(::syscall(SYS_openat2, dossier, nom, &comment, sizeof comment));
     if (handle < 0 && (errno == ENOSYS || errno == EPERM))

@@ -78,7 +78,7 @@ std::string OteCaractIllegaux(const std::string& s)
     }
     // A name beginning with "-" would be read as an option by the commands
     // the user types on the reference folders and answer files.
-    const std::size_t debut = OteBlancsDebut(resultat).data() - resultat.data();
+    const auto debut = static_cast<std::size_t>(OteBlancsDebut(resultat).data() - resultat.data());
     if (debut < resultat.size() && resultat[debut] == '-')
         resultat[debut] = '_';
     return resultat;

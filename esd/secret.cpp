@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "esd/base64.h"
+
 namespace esd {
 
 void EffaceSecret(std::string& secret)
@@ -36,24 +38,6 @@ std::optional<std::string> PrendsVariableSecrete(const char* nom)
 }
 
 namespace {
-
-std::string Base64(std::string_view octets)
-{
-    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string code;
-    for (std::size_t i = 0; i < octets.size(); i += 3) {
-        std::uint32_t bloc = static_cast<std::uint8_t>(octets[i]) << 16;
-        if (i + 1 < octets.size())
-            bloc |= static_cast<std::uint8_t>(octets[i + 1]) << 8;
-        if (i + 2 < octets.size())
-            bloc |= static_cast<std::uint8_t>(octets[i + 2]);
-        code += Alphabet[(bloc >> 18) & 63];
-        code += Alphabet[(bloc >> 12) & 63];
-        code += i + 1 < octets.size() ? Alphabet[(bloc >> 6) & 63] : '=';
-        code += i + 2 < octets.size() ? Alphabet[bloc & 63] : '=';
-    }
-    return code;
-}
 
 constexpr std::size_t SecretMin = 8;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "esd/aleatoire.h"
+#include "esd/base64.h"
 #include "esd/requete_https.h"
 #include "esd/url.h"
 #include "esd/vidage_memoire.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "esd/aleatoire.h"
+#include "esd/base64.h"
 #include "parsing/reponse_jeton.h"
 #include "support/nom_du_cas.h"
 #include "workflow/oauth2.h"
