@@ -165,7 +165,10 @@ std::optional<workflow::CompteEnvoi> EnvoiQuestionnaire::compte()
         static_cast<unsigned>(SpinPortEnvoi->value()), ComboSecuriteEnvoi->currentIndex() == 0};
     compte.motDePasse = *motDePasse.motDePasse;
     compte.expediteur = {adresses.front(), workflow::NomAvecLAdresse(de, adresses.front())};
-    compte.autorite = Compte->options().autorite;
+    const workflow::OptionsServeur connexion = Compte->options();
+    compte.autorite = connexion.autorite;
+    // An account signed in by its provider's page sends by its access token.
+    compte.jeton = connexion.jetonOAuth2;
     compte.dossierEnvoyes = imap->dossier;
     workflow::AppliqueLeFournisseur(compte);
     return compte;
