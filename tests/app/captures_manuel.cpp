@@ -88,12 +88,10 @@ int main(int argc, char* argv[])
     ecrit &= Enregistre(Form1, images, "collecte");
     // The account's form, filled as far as a user would before listing its folders.
     Controle<QRadioButton>(Form1, "RadioButtonCompteImap")->click();
-    auto* fournisseurs = Controle<QComboBox>(Form1, "ComboBoxFournisseur");
-    const int orange = fournisseurs->findText(QStringLiteral("Orange"));
-    fournisseurs->setCurrentIndex(orange);
-    // As the user's choice in the list does.
-    emit fournisseurs->activated(orange);
-    Controle<QLineEdit>(Form1, "EditUtilisateur")->setText(QStringLiteral("jeanne.dupont@orange.fr"));
+    // The address first, which fills the rest, as its field's Enter does.
+    auto* adresse = Controle<QLineEdit>(Form1, "EditAdresse");
+    adresse->setText(QStringLiteral("jeanne.dupont@orange.fr"));
+    emit adresse->editingFinished();
     ecrit &= Enregistre(Form1, images, "collecte-compte");
     Controle<QRadioButton>(Form1, "RadioButtonDossierDisque")->click();
     // The collection shows page 4 with the folder it filed into.
