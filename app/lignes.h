@@ -6,5 +6,6 @@
 #include <string>
 #include <vector>
 
-// The core's UTF-8 lines as the window shows them.
+// The core's UTF-8 lines as the window shows them, without the controls that
+// change the direction of the text.
 QStringList Lignes(const std::vector<std::string>& lignes);

@@ -67,6 +67,7 @@ private slots:
     void gridColumnsFitTheirTextsUpToALimit();
     void headerClickSortsTheRowsOneWayThenTheOther();
     void collectionAppendsItsLinesAndShowsPageFour();
+    void reportLinesHoldNoDirectionControl();
     void mailFolderFoundOnThisComputerFillsTheFolderToCollect();
     void exportButtonOnlyShowsPageSeven();
     void saveTableWritesChosenFormat();
@@ -206,6 +207,25 @@ void GestionnairesTest::gridColumnsFitTheirTextsUpToALimit()
         }
     }
     QVERIFY(limitee);
+}
+
+// A stranger's file name with a right-to-left override would show the line
+// of its message turned around.
+void GestionnairesTest::reportLinesHoldNoDirectionControl()
+{
+    test::DonneesUtilisateur donnees;
+    TForm1 Form1;
+    test::DossierTemporaire courrier;
+    test::DossierTemporaire corrigible;
+    test::EcritOctets(courrier / "\xE2\x80\xAEtxt.eml", "From: zoe@exemple.org\nSubject: Excursion\n\nRien.\n");
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditACollecter")
+        ->setDirectory(test::Texte(courrier.chemin().string()));
+    test::Controle<TDirectoryEdit>(Form1, "DirectoryEditCorrigible")
+        ->setDirectory(test::Texte(corrigible.chemin().string()));
+    test::Controle<QPushButton>(Form1, "ButtonCollecterCourrier")->click();
+    const QString rapport = test::Controle<QPlainTextEdit>(Form1, "MemoDepouillement")->toPlainText();
+    QVERIFY2(rapport.contains(QStringLiteral("txt.eml")), qPrintable(rapport));
+    QVERIFY(!rapport.contains(QChar(0x202E)));
 }
 
 void GestionnairesTest::mailFolderFoundOnThisComputerFillsTheFolderToCollect()
