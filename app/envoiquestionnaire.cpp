@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "comptecourrier.h"
+#include "lignes.h"
 #include "rapporterreur.h"
 #include "suiviprogression.h"
 #include "workflow/envoi_fournisseur.h"
@@ -24,14 +25,6 @@ namespace {
 QString Texte(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-QString Lignes(const std::vector<std::string>& lignes)
-{
-    QStringList texte;
-    for (const std::string& ligne : lignes)
-        texte << Texte(ligne);
-    return texte.join(u'\n');
 }
 
 }  // namespace
@@ -132,7 +125,7 @@ void EnvoiQuestionnaire::planifie()
     }
     lignes.insert(lignes.end(), plan_.ecartes.begin(), plan_.ecartes.end());
     lignes.insert(lignes.end(), plan_.incertains.begin(), plan_.incertains.end());
-    LabelPlan->setText(Lignes(lignes));
+    LabelPlan->setText(Lignes(lignes).join(u'\n'));
     workflow::CompteEnvoi apercu;
     apercu.expediteur.adresse = "exemple.fr";
     MemoApercu->setPlainText(plan_.impossible.empty() ? Texte(workflow::ApercuDuPlan(plan_, apercu)) : QString());
@@ -223,5 +216,5 @@ void EnvoiQuestionnaire::affiche(const workflow::BilanEnvoi& bilan)
         lignes.push_back(bilan.arret);
     for (const auto* liste : {&bilan.refus, &bilan.incertains, &bilan.copies})
         lignes.insert(lignes.end(), liste->begin(), liste->end());
-    MemoBilan->setPlainText(Lignes(lignes));
+    MemoBilan->setPlainText(Lignes(lignes).join(u'\n'));
 }

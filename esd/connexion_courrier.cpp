@@ -22,18 +22,11 @@ CURL* Poignee(void* curl)
     return static_cast<CURL*>(curl);
 }
 
-std::string Url(const ParametresConnexion& parametres)
+// libcurl's progress callback: the user's answer to "go on?".
+int ContinueSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const bool ipv6 = parametres.hote.find(':') != std::string::npos;
-    const std::string hote = ipv6 ? "[" + parametres.hote + "]" : parametres.hote;
-    return (parametres.tlsImplicite ? "imaps://" : "imap://") + hote + ":" + std::to_string(parametres.port) + "/";
-}
-
-// libcurl's progress callback, called during the connection and the login.
-int ContinueOuvertureSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto& demande = *static_cast<const std::function<bool()>*>(continuer);
-    return demande && !demande() ? 1 : 0;
+    const auto* demande = static_cast<const std::function<bool()>*>(continuer);
+    return demande && *demande && !(*demande)() ? 1 : 0;
 }
 
 // How long one wait on the socket lasts before the user is asked again.
@@ -91,6 +84,19 @@ void GardeLignesServeur(CURL* curl, std::vector<std::string>* lignes)
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, NoteLigneServeur);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, lignes);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, lignes ? 1L : 0L);
+}
+
+void ArreteSurDemande(CURL* curl, const std::function<bool()>* continuer)
+{
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueSiDemande);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, continuer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, continuer ? 0L : 1L);
+}
+
+std::string UrlDuServeur(std::string_view schema, const std::string& hote, unsigned port)
+{
+    const bool ipv6 = hote.find(':') != std::string::npos;
+    return std::string(schema) + "://" + (ipv6 ? "[" + hote + "]" : hote) + ":" + std::to_string(port);
 }
 
 EtatConnexion EtatDeCurl(CURL* curl, CURLcode code, std::string_view erreur)
@@ -160,7 +166,8 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
         return EtatConnexion::Echec;
     delai_ = parametres.delai;
     continuer_ = parametres.continuer;
-    const std::string url = Url(parametres);
+    const std::string url
+        = UrlDuServeur(parametres.tlsImplicite ? "imaps" : "imap", parametres.hote, parametres.port) + "/";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "imap,imaps");
     curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
@@ -172,9 +179,7 @@ EtatConnexion ConnexionCourrier::ouvre(const ParametresConnexion& parametres)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, delai);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, delai / 1000));
     GardeLignesServeur(curl, &lignesServeur_);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueOuvertureSiDemande);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &continuer_);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    ArreteSurDemande(curl, &continuer_);
     char erreur[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erreur);
     const EtatConnexion etat = EtatDeCurl(curl, curl_easy_perform(curl), erreur);

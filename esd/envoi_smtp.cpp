@@ -42,19 +42,6 @@ std::size_t DonneMorceau(char* tampon, std::size_t taille, std::size_t nombre, v
     return n;
 }
 
-int ContinueSiDemande(void* transfert, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto& demande = *static_cast<Transfert*>(transfert)->continuer;
-    return demande && !demande() ? 1 : 0;
-}
-
-std::string Url(const ParametresSmtp& parametres)
-{
-    const bool ipv6 = parametres.hote.find(':') != std::string::npos;
-    const std::string hote = ipv6 ? "[" + parametres.hote + "]" : parametres.hote;
-    return (parametres.tlsImplicite ? "smtps://" : "smtp://") + hote + ":" + std::to_string(parametres.port);
-}
-
 std::string Chevrons(std::string_view adresse)
 {
     return "<" + std::string(adresse) + ">";
@@ -83,7 +70,8 @@ ResultatSmtp EnvoiSmtp::envoie(
     if (!curl)
         return resultat;
     Transfert transfert{message, &avantLaFin, false, {}, &parametres_.continuer};
-    const std::string url = Url(parametres_);
+    const std::string url
+        = UrlDuServeur(parametres_.tlsImplicite ? "smtps" : "smtp", parametres_.hote, parametres_.port);
     const std::string expediteur = Chevrons(de);
     const std::string destinataire = Chevrons(a);
     curl_slist* destinataires = curl_slist_append(nullptr, destinataire.c_str());
@@ -106,16 +94,14 @@ ResultatSmtp EnvoiSmtp::envoie(
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, delai);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, delai / 1000));
     GardeLignesServeur(curl, &transfert.lignes);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueSiDemande);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfert);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    ArreteSurDemande(curl, transfert.continuer);
     const CURLcode code = curl_easy_perform(curl);
     long reponse = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reponse);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     GardeLignesServeur(curl, nullptr);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, nullptr);
+    ArreteSurDemande(curl, nullptr);
     curl_slist_free_all(destinataires);
     resultat.code = static_cast<int>(reponse);
     resultat.lignesServeur = std::move(transfert.lignes);

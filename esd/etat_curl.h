@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,5 +27,12 @@ void ExigeTlsVerifie(CURL* curl, const std::string& autorite);
 // The server's last lines kept in `lignes` as the exchange goes; never a line
 // the program sent, which may hold the password.
 void GardeLignesServeur(CURL* curl, std::vector<std::string>* lignes);
+
+// The transfer stops when `continuer` answers false, asked as it goes;
+// nothing stops it when `continuer` is null.
+void ArreteSurDemande(CURL* curl, const std::function<bool()>* continuer);
+
+// SCHEMA://HOST:PORT, an IPv6 address within brackets.
+std::string UrlDuServeur(std::string_view schema, const std::string& hote, unsigned port);
 
 }  // namespace esd

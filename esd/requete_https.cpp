@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "esd/etat_curl.h"
+
 namespace esd {
 
 namespace {
@@ -36,12 +38,6 @@ std::size_t Recoit(char* donnees, std::size_t, std::size_t taille, void* recepti
     }
     recue.corps->append(donnees, taille);
     return taille;
-}
-
-int ContinueSiDemande(void* continuer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto& demande = *static_cast<const std::function<bool()>*>(continuer);
-    return demande && !demande() ? 1 : 0;
 }
 
 EtatHttps EtatDuCode(CURLcode code, bool tropGrand)
@@ -115,9 +111,7 @@ ReponseHttps UneRequete(const RequeteHttps& requete, const std::string& url, std
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(requete.delai.count()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Recoit);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reception);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ContinueSiDemande);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &requete.continuer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    ArreteSurDemande(curl, &requete.continuer);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Talvorin");
     if (!requete.formulaire.empty()) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, requete.formulaire.c_str());

@@ -14,6 +14,7 @@
 #include "parsing/message_mime.h"
 #include "rapport/rapport_pdf.h"
 #include "support/dossier_temporaire.h"
+#include "support/sous_sanitiseur.h"
 #include "workflow/depouillement.h"
 #include "workflow/exportation.h"
 #include "workflow/formats_export.h"
@@ -22,13 +23,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool SousSanitiseur = true;
-#elif defined(__has_feature)
-constexpr bool SousSanitiseur = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool SousSanitiseur = false;
-#endif
+using test::SousSanitiseur;
 
 struct Sortie {
     int statut;

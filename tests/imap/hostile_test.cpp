@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/dossier_temporaire.h"
+#include "support/sous_sanitiseur.h"
 #include "support/nom_du_cas.h"
 #include "workflow/collecte_serveur.h"
 #include "workflow/messages_serveur.h"
@@ -28,13 +29,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool SousSanitiseur = true;
-#elif defined(__has_feature)
-constexpr bool SousSanitiseur = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool SousSanitiseur = false;
-#endif
+using test::SousSanitiseur;
 
 // The certificates of the test Dovecot: the same authority for both.
 std::string DossierDovecot()
